@@ -1,0 +1,5 @@
+#include "NavigatorCodeGenerator.h"
+
+namespace pelorin {
+
+} // namespace pelorin

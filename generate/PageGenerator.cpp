@@ -1,0 +1,5 @@
+#include "PageGenerator.h"
+
+namespace pelorin {
+
+} // namespace pelorin

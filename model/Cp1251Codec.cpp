@@ -1,0 +1,5 @@
+#include "Cp1251Codec.h"
+
+namespace pelorin {
+
+} // namespace pelorin

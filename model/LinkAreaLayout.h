@@ -1,0 +1,16 @@
+#pragma once
+
+#include "LinkAreaRect.h"
+#include "PhotoRecord.h"
+
+namespace pelorin {
+
+// Lays the nine link areas over a displayed preview of w by h pixels. Pure: the same
+// inputs always give the same rectangles.
+LinkAreas ComputeLinkAreas(int w, int h, const LinkFlags &on, bool stretchVertical,
+                           bool stretchHorizontal);
+
+// The nine LinkOn flags of a record, each on only when exactly "1".
+LinkFlags linkFlags(const PhotoRecord &record);
+
+} // namespace pelorin

@@ -1,0 +1,5 @@
+#include "PageDataBlock.h"
+
+namespace pelorin {
+
+} // namespace pelorin

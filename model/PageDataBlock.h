@@ -1,0 +1,33 @@
+#pragma once
+
+#include "PhotoRecord.h"
+#include "PhotoTable.h"
+#include "WindowSettings.h"
+
+#include <QStringList>
+
+namespace pelorin {
+
+// The fifty-line HTML comment that carries a photo's record inside its page, so that
+// opening the folder again restores the work. Writer and reader agree line by line.
+class PageDataBlock {
+public:
+    static inline const QString Marker = QStringLiteral("<!-- DATA");
+    static constexpr int LineCount = 50;
+
+    // The fifty lines for a record, from the marker to "-->". imageWidth and imageHeight
+    // are the numbers of the page's IMG line.
+    static QStringList write(const PhotoRecord &record, const WindowSettings &settings,
+                             int imageWidth, int imageHeight);
+
+    // Reads the block found in lines into record and settings, one value at a time: on
+    // the first failure it throws, and what was stored before stays stored.
+    static void read(const QStringList &lines, PhotoRecord &record, WindowSettings &settings);
+
+    // Reads the block of the page that belongs to photoFile (its page file name, in
+    // folder) into record index of table and into the table's settings.
+    static void ReadPageData(const QString &folder, const QString &photoFile, int index,
+                             PhotoTable &table);
+};
+
+} // namespace pelorin

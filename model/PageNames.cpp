@@ -1,0 +1,16 @@
+#include "PageNames.h"
+
+namespace pelorin {
+
+QString pageBaseName(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : fileName.left(dot);
+}
+
+QString pageFileName(const QString &photoFileName)
+{
+    return pageBaseName(photoFileName) + QStringLiteral(".htm");
+}
+
+} // namespace pelorin

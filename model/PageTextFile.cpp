@@ -1,0 +1,5 @@
+#include "PageTextFile.h"
+
+namespace pelorin {
+
+} // namespace pelorin

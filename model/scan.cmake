@@ -1,0 +1,3 @@
+# Photo decoding and the folder scan.
+target_sources(pelorin_core PRIVATE
+)

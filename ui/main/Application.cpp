@@ -1,0 +1,28 @@
+#include "Application.h"
+
+#include "Error.h"
+
+#include <QMessageBox>
+
+namespace pelorin {
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Error &error) {
+        reportError(error.message());
+    } catch (const std::exception &error) {
+        reportError(QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
+
+void Application::reportError(const QString &message)
+{
+    QMessageBox::critical(activeWindow(), QStringLiteral("Pelorin"), message);
+}
+
+} // namespace pelorin
