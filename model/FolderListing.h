@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pelorin {
+
+// What the file lists of the folder browser show: the plain files of a folder that match
+// a mask, by bare name.
+class FolderListing {
+public:
+    // mask holds one or more wildcard patterns separated by ";" ("*.jpg;*.jpeg"), matched
+    // without regard to letter case, as camera files are named IMG_0001.JPG. Hidden files
+    // are left out; the names are sorted without regard to letter case.
+    static QStringList list(const QString &folder, const QString &mask);
+};
+
+} // namespace pelorin
