@@ -1,5 +1,99 @@
 #include "PageDataBlock.h"
 
+#include "FormatError.h"
+#include "PageNames.h"
+#include "PageTextFile.h"
+
+#include <QDir>
+
+#include <type_traits>
+
 namespace pelorin {
+
+namespace {
+
+constexpr int ImageWidthLine = 11;
+constexpr int LastValueLine = 48;
+
+// The value that line (1..48, counted from the marker) carries, or nullptr for the two
+// image size lines, which are not part of the record. One table for writer and reader,
+// so the two cannot disagree on the order.
+template <typename Record, typename Settings>
+auto *blockValue(Record &record, Settings &settings, int line) {
+    using Value = std::remove_reference_t<decltype((record.PhotoComment))>;
+    if (line >= 13)
+        return &(line < 22   ? record.LinkPage
+                 : line < 31 ? record.LinkPhoto
+                 : line < 40 ? record.LinkTitle
+                             : record.LinkOn)[(line - 13) % DirectionCount];
+    Value *const header[] = {
+        &record.StretchV,
+        &record.StretchH,
+        &record.PhotoComment,
+        &record.InvertBorder,
+        &record.UseScript,
+        &record.ShowNavPanel,
+        &record.ShowComment,
+        &settings.FrameName,
+        &settings.NavLayerId,
+        &settings.LinkPathPrefix,
+        nullptr,
+        nullptr,
+    };
+    return header[line - 1];
+}
+
+} // namespace
+
+QStringList PageDataBlock::write(const PhotoRecord &record, const WindowSettings &settings,
+                                 int imageWidth, int imageHeight) {
+    QStringList lines;
+    lines.reserve(LineCount);
+    lines << Marker;
+    for (int line = 1; line <= LastValueLine; ++line) {
+        if (const QString *value = blockValue(record, settings, line))
+            lines << *value;
+        else
+            lines << QString::number(line == ImageWidthLine ? imageWidth : imageHeight);
+    }
+    lines << QStringLiteral("-->");
+    return lines;
+}
+
+void PageDataBlock::read(const QStringList &lines, PhotoRecord &record, WindowSettings &settings) {
+    const qsizetype marker = lines.indexOf(Marker);
+    if (marker < 0)
+        throw FormatError(QStringLiteral("No page data block: no line \"%1\"").arg(Marker));
+    for (int line = 1; line <= LastValueLine; ++line) {
+        const qsizetype entry = marker + line;
+        if (entry >= lines.size())
+            throw FormatError(
+                QStringLiteral("The page data block ends before its line %1").arg(line));
+        const QString &text = lines[entry];
+        if (QString *value = blockValue(record, settings, line)) {
+            *value = text;
+            continue;
+        }
+        bool ok = false;
+        text.toInt(&ok, 10);
+        if (!ok)
+            throw FormatError(QStringLiteral("'%1' is not a valid integer value (page data "
+                                             "block line %2)")
+                                  .arg(text)
+                                  .arg(line));
+    }
+}
+
+void PageDataBlock::ReadPageData(const QString &folder, const QString &photoFile, int index,
+                                 PhotoTable &table) {
+    PhotoRecord &record = table.at(index);
+    const QString path = QDir(folder).filePath(pageFileName(photoFile));
+    const QStringList lines = PageTextFile::readLines(path);
+    try {
+        read(lines, record, table.settings());
+    } catch (const FormatError &error) {
+        throw FormatError(QStringLiteral("%1: %2").arg(path, error.message()));
+    }
+}
 
 } // namespace pelorin
