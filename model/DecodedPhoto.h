@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+
+namespace pelorin {
+
+// A photo as the decoder hands it over: the photo's own pixel size, and an image of
+// imageSize in 32-bit pixels (bytes B, G, R, unused; rows of imageSize.width() * 4 bytes,
+// no padding), which the window side wraps as QImage::Format_RGB32 without converting.
+struct DecodedPhoto {
+    QSize pixelSize;
+    QSize imageSize;
+    QByteArray pixels;
+
+    int bytesPerLine() const { return imageSize.width() * 4; }
+};
+
+} // namespace pelorin

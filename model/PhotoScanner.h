@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DecodedPhoto.h"
+#include "PhotoTable.h"
+#include "ThumbnailBatchDecoder.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace pelorin {
+
+// The model part of building the photo block: the photo table's records, the pairing of
+// photos with their pages and the thumbnails, in photo file list order.
+class PhotoScanner {
+public:
+    using PhotoReady = std::function<void(int index, DecodedPhoto &&thumbnail)>;
+
+    // Empties table, then for each photo n of photoFiles (bare names in folder): appends a
+    // blank record with PhotoFile n; for every entry of pageFiles with the same page base
+    // name (letter case kept; every entry counts, not only the first) sets HasPage "1" and
+    // reads the page's data block, whose errors are ignored; then hands the thumbnail to
+    // photoReady. A photo that cannot be decoded ends the scan: its record, with its file
+    // name, stays and its FileError is thrown. Decoding runs on all cores; photoReady and
+    // progress are called on the caller's thread.
+    static void scan(const QString &folder, const QStringList &photoFiles,
+                     const QStringList &pageFiles, PhotoTable &table, const PhotoReady &photoReady,
+                     const ThumbnailBatchDecoder::Progress &progress = {});
+};
+
+} // namespace pelorin

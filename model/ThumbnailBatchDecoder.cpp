@@ -1,0 +1,101 @@
+#include "ThumbnailBatchDecoder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace pelorin {
+
+ThumbnailBatchDecoder::ThumbnailBatchDecoder(QStringList paths, QSize box)
+    : m_paths(std::move(paths))
+    , m_box(box)
+    , m_threadCount(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
+
+void ThumbnailBatchDecoder::run(const Delivery &deliver, const Progress &progress) const {
+    const int total = static_cast<int>(m_paths.size());
+    struct Slot {
+        std::optional<DecodedPhoto> photo;
+        std::exception_ptr error;
+        bool ready = false;
+    };
+    std::vector<Slot> results(static_cast<size_t>(total));
+    std::mutex mutex;
+    std::condition_variable slotReady;
+    std::atomic<int> next{0};
+    // Workers start no photo at or after limit: it drops to a failed photo's index, and
+    // to 0 when the caller gives up.
+    std::atomic<int> limit{total};
+
+    const auto work = [&] {
+        for (int index = next++; index < limit; index = next++) {
+            Slot outcome;
+            try {
+                outcome.photo = JpegDecoder::decodeThumbnail(m_paths.at(index), m_box);
+            } catch (...) {
+                outcome.error = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(mutex);
+                if (outcome.error) {
+                    int current = limit;
+                    while (index < current && !limit.compare_exchange_weak(current, index)) {
+                    }
+                }
+                outcome.ready = true;
+                results[static_cast<size_t>(index)] = std::move(outcome);
+            }
+            slotReady.notify_one();
+        }
+    };
+    std::vector<std::jthread> workers; // joined when run ends, by any way out
+    const int threadCount = std::clamp(m_threadCount, 1, std::max(1, total));
+    for (int i = 0; i < threadCount && total > 0; ++i)
+        workers.emplace_back(work);
+
+    using Clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::milliseconds(m_progressInterval);
+    auto lastProgress = Clock::now();
+    const auto reportIfDue = [&](int done) {
+        if (progress && Clock::now() - lastProgress >= interval) {
+            progress(done, total);
+            lastProgress = Clock::now();
+        }
+    };
+    try {
+        for (int index = 0; index < total; ++index) {
+            Slot slot;
+            {
+                std::unique_lock lock(mutex);
+                Slot &waited = results[static_cast<size_t>(index)];
+                while (!waited.ready) {
+                    if (!progress) {
+                        slotReady.wait(lock);
+                        continue;
+                    }
+                    slotReady.wait_until(lock, lastProgress + interval);
+                    if (!waited.ready) {
+                        lock.unlock();
+                        reportIfDue(index);
+                        lock.lock();
+                    }
+                }
+                slot = std::move(waited);
+            }
+            if (slot.error)
+                std::rethrow_exception(slot.error);
+            deliver(index, std::move(*slot.photo));
+            reportIfDue(index + 1);
+        }
+    } catch (...) {
+        limit = 0;
+        throw;
+    }
+}
+
+} // namespace pelorin

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "DecodedPhoto.h"
+#include "JpegDecoder.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace pelorin {
+
+// Decodes the thumbnails of a list of photos on all cores and hands them to the caller in
+// list order, on the caller's thread, each as soon as it and all before it are ready.
+class ThumbnailBatchDecoder {
+public:
+    using Delivery = std::function<void(int index, DecodedPhoto &&thumbnail)>;
+    // Called on the caller's thread at least every progressInterval while the run lasts,
+    // so that a window can repaint; done photos have been delivered out of total.
+    using Progress = std::function<void(int done, int total)>;
+
+    explicit ThumbnailBatchDecoder(QStringList paths, QSize box = JpegDecoder::ThumbnailBox);
+
+    // Worker threads; by default one per core.
+    void setThreadCount(int count) { m_threadCount = count; }
+    void setProgressInterval(int milliseconds) { m_progressInterval = milliseconds; }
+
+    // Delivers photos 0, 1, ... in order. When photo k cannot be decoded, photos 0..k-1
+    // are delivered and then its FileError is thrown; nothing after k is delivered. An
+    // exception thrown by deliver or progress stops the workers and passes through.
+    void run(const Delivery &deliver, const Progress &progress = {}) const;
+
+private:
+    QStringList m_paths;
+    QSize m_box;
+    int m_threadCount;
+    int m_progressInterval = 50;
+};
+
+} // namespace pelorin

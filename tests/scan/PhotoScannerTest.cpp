@@ -1,0 +1,142 @@
+#include "PhotoScanner.h"
+#include "FileError.h"
+#include "TestPhotos.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+// A page whose data block carries comment and, for direction 4, a link to linkPage; cut
+// after cutAfter lines counted from the marker.
+QByteArray pageText(const QString &comment, const QString &linkPage, int cutAfter = 49) {
+    QStringList lines{"<html>", "<!-- DATA"};
+    for (int line = 1; line <= 49 && line <= cutAfter; ++line) {
+        if (line == 3)
+            lines << comment;
+        else if (line == 11 || line == 12)
+            lines << "100";
+        else if (line == 13 + 4)
+            lines << linkPage;
+        else if (line == 49)
+            lines << "-->";
+        else
+            lines << "0";
+    }
+    return lines.join("\r\n").toLatin1() + "\r\n";
+}
+
+QStringList scanFolder(const QString &folder, const QStringList &photos, const QStringList &pages,
+                       PhotoTable &table) {
+    QStringList delivered;
+    PhotoScanner::scan(folder, photos, pages, table, [&](int index, DecodedPhoto &&photo) {
+        QCOMPARE(photo.imageSize, JpegDecoder::ThumbnailBox);
+        delivered << photos.at(index);
+    });
+    return delivered;
+}
+
+} // namespace
+
+class PhotoScannerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pairsPhotosWithPages_data();
+    void pairsPhotosWithPages();
+    void restoresRecordsFromPages();
+    void photoThatFailsEndsScanKeepingItsRecord();
+    void emptyListEmptiesTable();
+};
+
+void PhotoScannerTest::pairsPhotosWithPages_data() {
+    QTest::addColumn<QStringList>("photos");
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QStringList>("hasPage");
+    QTest::newRow("same base name")
+        << QStringList{"a.jpg", "Tree.jpg"} << QStringList{"Tree.htm"} << QStringList{"0", "1"};
+    QTest::newRow("letter case kept")
+        << QStringList{"Tree.jpg"} << QStringList{"tree.htm"} << QStringList{"0"};
+    QTest::newRow("up to the last dot")
+        << QStringList{"x.y.jpg", "x.jpg"} << QStringList{"x.y.htm"} << QStringList{"1", "0"};
+    QTest::newRow("no dot pairs with no dot")
+        << QStringList{"photo", "b.jpg"} << QStringList{"page", "b"} << QStringList{"1", "0"};
+    QTest::newRow("two entries, one mark")
+        << QStringList{"a.jpg"} << QStringList{"a.htm", "a.html"} << QStringList{"1"};
+    QTest::newRow("no pages") << QStringList{"a.jpg", "b.jpg"} << QStringList{}
+                              << QStringList{"0", "0"};
+}
+
+void PhotoScannerTest::pairsPhotosWithPages() {
+    QFETCH(QStringList, photos);
+    QFETCH(QStringList, pages);
+    QFETCH(QStringList, hasPage);
+    QTemporaryDir dir;
+    for (const QString &photo : photos)
+        writePhoto(dir.path(), photo, QSize(32, 24));
+    PhotoTable table;
+    table.AddBlankRecord(); // what an earlier scan left
+
+    QCOMPARE(scanFolder(dir.path(), photos, pages, table), photos);
+    QCOMPARE(table.count(), photos.size());
+    for (int i = 0; i < photos.size(); ++i) {
+        // The pages are listed but absent: they mark the photo and restore nothing.
+        PhotoRecord expected = PhotoRecord::blank();
+        expected.PhotoFile = photos[i];
+        expected.HasPage = hasPage[i];
+        QCOMPARE(table.at(i), expected);
+    }
+}
+
+void PhotoScannerTest::restoresRecordsFromPages() {
+    QTemporaryDir dir;
+    const QStringList photos{"a.jpg", "b.jpg", "c.jpg"};
+    for (const QString &photo : photos)
+        writePhoto(dir.path(), photo, QSize(32, 24));
+    writeFile(dir.path(), "b.htm", pageText("river", "a.htm"));
+    writeFile(dir.path(), "c.htm", pageText("bridge", "a.htm", 10)); // cut before the links
+    PhotoTable table;
+    scanFolder(dir.path(), photos, {"b.htm", "c.htm"}, table);
+
+    QCOMPARE(table.at(0).PhotoComment, QString());
+    QCOMPARE(table.at(1).PhotoComment, QStringLiteral("river"));
+    QCOMPARE(table.at(1).LinkPage[4], QStringLiteral("a.htm"));
+    QCOMPARE(table.at(2).PhotoComment, QStringLiteral("bridge"));
+    QCOMPARE(table.at(2).LinkPage[4], QString());
+    QCOMPARE(table.at(2).HasPage, QStringLiteral("1"));
+}
+
+void PhotoScannerTest::photoThatFailsEndsScanKeepingItsRecord() {
+    QTemporaryDir dir;
+    const QStringList photos{"a.jpg", "b.jpg", "bad.jpg", "d.jpg"};
+    for (const QString &photo : photos)
+        writePhoto(dir.path(), photo, QSize(32, 24));
+    writeFile(dir.path(), "bad.jpg", "not a photo");
+    PhotoTable table;
+    QStringList delivered;
+    try {
+        delivered = scanFolder(dir.path(), photos, {"bad.htm"}, table);
+        QFAIL("no error");
+    } catch (const FileError &error) {
+        QVERIFY2(error.message().contains("bad.jpg"), qPrintable(error.message()));
+    }
+    QCOMPARE(table.count(), 3);
+    QCOMPARE(table.at(1).PhotoFile, QStringLiteral("b.jpg"));
+    PhotoRecord failed = PhotoRecord::blank();
+    failed.PhotoFile = "bad.jpg";
+    QCOMPARE(table.at(2), failed);
+}
+
+void PhotoScannerTest::emptyListEmptiesTable() {
+    PhotoTable table;
+    table.AddBlankRecord();
+    QTemporaryDir dir;
+    QVERIFY(scanFolder(dir.path(), {}, {"a.htm"}, table).isEmpty());
+    QCOMPARE(table.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(PhotoScannerTest)
+#include "PhotoScannerTest.moc"
