@@ -4,12 +4,11 @@
 
 namespace pelorin {
 
-QString directionTitle(int direction)
-{
+QString directionTitle(int direction) {
     static const QString titles[DirectionCount] = {
-        QStringLiteral("Влево-вверх"), QStringLiteral("Вверх"),      QStringLiteral("Вправо-вверх"),
-        QStringLiteral("Влево"),       QStringLiteral("Вперёд"),     QStringLiteral("Вправо"),
-        QStringLiteral("Влево-вниз"),  QStringLiteral("Вниз"),       QStringLiteral("Вправо-вниз"),
+        QStringLiteral("Влево-вверх"), QStringLiteral("Вверх"),  QStringLiteral("Вправо-вверх"),
+        QStringLiteral("Влево"),       QStringLiteral("Вперёд"), QStringLiteral("Вправо"),
+        QStringLiteral("Влево-вниз"),  QStringLiteral("Вниз"),   QStringLiteral("Вправо-вниз"),
     };
     if (direction < 0 || direction >= DirectionCount)
         throw IndexError(QStringLiteral("Direction %1 is outside 0..8").arg(direction));

@@ -4,8 +4,7 @@
 
 namespace pelorin {
 
-QStringList FolderListing::list(const QString &folder, const QString &mask)
-{
+QStringList FolderListing::list(const QString &folder, const QString &mask) {
     QStringList patterns;
     for (const QString &pattern : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString trimmed = pattern.trimmed();

@@ -5,8 +5,7 @@
 namespace pelorin {
 
 LinkAreas ComputeLinkAreas(int w, int h, const LinkFlags &on, bool stretchVertical,
-                           bool stretchHorizontal)
-{
+                           bool stretchHorizontal) {
     int cw = w / 3;
     int ch = h / 3;
     int dx = 0, dw = 0, dy = 0, dh = 0;
@@ -53,8 +52,7 @@ LinkAreas ComputeLinkAreas(int w, int h, const LinkFlags &on, bool stretchVertic
     return areas;
 }
 
-LinkFlags linkFlags(const PhotoRecord &record)
-{
+LinkFlags linkFlags(const PhotoRecord &record) {
     LinkFlags flags;
     for (int d = 0; d < DirectionCount; ++d)
         flags[d] = isOn(record.LinkOn[d]);

@@ -2,14 +2,12 @@
 
 namespace pelorin {
 
-QString pageBaseName(const QString &fileName)
-{
+QString pageBaseName(const QString &fileName) {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : fileName.left(dot);
 }
 
-QString pageFileName(const QString &photoFileName)
-{
+QString pageFileName(const QString &photoFileName) {
     return pageBaseName(photoFileName) + QStringLiteral(".htm");
 }
 

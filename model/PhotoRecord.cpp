@@ -2,8 +2,7 @@
 
 namespace pelorin {
 
-PhotoRecord PhotoRecord::blank()
-{
+PhotoRecord PhotoRecord::blank() {
     PhotoRecord record;
     const QString off = QStringLiteral("0");
     for (int d = 0; d < DirectionCount; ++d) {
