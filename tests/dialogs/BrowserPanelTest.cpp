@@ -1,0 +1,74 @@
+#include "BrowserPanel.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+using namespace pelorin;
+
+class BrowserPanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void viewCreatedOnFirstNavigation();
+    void earlierPagesLeaveTheHistory();
+};
+
+namespace {
+QString writePage(const QTemporaryDir &dir, const QString &name) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("<html><body>walk</body></html>") < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+} // namespace
+
+void BrowserPanelTest::viewCreatedOnFirstNavigation() {
+    BrowserPanel panel;
+    QCOMPARE(panel.objectName(), QStringLiteral("Panel7"));
+    QVERIFY(!panel.view());
+    QVERIFY(!panel.findChild<QWebEngineView *>());
+
+    // A page that was never saved is still navigated to.
+    const QString missing = QStringLiteral("/no/such/folder/a.b.htm");
+    panel.navigate(missing);
+    QCOMPARE(panel.lastPath(), missing);
+    QWebEngineView *view = panel.view();
+    QVERIFY(view);
+    QCOMPARE(view->objectName(), QStringLiteral("CppWebBrowser1"));
+    QCOMPARE(view->parentWidget(), &panel);
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    QVERIFY(loaded.wait(60000));
+    QCOMPARE(loaded.first().at(0).toBool(), false);
+    QCOMPARE(view->url(), QUrl::fromLocalFile(missing));
+
+    panel.navigate(missing);
+    QCOMPARE(panel.view(), view);
+    QCOMPARE(panel.findChildren<QWebEngineView *>().size(), 1);
+}
+
+void BrowserPanelTest::earlierPagesLeaveTheHistory() {
+    QTemporaryDir dir;
+    const QString first = writePage(dir, "Gate.htm");
+    const QString second = writePage(dir, "Tree.htm");
+    BrowserPanel panel;
+    panel.resize(200, 150);
+    panel.show();
+
+    panel.navigate(first);
+    QSignalSpy loaded(panel.view(), &QWebEngineView::loadFinished);
+    QVERIFY(loaded.wait(60000));
+    panel.navigate(second);
+    QVERIFY(loaded.wait(60000));
+    QCOMPARE(loaded.last().at(0).toBool(), true);
+
+    QCOMPARE(panel.view()->url(), QUrl::fromLocalFile(second));
+    QVERIFY(!panel.view()->history()->canGoBack());
+}
+
+QTEST_MAIN(BrowserPanelTest)
+#include "BrowserPanelTest.moc"

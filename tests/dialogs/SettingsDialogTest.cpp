@@ -1,0 +1,336 @@
+#include "SettingsDialog.h"
+#include "ColorGridWidget.h"
+#include "IndexError.h"
+#include "PhotoTable.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
+#include <QTest>
+
+using namespace pelorin;
+
+namespace {
+
+// Two photos, the second one current, so that a write to the wrong record shows.
+PhotoTable makeTable() {
+    PhotoTable table;
+    table.AddBlankRecord();
+    table.AddBlankRecord();
+    table.CurrentPhoto = 1;
+    return table;
+}
+
+template <typename T> T *child(QWidget *dialog, const char *name) {
+    T *widget = dialog->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no child %s", name);
+    return widget;
+}
+
+QCheckBox *checkBox(QWidget *dialog, const QString &name) {
+    return child<QCheckBox>(dialog, name.toLatin1().constData());
+}
+
+// A click where a user would make it: on the box's indicator and text.
+void clickCheckBox(QCheckBox *box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect clickable =
+        box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, clickable.center());
+}
+
+QString PhotoRecord::*const OptionOfBox[] = {&PhotoRecord::ShowComment, &PhotoRecord::ShowNavPanel,
+                                             &PhotoRecord::UseScript, &PhotoRecord::InvertBorder};
+
+} // namespace
+
+class SettingsDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filledFromTable_data();
+    void filledFromTable();
+    void optionFollowsMouseRelease_data();
+    void optionFollowsMouseRelease();
+    void keyboardToggleChangesNoOption_data();
+    void keyboardToggleChangesNoOption();
+    void uncheckingScriptClearsDependentOptions();
+    void colourPickIsStoredAtOnce();
+    void acceptStoresTextsAndMarksModified();
+    void closeBoxDiscardsTextEdits();
+    void noCurrentPhotoThrows_data();
+    void noCurrentPhotoThrows();
+    void nothingClipped();
+};
+
+void SettingsDialogTest::filledFromTable_data() {
+    QTest::addColumn<QString>("useScript");
+    QTest::addColumn<QString>("showNavPanel");
+    QTest::addColumn<QString>("showComment");
+    QTest::addColumn<QString>("invertBorder");
+    QTest::addColumn<bool>("dependentsEnabled");
+    QTest::newRow("script on") << "1"
+                               << "1"
+                               << "0"
+                               << "1" << true;
+    // Options come back from pages as they were written; they show even while disabled.
+    QTest::newRow("script off, options left on") << "0"
+                                                 << "1"
+                                                 << "1"
+                                                 << "0" << false;
+    // Only the exact text "1" is on.
+    QTest::newRow("texts other than 1") << ""
+                                        << "true"
+                                        << " 1"
+                                        << "01" << false;
+}
+
+void SettingsDialogTest::filledFromTable() {
+    QFETCH(QString, useScript);
+    QFETCH(QString, showNavPanel);
+    QFETCH(QString, showComment);
+    QFETCH(QString, invertBorder);
+    QFETCH(bool, dependentsEnabled);
+
+    PhotoTable table = makeTable();
+    WindowSettings &settings = table.settings();
+    settings.FrameName = "Frame";
+    settings.NavLayerId = "nav";
+    settings.CommentLayerId = "comment";
+    settings.LinkPathPrefix = "walk/";
+    settings.BorderColorIndex = 12;
+    PhotoRecord &photo = table.at(1);
+    photo.UseScript = useScript;
+    photo.ShowNavPanel = showNavPanel;
+    photo.ShowComment = showComment;
+    photo.InvertBorder = invertBorder;
+    const PhotoTable before = table;
+
+    SettingsDialog dialog(table);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Настройка"));
+    QCOMPARE(child<QLineEdit>(&dialog, "Edit1")->text(), QStringLiteral("Frame"));
+    QCOMPARE(child<QLineEdit>(&dialog, "Edit2")->text(), QStringLiteral("nav"));
+    QCOMPARE(child<QLineEdit>(&dialog, "Edit3")->text(), QStringLiteral("comment"));
+    QCOMPARE(child<QLineEdit>(&dialog, "Edit4")->text(), QStringLiteral("walk/"));
+    QCOMPARE(child<ColorGridWidget>(&dialog, "CColorGrid1")->foregroundIndex(), 12);
+    QCOMPARE(child<QCheckBox>(&dialog, "CheckBox3")->isChecked(), useScript == "1");
+    QCOMPARE(child<QCheckBox>(&dialog, "CheckBox2")->isChecked(), showNavPanel == "1");
+    QCOMPARE(child<QCheckBox>(&dialog, "CheckBox1")->isChecked(), showComment == "1");
+    QCOMPARE(child<QCheckBox>(&dialog, "CheckBox4")->isChecked(), invertBorder == "1");
+    QCOMPARE(child<QCheckBox>(&dialog, "CheckBox2")->isEnabled(), dependentsEnabled);
+    QCOMPARE(child<QCheckBox>(&dialog, "CheckBox1")->isEnabled(), dependentsEnabled);
+    // Filling writes nothing back.
+    QCOMPARE(table.settings(), before.settings());
+    QCOMPARE(table.at(1), before.at(1));
+}
+
+// Rows: the box, the option it stands for (index into OptionOfBox).
+void SettingsDialogTest::optionFollowsMouseRelease_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("option");
+    QTest::newRow("comment") << "CheckBox1" << 0;
+    QTest::newRow("navigation panel") << "CheckBox2" << 1;
+    QTest::newRow("script") << "CheckBox3" << 2;
+    QTest::newRow("invert border") << "CheckBox4" << 3;
+}
+
+void SettingsDialogTest::optionFollowsMouseRelease() {
+    QFETCH(QString, box);
+    QFETCH(int, option);
+    QString PhotoRecord::*field = OptionOfBox[option];
+
+    PhotoTable table = makeTable();
+    table.at(1).UseScript = "1";
+    table.at(1).*field = "0";
+    SettingsDialog dialog(table);
+    dialog.show();
+    QSignalSpy inverted(&dialog, &SettingsDialog::invertBorderChanged);
+    QSignalSpy comment(&dialog, &SettingsDialog::commentEnabledChanged);
+    QCheckBox *checkBoxUnderTest = checkBox(&dialog, box);
+    QVERIFY(checkBoxUnderTest->isEnabled());
+
+    clickCheckBox(checkBoxUnderTest);
+    QVERIFY(checkBoxUnderTest->isChecked());
+    QCOMPARE(table.at(1).*field, QStringLiteral("1"));
+    QCOMPARE(table.at(0), PhotoRecord::blank());
+    // An option alone does not mark the photo modified.
+    QCOMPARE(table.at(1).Modified, QStringLiteral("0"));
+    if (box == "CheckBox3") {
+        QVERIFY(checkBox(&dialog, "CheckBox2")->isEnabled());
+        QVERIFY(checkBox(&dialog, "CheckBox1")->isEnabled());
+    }
+
+    clickCheckBox(checkBoxUnderTest);
+    QCOMPARE(table.at(1).*field, QStringLiteral("0"));
+
+    const QList<QVariant> on{true};
+    const QList<QVariant> off{false};
+    if (box == "CheckBox4")
+        QCOMPARE(inverted, (QList<QList<QVariant>>{on, off}));
+    else
+        QCOMPARE(inverted.count(), 0);
+    if (box == "CheckBox1")
+        QCOMPARE(comment, (QList<QList<QVariant>>{on, off}));
+    else if (box == "CheckBox3")
+        QCOMPARE(comment, (QList<QList<QVariant>>{off}));
+    else
+        QCOMPARE(comment.count(), 0);
+}
+
+void SettingsDialogTest::keyboardToggleChangesNoOption_data() {
+    optionFollowsMouseRelease_data();
+}
+
+void SettingsDialogTest::keyboardToggleChangesNoOption() {
+    QFETCH(QString, box);
+    QFETCH(int, option);
+
+    PhotoTable table = makeTable();
+    for (QString PhotoRecord::*field : OptionOfBox)
+        table.at(1).*field = "1";
+    const PhotoRecord before = table.at(1);
+    SettingsDialog dialog(table);
+    dialog.show();
+    QSignalSpy inverted(&dialog, &SettingsDialog::invertBorderChanged);
+    QSignalSpy comment(&dialog, &SettingsDialog::commentEnabledChanged);
+    QCheckBox *checkBoxUnderTest = checkBox(&dialog, box);
+
+    checkBoxUnderTest->setFocus();
+    QTest::keyClick(checkBoxUnderTest, Qt::Key_Space);
+    QVERIFY(!checkBoxUnderTest->isChecked());
+    QCOMPARE(table.at(1).*OptionOfBox[option], QStringLiteral("1"));
+    QCOMPARE(table.at(1), before);
+    QCOMPARE(inverted.count(), 0);
+    QCOMPARE(comment.count(), 0);
+}
+
+void SettingsDialogTest::uncheckingScriptClearsDependentOptions() {
+    PhotoTable table = makeTable();
+    table.at(1).UseScript = "1";
+    table.at(1).ShowNavPanel = "1";
+    table.at(1).ShowComment = "1";
+    SettingsDialog dialog(table);
+    dialog.show();
+    QSignalSpy comment(&dialog, &SettingsDialog::commentEnabledChanged);
+
+    clickCheckBox(checkBox(&dialog, "CheckBox3"));
+
+    for (const char *name : {"CheckBox3", "CheckBox2", "CheckBox1"})
+        QVERIFY2(!checkBox(&dialog, name)->isChecked(), name);
+    QVERIFY(!checkBox(&dialog, "CheckBox2")->isEnabled());
+    QVERIFY(!checkBox(&dialog, "CheckBox1")->isEnabled());
+    QCOMPARE(table.at(1).UseScript, QStringLiteral("0"));
+    QCOMPARE(table.at(1).ShowNavPanel, QStringLiteral("0"));
+    QCOMPARE(table.at(1).ShowComment, QStringLiteral("0"));
+    QCOMPARE(comment, (QList<QList<QVariant>>{{false}}));
+}
+
+void SettingsDialogTest::colourPickIsStoredAtOnce() {
+    PhotoTable table = makeTable();
+    {
+        SettingsDialog dialog(table);
+        dialog.show();
+        QSignalSpy colour(&dialog, &SettingsDialog::borderColorChanged);
+        auto *grid = child<ColorGridWidget>(&dialog, "CColorGrid1");
+        const int cellWidth = grid->width() / ColorGridWidget::CellCount;
+        const QPoint cell9(9 * cellWidth + cellWidth / 2, grid->height() / 2);
+
+        QTest::mouseClick(grid, Qt::LeftButton, {}, cell9);
+        QCOMPARE(grid->foregroundIndex(), 9);
+        QCOMPARE(table.settings().BorderColorIndex, 9);
+        QCOMPARE(colour.count(), 1);
+        QCOMPARE(colour.at(0).at(0).value<QColor>(), QColor(255, 0, 0));
+
+        // The picked cell again is no change.
+        QTest::mouseClick(grid, Qt::LeftButton, {}, cell9);
+        QCOMPARE(colour.count(), 1);
+
+        // Left of the picked cell: maroon.
+        QTest::keyClick(grid, Qt::Key_Left);
+        QCOMPARE(table.settings().BorderColorIndex, 8);
+        QCOMPARE(colour.at(1).at(0).value<QColor>(), QColor(0x80, 0x80, 0x80));
+        QTest::keyClick(grid, Qt::Key_Right);
+        // Closed without "Принять": the colour stays.
+        dialog.close();
+    }
+    QCOMPARE(table.settings().BorderColorIndex, 9);
+    QCOMPARE(table.at(1).Modified, QStringLiteral("0"));
+
+    SettingsDialog next(table);
+    QCOMPARE(child<ColorGridWidget>(&next, "CColorGrid1")->foregroundIndex(), 9);
+}
+
+void SettingsDialogTest::acceptStoresTextsAndMarksModified() {
+    PhotoTable table = makeTable();
+    table.settings().LinkPathPrefix = "old/";
+    SettingsDialog dialog(table);
+    dialog.show();
+    auto *frameName = child<QLineEdit>(&dialog, "Edit1");
+    frameName->selectAll();
+    QTest::keyClick(frameName, Qt::Key_Delete);
+    QTest::keyClicks(child<QLineEdit>(&dialog, "Edit2"), "_x");
+    child<QLineEdit>(&dialog, "Edit3")->setText(QStringLiteral("слой"));
+    child<QLineEdit>(&dialog, "Edit4")->clear();
+    QSignalSpy finished(&dialog, &QDialog::finished);
+
+    QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
+
+    QCOMPARE(table.settings().FrameName, QString());
+    QCOMPARE(table.settings().NavLayerId, QStringLiteral("id_Navigator_x"));
+    QCOMPARE(table.settings().CommentLayerId, QStringLiteral("слой"));
+    QCOMPARE(table.settings().LinkPathPrefix, QString());
+    QCOMPARE(table.at(1).Modified, QStringLiteral("1"));
+    QCOMPARE(table.at(0).Modified, QStringLiteral("0"));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!dialog.isVisible());
+}
+
+void SettingsDialogTest::closeBoxDiscardsTextEdits() {
+    PhotoTable table = makeTable();
+    const WindowSettings before = table.settings();
+    SettingsDialog dialog(table);
+    dialog.show();
+    for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"})
+        QTest::keyClicks(child<QLineEdit>(&dialog, name), "changed");
+
+    QVERIFY(dialog.close());
+
+    QCOMPARE(table.settings(), before);
+    QCOMPARE(table.at(1).Modified, QStringLiteral("0"));
+}
+
+void SettingsDialogTest::noCurrentPhotoThrows_data() {
+    QTest::addColumn<int>("current");
+    QTest::newRow("none current") << -1;
+    QTest::newRow("past the table") << 2;
+}
+
+void SettingsDialogTest::noCurrentPhotoThrows() {
+    QFETCH(int, current);
+    PhotoTable table = makeTable();
+    table.CurrentPhoto = current;
+    QVERIFY_THROWS_EXCEPTION(IndexError, SettingsDialog dialog(table));
+}
+
+void SettingsDialogTest::nothingClipped() {
+    PhotoTable table = makeTable();
+    SettingsDialog dialog(table);
+    dialog.show();
+    QVERIFY(dialog.width() >= 473 && dialog.height() >= 191);
+    const auto children = dialog.findChildren<QWidget *>();
+    for (const QWidget *widget : children) {
+        if (!qobject_cast<const QCheckBox *>(widget) && !qobject_cast<const QPushButton *>(widget))
+            continue;
+        QVERIFY2(widget->width() >= widget->sizeHint().width(), qPrintable(widget->objectName()));
+        QVERIFY2(dialog.rect().contains(QRect(widget->mapTo(&dialog, QPoint()), widget->size())),
+                 qPrintable(widget->objectName()));
+    }
+}
+
+QTEST_MAIN(SettingsDialogTest)
+#include "SettingsDialogTest.moc"

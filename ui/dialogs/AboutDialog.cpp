@@ -1,0 +1,108 @@
+#include "AboutDialog.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSvgRenderer>
+
+// The pictures live in the static library; a resource there is only linked in when it is
+// referenced.
+static void initAboutPictures() {
+    Q_INIT_RESOURCE(AboutPictures);
+}
+
+namespace pelorin {
+
+namespace {
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &place) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    return label;
+}
+
+// A picture drawn to the size of its box, its proportions not kept.
+QLabel *makePicture(QWidget *parent, const QString &name, const QString &resource,
+                    const QRect &place) {
+    auto *image = new QLabel(parent);
+    image->setObjectName(name);
+    image->setGeometry(place);
+    const qreal ratio = parent->devicePixelRatioF();
+    QPixmap pixmap(place.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), place.size()));
+    painter.end();
+    image->setPixmap(pixmap);
+    return image;
+}
+
+} // namespace
+
+AboutDialog::AboutDialog(QPlainTextEdit *headTemplatePane, QWidget *parent)
+    : QDialog(parent) {
+    initAboutPictures();
+    setObjectName(QStringLiteral("TForm3"));
+    setWindowTitle(QStringLiteral("О себе"));
+    // The captions were laid out for an 11-pixel font.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(2);
+    panel->setGeometry(1, 8, 297, 201);
+
+    makePicture(panel, QStringLiteral("Image1"), QStringLiteral(":/about/AboutEmblem.svg"),
+                QRect(11, 9, 33, 33));
+    makePicture(panel, QStringLiteral("Image2"), QStringLiteral(":/about/AboutPicture.svg"),
+                QRect(226, 10, 60, 73));
+
+    m_label3 = makeLabel(panel, QStringLiteral("Label3"), QStringLiteral("Версия 1.1"),
+                         QRect(10, 42, 80, 14));
+    m_label2 = makeLabel(panel, QStringLiteral("Label2"), QStringLiteral("PELORIN"),
+                         QRect(8, 60, 175, 31));
+    QFont title = m_label2->font();
+    title.setPixelSize(24);
+    title.setBold(true);
+    m_label2->setFont(title);
+    m_label2->setAlignment(Qt::AlignCenter);
+
+    auto *bevel = new QFrame(panel);
+    bevel->setObjectName(QStringLiteral("Bevel1"));
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bevel->setGeometry(8, 104, 281, 39);
+    makeLabel(panel, QStringLiteral("Label4"), QStringLiteral("Глеб Ростиславович Веденеев"),
+              QRect(8, 108, 281, 14))
+        ->setAlignment(Qt::AlignCenter);
+    makeLabel(panel, QStringLiteral("Label1"), QStringLiteral("Творческая мастерская «Вирта»"),
+              QRect(40, 121, 229, 13))
+        ->setAlignment(Qt::AlignCenter);
+    QLabel *label5 = makeLabel(
+        panel, QStringLiteral("Label5"),
+        QStringLiteral("Составитель гипертекстовых страниц для просмотра в обозревателе IE с "
+                       "применением карт изображений. 13.08.2006 г. Орвена"),
+        QRect(8, 149, 281, 48));
+    label5->setAlignment(Qt::AlignCenter);
+    label5->setWordWrap(true);
+
+    setFixedSize(302, 215);
+    FormCreate(headTemplatePane);
+}
+
+void AboutDialog::FormCreate(QPlainTextEdit *headTemplatePane) {
+    if (!headTemplatePane)
+        return;
+    headTemplatePane->appendPlainText(QStringLiteral("<!-- ") + m_label2->text() +
+                                      QStringLiteral(" Вирта -->"));
+    headTemplatePane->appendPlainText(QStringLiteral("<!-- ") + m_label3->text() +
+                                      QStringLiteral(" Орвена 2006 г. -->"));
+}
+
+} // namespace pelorin

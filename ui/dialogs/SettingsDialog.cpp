@@ -1,0 +1,174 @@
+#include "SettingsDialog.h"
+
+#include "ColorGridWidget.h"
+#include "MouseUpCheckBox.h"
+#include "PhotoTable.h"
+#include "TextFlag.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+// Indent of the two check boxes that depend on the script box.
+constexpr int DependentIndent = 16;
+} // namespace
+
+SettingsDialog::SettingsDialog(PhotoTable &table, QWidget *parent)
+    : QDialog(parent)
+    , m_table(table) {
+    setObjectName(QStringLiteral("TForm2"));
+    setWindowTitle(QStringLiteral("Настройка"));
+
+    QGroupBox *groupBox5 = makeGroupBox(QStringLiteral("GroupBox5"),
+                                        QStringLiteral("Дополнение к пути ссылок навигации"));
+    m_edit4 = makeEdit(QStringLiteral("Edit4"), groupBox5);
+    QGroupBox *groupBox1 = makeGroupBox(QStringLiteral("GroupBox1"), QStringLiteral("Имя фрейма"));
+    m_edit1 = makeEdit(QStringLiteral("Edit1"), groupBox1);
+
+    QGroupBox *groupBox6 = makeGroupBox(QStringLiteral("GroupBox6"), QStringLiteral("Скрипт"));
+    m_checkBox3 = makeCheckBox(QStringLiteral("CheckBox3"),
+                               QStringLiteral("Подключить скрипт для навигации"));
+    m_checkBox2 =
+        makeCheckBox(QStringLiteral("CheckBox2"), QStringLiteral("Включить панель навигации"));
+    m_checkBox1 = makeCheckBox(QStringLiteral("CheckBox1"), QStringLiteral("Включить комментарий"));
+    auto *scriptLayout = new QVBoxLayout(groupBox6);
+    scriptLayout->addWidget(m_checkBox3);
+    for (QWidget *dependent :
+         {static_cast<QWidget *>(m_checkBox2), static_cast<QWidget *>(m_checkBox1)}) {
+        auto *row = new QHBoxLayout;
+        row->addSpacing(DependentIndent);
+        row->addWidget(dependent);
+        scriptLayout->addLayout(row);
+    }
+
+    QGroupBox *groupBox3 =
+        makeGroupBox(QStringLiteral("GroupBox3"), QStringLiteral("Имя слоя комментария"));
+    m_edit3 = makeEdit(QStringLiteral("Edit3"), groupBox3);
+    QGroupBox *groupBox2 =
+        makeGroupBox(QStringLiteral("GroupBox2"), QStringLiteral("Имя слоя навигации"));
+    m_edit2 = makeEdit(QStringLiteral("Edit2"), groupBox2);
+
+    QGroupBox *groupBox4 =
+        makeGroupBox(QStringLiteral("GroupBox4"), QStringLiteral("Цвет границы области ссылки"));
+    m_checkBox4 = makeCheckBox(QStringLiteral("CheckBox4"),
+                               QStringLiteral("Инвертировать цвет границы области"));
+    m_colorGrid = new ColorGridWidget(groupBox4);
+    auto *borderLayout = new QVBoxLayout(groupBox4);
+    borderLayout->addWidget(m_checkBox4);
+    borderLayout->addWidget(m_colorGrid);
+
+    m_button1 = new QPushButton(QStringLiteral("Принять"), this);
+    m_button1->setObjectName(QStringLiteral("Button1"));
+
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addWidget(groupBox5, 0, 0);
+    layout->addWidget(groupBox1, 1, 0);
+    layout->addWidget(groupBox6, 2, 0, 2, 1);
+    layout->addWidget(groupBox3, 0, 1);
+    layout->addWidget(groupBox2, 1, 1);
+    layout->addWidget(groupBox4, 2, 1);
+    layout->addWidget(m_button1, 3, 1, Qt::AlignRight | Qt::AlignBottom);
+    layout->setRowStretch(2, 1);
+
+    connect(m_checkBox4, &MouseUpCheckBox::mouseReleased, this, &SettingsDialog::CheckBox4MouseUp);
+    connect(m_checkBox3, &MouseUpCheckBox::mouseReleased, this, &SettingsDialog::CheckBox3MouseUp);
+    connect(m_checkBox2, &MouseUpCheckBox::mouseReleased, this, &SettingsDialog::CheckBox2MouseUp);
+    connect(m_checkBox1, &MouseUpCheckBox::mouseReleased, this, &SettingsDialog::CheckBox1MouseUp);
+    connect(m_colorGrid, &ColorGridWidget::foregroundIndexChanged, this,
+            &SettingsDialog::CColorGrid1Change);
+    connect(m_button1, &QPushButton::clicked, this, &SettingsDialog::Button1Click);
+
+    const WindowSettings &settings = m_table.settings();
+    m_colorGrid->setForegroundIndex(settings.BorderColorIndex);
+    m_edit1->setText(settings.FrameName);
+    m_edit2->setText(settings.NavLayerId);
+    m_edit3->setText(settings.CommentLayerId);
+    m_edit4->setText(settings.LinkPathPrefix);
+
+    const PhotoRecord &photo = m_table.at(m_table.CurrentPhoto);
+    m_checkBox4->setChecked(isOn(photo.InvertBorder));
+    m_checkBox3->setChecked(isOn(photo.UseScript));
+    m_checkBox2->setChecked(isOn(photo.ShowNavPanel));
+    m_checkBox1->setChecked(isOn(photo.ShowComment));
+    m_checkBox2->setEnabled(m_checkBox3->isChecked());
+    m_checkBox1->setEnabled(m_checkBox3->isChecked());
+
+    // The form's size, grown only where the fonts need more room.
+    setFixedSize(sizeHint().expandedTo(QSize(473, 191)));
+}
+
+QGroupBox *SettingsDialog::makeGroupBox(const QString &name, const QString &title) {
+    auto *box = new QGroupBox(title, this);
+    box->setObjectName(name);
+    return box;
+}
+
+QLineEdit *SettingsDialog::makeEdit(const QString &name, QGroupBox *box) {
+    auto *edit = new QLineEdit(box);
+    edit->setObjectName(name);
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(edit);
+    return edit;
+}
+
+MouseUpCheckBox *SettingsDialog::makeCheckBox(const QString &name, const QString &text) {
+    auto *box = new MouseUpCheckBox(text, this);
+    box->setObjectName(name);
+    return box;
+}
+
+void SettingsDialog::CheckBox4MouseUp() {
+    const bool checked = m_checkBox4->isChecked();
+    m_table.at(m_table.CurrentPhoto).InvertBorder = flagText(checked);
+    emit invertBorderChanged(checked);
+}
+
+void SettingsDialog::CheckBox3MouseUp() {
+    const bool checked = m_checkBox3->isChecked();
+    PhotoRecord &photo = m_table.at(m_table.CurrentPhoto);
+    photo.UseScript = flagText(checked);
+    m_checkBox2->setEnabled(checked);
+    m_checkBox1->setEnabled(checked);
+    if (checked)
+        return;
+    m_checkBox2->setChecked(false);
+    m_checkBox1->setChecked(false);
+    photo.ShowNavPanel = flagText(false);
+    photo.ShowComment = flagText(false);
+    emit commentEnabledChanged(false);
+}
+
+void SettingsDialog::CheckBox2MouseUp() {
+    m_table.at(m_table.CurrentPhoto).ShowNavPanel = flagText(m_checkBox2->isChecked());
+}
+
+void SettingsDialog::CheckBox1MouseUp() {
+    const bool checked = m_checkBox1->isChecked();
+    m_table.at(m_table.CurrentPhoto).ShowComment = flagText(checked);
+    emit commentEnabledChanged(checked);
+}
+
+void SettingsDialog::CColorGrid1Change() {
+    const int index = m_colorGrid->foregroundIndex();
+    m_table.settings().BorderColorIndex = index;
+    emit borderColorChanged(ColorGridWidget::paletteColor(index));
+}
+
+void SettingsDialog::Button1Click() {
+    WindowSettings &settings = m_table.settings();
+    settings.FrameName = m_edit1->text();
+    settings.NavLayerId = m_edit2->text();
+    settings.CommentLayerId = m_edit3->text();
+    settings.LinkPathPrefix = m_edit4->text();
+    m_table.at(m_table.CurrentPhoto).Modified = flagText(true);
+    accept();
+}
+
+} // namespace pelorin

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace pelorin {
+
+class ColorGridWidget;
+class MouseUpCheckBox;
+class PhotoTable;
+
+// The settings dialog: the window-wide texts and border colour, and the current photo's
+// script, navigation, comment and border options. Each opening is a fresh dialog filled
+// from the table; options and colour apply at once, the texts only through "Принять".
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Reads the current photo's options: throws IndexError when no photo is current.
+    explicit SettingsDialog(PhotoTable &table, QWidget *parent = nullptr);
+
+signals:
+    void borderColorChanged(const QColor &color);
+    void invertBorderChanged(bool inverted);
+    void commentEnabledChanged(bool enabled);
+
+private:
+    void CheckBox4MouseUp();
+    void CheckBox3MouseUp();
+    void CheckBox2MouseUp();
+    void CheckBox1MouseUp();
+    void CColorGrid1Change();
+    void Button1Click();
+
+    QGroupBox *makeGroupBox(const QString &name, const QString &title);
+    QLineEdit *makeEdit(const QString &name, QGroupBox *box);
+    MouseUpCheckBox *makeCheckBox(const QString &name, const QString &text);
+
+    PhotoTable &m_table;
+    QLineEdit *m_edit1 = nullptr;
+    QLineEdit *m_edit2 = nullptr;
+    QLineEdit *m_edit3 = nullptr;
+    QLineEdit *m_edit4 = nullptr;
+    MouseUpCheckBox *m_checkBox1 = nullptr;
+    MouseUpCheckBox *m_checkBox2 = nullptr;
+    MouseUpCheckBox *m_checkBox3 = nullptr;
+    MouseUpCheckBox *m_checkBox4 = nullptr;
+    ColorGridWidget *m_colorGrid = nullptr;
+    QPushButton *m_button1 = nullptr;
+};
+
+} // namespace pelorin
