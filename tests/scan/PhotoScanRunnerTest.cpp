@@ -1,0 +1,95 @@
+#include "PhotoScanRunner.h"
+#include "FileError.h"
+#include "PhotoBlockWidget.h"
+#include "TestPhotos.h"
+
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+// Photo n of names is 40 + n by 30 pixels, all of one grey 40 * n.
+void writePhotos(const QString &folder, const QStringList &names) {
+    for (int n = 0; n < names.size(); ++n) {
+        const QColor grey(40 * n, 40 * n, 40 * n);
+        writePhoto(folder, names[n], QSize(40 + n, 30), grey, grey);
+    }
+}
+
+} // namespace
+
+class PhotoScanRunnerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fillsBlockAndTableInOrder();
+    void photoThatFailsEndsScanAfterEarlierThumbnails();
+    void rescanReplacesBlock();
+};
+
+void PhotoScanRunnerTest::fillsBlockAndTableInOrder() {
+    QTemporaryDir dir;
+    const QStringList photos{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"};
+    writePhotos(dir.path(), photos);
+    PhotoTable table;
+    PhotoBlockWidget block;
+    QStatusBar statusBar;
+    PhotoScanRunner::run(dir.path(), photos, {"p2.htm", "P3.htm"}, table, block, &statusBar);
+
+    QCOMPARE(block.count(), 5);
+    QCOMPARE(table.count(), 5);
+    for (int n = 0; n < 5; ++n) {
+        QCOMPARE(block.fileName(n), photos[n]);
+        QCOMPARE(block.photoSize(n), QSize(40 + n, 30));
+        const QImage image = block.thumbnail(n);
+        QCOMPARE(image.size(), QSize(156, 116));
+        QCOMPARE(image.format(), QImage::Format_RGB32);
+        QVERIFY(sameColour(image.pixelColor(78, 58), QColor(40 * n, 40 * n, 40 * n)));
+        QCOMPARE(block.isMarkShown(n), n == 2);
+        QCOMPARE(table.at(n).PhotoFile, photos[n]);
+    }
+    QCOMPARE(table.at(2).HasPage, QStringLiteral("1"));
+    QVERIFY(statusBar.currentMessage().isEmpty());
+}
+
+void PhotoScanRunnerTest::photoThatFailsEndsScanAfterEarlierThumbnails() {
+    QTemporaryDir dir;
+    const QStringList photos{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg"};
+    writePhotos(dir.path(), photos);
+    writeFile(dir.path(), "p2.jpg", QByteArray(3000, 'x'));
+    PhotoTable table;
+    PhotoBlockWidget block;
+    QStatusBar statusBar;
+    try {
+        PhotoScanRunner::run(dir.path(), photos, {}, table, block, &statusBar);
+        QFAIL("no error");
+    } catch (const FileError &error) {
+        QVERIFY2(error.message().contains("p2.jpg"), qPrintable(error.message()));
+    }
+    QCOMPARE(block.count(), 2);
+    QCOMPARE(block.fileName(1), QStringLiteral("p1.jpg"));
+    QCOMPARE(table.count(), 3);
+    QCOMPARE(table.at(2).PhotoFile, QStringLiteral("p2.jpg"));
+    QVERIFY(statusBar.currentMessage().isEmpty());
+}
+
+void PhotoScanRunnerTest::rescanReplacesBlock() {
+    QTemporaryDir first, second;
+    writePhotos(first.path(), {"a.jpg", "b.jpg", "c.jpg"});
+    writePhotos(second.path(), {"d.jpg"});
+    PhotoTable table;
+    PhotoBlockWidget block;
+    PhotoScanRunner::run(first.path(), {"a.jpg", "b.jpg", "c.jpg"}, {"c.htm"}, table, block,
+                         nullptr);
+    PhotoScanRunner::run(second.path(), {"d.jpg"}, {}, table, block, nullptr);
+    QCOMPARE(block.count(), 1);
+    QCOMPARE(block.fileName(0), QStringLiteral("d.jpg"));
+    QCOMPARE(table.count(), 1);
+}
+
+QTEST_MAIN(PhotoScanRunnerTest)
+#include "PhotoScanRunnerTest.moc"

@@ -1,0 +1,117 @@
+#include "PhotoBlockCanvas.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <qdrawutil.h>
+
+namespace pelorin {
+
+PhotoBlockCanvas::PhotoBlockCanvas(QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("PhotoBlockCanvas"));
+    updateHeight();
+}
+
+void PhotoBlockCanvas::append(Thumbnail thumbnail) {
+    m_thumbnails.push_back(std::move(thumbnail));
+    const int index = count() - 1;
+    if (index % Columns == 0)
+        updateHeight();
+    update(cellRect(index));
+}
+
+void PhotoBlockCanvas::setMarked(int index, bool marked) {
+    m_thumbnails[size_t(index)].marked = marked;
+    update(cellRect(index));
+}
+
+void PhotoBlockCanvas::clear() {
+    m_thumbnails.clear();
+    updateHeight();
+    update();
+}
+
+QRect PhotoBlockCanvas::cellRect(int index) {
+    return QRect((index % Columns) * CellWidth, (index / Columns) * CellHeight, CellWidth,
+                 CellHeight);
+}
+
+QRect PhotoBlockCanvas::imageRect(int index) {
+    return cellRect(index).adjusted(ImageInset, ImageInset, -ImageInset, -ImageInset);
+}
+
+int PhotoBlockCanvas::indexAt(QPoint pos) const {
+    if (pos.x() < 0 || pos.y() < 0 || pos.x() >= Columns * CellWidth)
+        return -1;
+    const int index = (pos.y() / CellHeight) * Columns + pos.x() / CellWidth;
+    return index < count() && imageRect(index).contains(pos) ? index : -1;
+}
+
+void PhotoBlockCanvas::updateHeight() {
+    const int rows = (count() + Columns - 1) / Columns;
+    setFixedSize(Columns * CellWidth, rows * CellHeight);
+}
+
+bool PhotoBlockCanvas::event(QEvent *event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int index = indexAt(help->pos());
+        if (index < 0) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), thumbnail(index).fileName, this,
+                               imageRect(index));
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void PhotoBlockCanvas::paintEvent(QPaintEvent *event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    const int firstRow = std::max(0, area.top() / CellHeight);
+    const int lastRow = area.bottom() / CellHeight;
+    const int end = std::min(count(), (lastRow + 1) * Columns);
+    for (int index = firstRow * Columns; index < end; ++index)
+        paintCell(painter, index);
+}
+
+void PhotoBlockCanvas::paintCell(QPainter &painter, int index) const {
+    const QRect cell = cellRect(index);
+    const Thumbnail &entry = thumbnail(index);
+    qDrawShadePanel(&painter, cell, palette(), true, 1);
+    if (entry.marked) {
+        // The mark is a red pen ANDed with what lies under it, a frame just inside the
+        // bevel that the image leaves uncovered.
+        painter.save();
+        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        painter.setPen(QPen(Qt::red, 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cell.adjusted(1, 1, -2, -2));
+        painter.restore();
+    }
+    painter.drawImage(imageRect(index), entry.image);
+}
+
+void PhotoBlockCanvas::mousePressEvent(QMouseEvent *event) {
+    const int index = indexAt(event->position().toPoint());
+    if (index >= 0)
+        emit thumbnailPressed(index, event->button());
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void PhotoBlockCanvas::mouseDoubleClickEvent(QMouseEvent *event) {
+    const int index = indexAt(event->position().toPoint());
+    if (index >= 0)
+        emit thumbnailDoubleClicked(index);
+    else
+        event->ignore();
+}
+
+} // namespace pelorin

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+namespace pelorin {
+
+// The inside of the photo block: paints every thumbnail cell itself, four to a row, and
+// finds the thumbnail under the mouse. One painted widget instead of three child widgets
+// a photo keeps a folder of thousands of photos quick to build and to scroll.
+class PhotoBlockCanvas : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int CellWidth = 160;
+    static constexpr int CellHeight = 120;
+    static constexpr int Columns = 4;
+    static constexpr int ImageInset = 2; // the image covers the cell but its edge
+
+    struct Thumbnail {
+        QImage image;
+        QString fileName;
+        QSize pixelSize;
+        bool marked = false;
+    };
+
+    explicit PhotoBlockCanvas(QWidget *parent = nullptr);
+
+    void append(Thumbnail thumbnail);
+    void setMarked(int index, bool marked);
+    void clear();
+    int count() const { return static_cast<int>(m_thumbnails.size()); }
+    // index must lie in 0..count()-1.
+    const Thumbnail &thumbnail(int index) const { return m_thumbnails[size_t(index)]; }
+
+    // The cell "P<n>" of a photo and its image "I<n>", in this widget's coordinates.
+    static QRect cellRect(int index);
+    static QRect imageRect(int index);
+    // The photo whose image lies under pos, or -1.
+    int indexAt(QPoint pos) const;
+
+signals:
+    void thumbnailPressed(int index, Qt::MouseButton button);
+    void thumbnailDoubleClicked(int index);
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void paintCell(QPainter &painter, int index) const;
+    void updateHeight();
+
+    std::vector<Thumbnail> m_thumbnails;
+};
+
+} // namespace pelorin

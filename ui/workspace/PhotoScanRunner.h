@@ -1,0 +1,33 @@
+#pragma once
+
+#include "PhotoTable.h"
+
+#include <QStringList>
+
+class QStatusBar;
+
+namespace pelorin {
+
+class PhotoBlockWidget;
+
+// Builds the photo block on the window's thread while the photos decode on all cores.
+class PhotoScanRunner {
+public:
+    // How long a scan runs before its progress shows in the status bar.
+    static constexpr int ProgressDelay = 500; // milliseconds
+
+    // Empties block and table and fills them from photoFiles of folder in list order
+    // (records, pairing with pageFiles and page data as PhotoScanner::scan does), each
+    // thumbnail with its mark when its photo has a page. The window keeps repainting; user
+    // input waits until the scan ends. A scan that lasts beyond ProgressDelay shows
+    // "photos done of all" in statusBar (which may be null). A photo that cannot be decoded
+    // ends the scan with its FileError, once the thumbnails before it are in block.
+    static void run(const QString &folder, const QStringList &photoFiles,
+                    const QStringList &pageFiles, PhotoTable &table, PhotoBlockWidget &block,
+                    QStatusBar *statusBar);
+
+    // The status bar text while a scan is under way.
+    static QString progressText(int done, int total);
+};
+
+} // namespace pelorin
