@@ -1,0 +1,315 @@
+// Times the folder scan against two references on the same synthetic photos and reports
+// peak memory. Not a test: run it by hand on an otherwise idle machine (see README.md).
+
+#include "DecodedPhotoImage.h"
+#include "FolderListing.h"
+#include "JpegDecoder.h"
+#include "PageDataBlock.h"
+#include "PageNames.h"
+#include "PageTextFile.h"
+#include "PhotoBlockWidget.h"
+#include "PhotoScanRunner.h"
+#include "SyntheticPhotoWriter.h"
+#include "ThumbnailBatchDecoder.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <jpeglib.h>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace pelorin;
+using namespace pelorin::bench;
+
+namespace {
+
+constexpr int Quality = 90;
+
+// Peak resident memory since the last resetPeakMemory(), in MB.
+double peakMemoryMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Lowers the peak to the present resident size (Linux 4.0 on).
+bool resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+double elapsedMs(const QElapsedTimer &clock) {
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// libjpeg-turbo on its own, one core, default settings: at 1/8 the floor of any thumbnail
+// decode (every coefficient still goes through the entropy decoder), at 1/1 the design
+// that decodes every photo at full size. With keep, the full pictures stay in memory.
+double referenceDecode(const QStringList &paths, unsigned scaleDenominator,
+                       std::vector<std::unique_ptr<uchar[]>> *kept) {
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString &path : paths) {
+        FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+        if (!file)
+            qFatal("cannot open %s", qPrintable(path));
+        jpeg_decompress_struct cinfo{};
+        jpeg_error_mgr errors{};
+        cinfo.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&cinfo);
+        jpeg_stdio_src(&cinfo, file);
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = scaleDenominator;
+        cinfo.out_color_space = JCS_EXT_BGRX;
+        jpeg_start_decompress(&cinfo);
+        const size_t stride = size_t(cinfo.output_width) * 4;
+        std::unique_ptr<uchar[]> picture(new uchar[stride * cinfo.output_height]);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = picture.get() + stride * cinfo.output_scanline;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(file);
+        if (kept)
+            kept->push_back(std::move(picture));
+    }
+    return elapsedMs(clock);
+}
+
+// Photos p000.jpg ... in folder, made on all cores; every other photo gets a page with a
+// data block, so that the scan pairs and reads pages too. Existing files are kept.
+void makeFolder(const QString &folder, QSize size, int count) {
+    QDir().mkpath(folder);
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i = next++; i < count; i = next++) {
+            const QString name = QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+            const QString path = QDir(folder).filePath(name);
+            if (!QFile::exists(path))
+                SyntheticPhotoWriter::write(path, size, quint32(i + size.width()), Quality);
+        }
+    };
+    std::vector<std::jthread> workers;
+    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+        workers.emplace_back(work);
+    workers.clear();
+    for (int i = 0; i < count; i += 2) {
+        PhotoRecord record = PhotoRecord::blank();
+        record.PhotoFile = QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+        record.PhotoComment = QStringLiteral("photo %1").arg(i);
+        QStringList lines{QStringLiteral("<html><body>")};
+        lines << PageDataBlock::write(record, WindowSettings{}, size.width(), size.height());
+        lines << QStringLiteral("</body></html>");
+        PageTextFile::writeLines(QDir(folder).filePath(pageFileName(record.PhotoFile)), lines);
+    }
+}
+
+// The scan as the window runs it: list both masks, decode, pair, read pages, fill the
+// photo table and the photo block.
+double scan(const QString &folder, PhotoBlockWidget &block, QStatusBar *statusBar = nullptr) {
+    QElapsedTimer clock;
+    clock.start();
+    PhotoTable table;
+    PhotoScanRunner::run(folder, FolderListing::list(folder, QStringLiteral("*.jpg")),
+                         FolderListing::list(folder, QStringLiteral("*.htm")), table, block,
+                         statusBar);
+    return elapsedMs(clock);
+}
+
+QStringList photoPaths(const QString &folder) {
+    QStringList paths;
+    for (const QString &name : FolderListing::list(folder, QStringLiteral("*.jpg")))
+        paths << QDir(folder).filePath(name);
+    return paths;
+}
+
+void compare(const QString &folder, QSize size) {
+    const QStringList paths = photoPaths(folder);
+    const double count = paths.size();
+    std::printf("\n%dx%d, %d photos\n", size.width(), size.height(), int(count));
+
+    resetPeakMemory();
+    const double before = peakMemoryMb();
+    double scanMs = 0;
+    {
+        PhotoBlockWidget block;
+        scanMs = scan(folder, block) / count;
+    }
+    const double scanPeak = peakMemoryMb();
+
+    ThumbnailBatchDecoder oneThread(paths);
+    oneThread.setThreadCount(1);
+    QElapsedTimer clock;
+    clock.start();
+    oneThread.run([](int, DecodedPhoto &&) {});
+    const double oneThreadMs = elapsedMs(clock) / count;
+
+    const double floorMs = referenceDecode(paths, 8, nullptr) / count;
+
+    resetPeakMemory();
+    double fullMs = 0;
+    {
+        std::vector<std::unique_ptr<uchar[]>> kept;
+        fullMs = referenceDecode(paths, 1, &kept) / count;
+    }
+    const double fullPeak = peakMemoryMb();
+
+    std::printf("  scan (all cores)                 %7.2f ms/photo   peak %6.0f MB (%.0f MB "
+                "before)\n",
+                scanMs, scanPeak, before);
+    std::printf("  thumbnail decode, one thread     %7.2f ms/photo\n", oneThreadMs);
+    std::printf("  floor: libjpeg 1/8, one core     %7.2f ms/photo\n", floorMs);
+    std::printf("  full decode kept, one core       %7.2f ms/photo   peak %6.0f MB\n", fullMs,
+                fullPeak);
+    std::printf("  scan / floor %.2f (target at most 0.65)   full kept / scan %.1f (target at "
+                "least 5)\n",
+                scanMs / floorMs, fullMs / scanMs);
+}
+
+// Memory of a large folder, measured for real: thumbnails and sizes of every photo plus one
+// full photo for the preview. The folder holds hard links to the generated photos.
+void largeFolderMemory(const QString &root, const QString &source, int count) {
+    const QStringList sources = photoPaths(source);
+    const QString folder = QDir(root).filePath(QStringLiteral("large%1").arg(count));
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        const auto link = std::filesystem::path(
+            QFile::encodeName(
+                QDir(folder).filePath(QStringLiteral("p%1.jpg").arg(i, 5, 10, QLatin1Char('0'))))
+                .toStdString());
+        if (!std::filesystem::exists(link))
+            std::filesystem::create_hard_link(
+                QFile::encodeName(sources.at(i % sources.size())).toStdString(), link);
+    }
+    resetPeakMemory();
+    const double before = peakMemoryMb();
+    PhotoBlockWidget block;
+    QStatusBar statusBar; // to see that a long scan shows its progress
+    int progressShown = 0;
+    QString lastProgress;
+    QObject::connect(&statusBar, &QStatusBar::messageChanged, [&](const QString &message) {
+        if (!message.isEmpty()) {
+            ++progressShown;
+            lastProgress = message;
+        }
+    });
+    const double ms = scan(folder, block, &statusBar);
+    const QImage preview =
+        decodedPhotoImage(JpegDecoder::decodeFull(QDir(folder).filePath(block.fileName(0))));
+    std::printf("\n%d photos of %dx%d: scan %.2f ms/photo, peak %.0f MB with one full photo "
+                "(%.0f MB before; target under 400 MB)\n",
+                count, preview.width(), preview.height(), ms / count, peakMemoryMb(), before);
+    std::printf("  progress shown %d times, the last \"%s\"\n", progressShown,
+                lastProgress.toUtf8().constData());
+}
+
+// A block of count thumbnails: how long the block takes to take them in and show them, and
+// what a scrolled frame costs. The thumbnails repeat a few pictures, so that only the
+// block's own work is timed (the scan's is measured above).
+void largeBlock(int count) {
+    std::vector<QImage> pictures;
+    for (int hue = 0; hue < 360; hue += 10) {
+        pictures.emplace_back(JpegDecoder::ThumbnailBox, QImage::Format_RGB32);
+        pictures.back().fill(QColor::fromHsv(hue, 120, 200));
+    }
+    PhotoBlockWidget block;
+    block.resize(680, 600);
+    block.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < count; ++i) {
+        block.appendThumbnail(pictures[size_t(i) % pictures.size()],
+                              QStringLiteral("p%1.jpg").arg(i), QSize(4000, 3000));
+        if (i % 2 == 0)
+            block.showMark(i);
+    }
+    const double appendMs = elapsedMs(clock);
+    QCoreApplication::processEvents();
+    const double shownMs = elapsedMs(clock);
+
+    QScrollBar *bar = block.verticalScrollBar();
+    const int frames = 300;
+    clock.restart();
+    for (int frame = 1; frame <= frames; ++frame) {
+        bar->setValue(bar->maximum() * frame / frames);
+        block.viewport()->repaint();
+    }
+    const double frameMs = elapsedMs(clock) / frames;
+    std::printf("\nblock of %d thumbnails: appended in %.0f ms, on screen after %.0f ms; "
+                "scrolling "
+                "%.2f ms a frame (%d frames over the whole block)\n",
+                count, appendMs, shownMs, frameMs, frames);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Times the folder scan against libjpeg references."));
+    parser.addHelpOption();
+    const QCommandLineOption dirOption(
+        QStringLiteral("dir"), QStringLiteral("Keep the photos in <folder> and reuse them."),
+        QStringLiteral("folder"));
+    const QCommandLineOption photosOption(QStringLiteral("photos"),
+                                          QStringLiteral("Photos of each size (100)."),
+                                          QStringLiteral("count"), QStringLiteral("100"));
+    const QCommandLineOption largeOption(
+        QStringLiteral("large"), QStringLiteral("Photos of the memory run (1000; 0 skips)."),
+        QStringLiteral("count"), QStringLiteral("1000"));
+    const QCommandLineOption blockOption(
+        QStringLiteral("block"), QStringLiteral("Thumbnails of the block run (5000; 0 skips)."),
+        QStringLiteral("count"), QStringLiteral("5000"));
+    parser.addOptions({dirOption, photosOption, largeOption, blockOption});
+    parser.process(app);
+
+    QTemporaryDir temporary;
+    const QString root = parser.isSet(dirOption) ? parser.value(dirOption) : temporary.path();
+    const int photos = parser.value(photosOption).toInt();
+    const QList<QSize> sizes{QSize(4000, 3000), QSize(1920, 1080)};
+
+    std::printf("Scan benchmark: %d photos each of 4000x3000 and 1920x1080, JPEG quality %d, "
+                "%d cores\nphotos in %s\n",
+                photos, Quality, QThread::idealThreadCount(), qPrintable(root));
+    QElapsedTimer clock;
+    clock.start();
+    QStringList folders;
+    for (const QSize &size : sizes) {
+        folders << QDir(root).filePath(
+            QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+        makeFolder(folders.last(), size, photos);
+    }
+    std::printf("photos ready in %.1f s\n", elapsedMs(clock) / 1000);
+    if (!resetPeakMemory())
+        std::printf("(cannot reset the memory peak: peaks include what came before)\n");
+
+    for (int i = 0; i < sizes.size(); ++i)
+        compare(folders[i], sizes[i]);
+    if (const int large = parser.value(largeOption).toInt(); large > 0)
+        largeFolderMemory(root, folders[0], large);
+    if (const int block = parser.value(blockOption).toInt(); block > 0)
+        largeBlock(block);
+    return 0;
+}
