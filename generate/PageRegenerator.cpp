@@ -1,0 +1,87 @@
+#include "PageRegenerator.h"
+
+#include "FileError.h"
+#include "FolderListing.h"
+#include "JpegDecoder.h"
+#include "LinkAreaLayout.h"
+#include "PageDataBlock.h"
+#include "PageGenerator.h"
+#include "PageNames.h"
+#include "PageTextFile.h"
+#include "PhotoTable.h"
+#include "TextFlag.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QSize>
+#include <optional>
+#include <vector>
+
+namespace pelorin {
+
+PageRegenerator::Result PageRegenerator::regenerate(const QString &folder,
+                                                    const QStringList &headTemplate,
+                                                    const QStringList &tailTemplate,
+                                                    const QString &photoMask,
+                                                    const QString &pageMask) {
+    if (!QFileInfo(folder).isDir())
+        throw FileError(QStringLiteral("%1 is not a folder").arg(folder));
+    const QDir dir(folder);
+    const QStringList photos = FolderListing::list(folder, photoMask);
+    QSet<QString> pagedBaseNames;
+    for (const QString &page : FolderListing::list(folder, pageMask))
+        pagedBaseNames.insert(pageBaseName(page));
+
+    Result result;
+    PhotoTable table;
+    // Preview sizes of the photos whose pages are to be written; none for the others.
+    std::vector<std::optional<QSize>> previewSizes(photos.size());
+    for (int n = 0; n < photos.size(); ++n) {
+        const QString &photo = photos.at(n);
+        table.AddBlankRecord();
+        table.at(n).PhotoFile = photo;
+        QSize pixelSize;
+        try {
+            pixelSize = JpegDecoder::readSize(dir.filePath(photo));
+        } catch (const Error &error) {
+            // The photo block would stop here; a batch run reports it and goes on.
+            result.failures << Failure{photo, error.message()};
+            continue;
+        }
+        // Every page entry with the photo's base name leads to the same page file, so one
+        // read gives what reading it once per entry would.
+        if (!pagedBaseNames.contains(pageBaseName(photo)))
+            continue;
+        try {
+            PageDataBlock::ReadPageData(folder, photo, n, table);
+        } catch (const Error &) {
+            // Without a whole block the page may be the user's own: it is not rewritten.
+            continue;
+        }
+        previewSizes[n] = pixelSize - QSize(4, 4);
+    }
+
+    // Every page is generated with the settings of the last block read, as after a scan.
+    for (int n = 0; n < photos.size(); ++n) {
+        if (!previewSizes[n])
+            continue;
+        const QSize preview = *previewSizes[n];
+        const PhotoRecord &record = table.at(n);
+        const LinkAreas areas =
+            ComputeLinkAreas(preview.width(), preview.height(), linkFlags(record),
+                             isOn(record.StretchV), isOn(record.StretchH));
+        const QString page = pageFileName(record.PhotoFile);
+        try {
+            PageTextFile::writeLines(dir.filePath(page),
+                                     PageGenerator::GeneratePage(headTemplate, tailTemplate, record,
+                                                                 table.settings(), preview, areas));
+            result.writtenPages << page;
+        } catch (const Error &error) {
+            result.failures << Failure{page, error.message()};
+        }
+    }
+    return result;
+}
+
+} // namespace pelorin

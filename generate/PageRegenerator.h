@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace pelorin {
+
+// Writes the pages of a whole folder anew from their data blocks, for when the program or
+// the templates have changed. Only pages that carry a data block the program can read are
+// rewritten; every other file of the folder is left as it is.
+class PageRegenerator {
+public:
+    struct Failure {
+        QString fileName; // bare name of the photo or page concerned
+        QString message;  // the error's text
+    };
+
+    struct Result {
+        QStringList writtenPages; // bare page file names, in photo index order
+        QList<Failure> failures;  // in the order they happened
+
+        bool succeeded() const { return failures.isEmpty(); }
+    };
+
+    static inline const QString DefaultPhotoMask = QStringLiteral("*.jpg");
+    static inline const QString DefaultPageMask = QStringLiteral("*.htm");
+
+    // Scans folder as the photo block does (listing by the masks, pairing photos with pages
+    // by page base name, the photos' sizes from their headers, the paired pages' data
+    // blocks read in photo order), then writes, in photo order, the page of every photo
+    // whose size was read and whose block was read whole, generated from headTemplate and
+    // tailTemplate and the settings the scan left. A photo whose size cannot be read is a
+    // failure and takes no further part (its block is not read); a page that cannot be
+    // written is a failure; the run goes on with the others. Throws FileError when folder
+    // is not a folder.
+    static Result regenerate(const QString &folder, const QStringList &headTemplate,
+                             const QStringList &tailTemplate,
+                             const QString &photoMask = DefaultPhotoMask,
+                             const QString &pageMask = DefaultPageMask);
+};
+
+} // namespace pelorin

@@ -1,0 +1,368 @@
+#include "PageRegenerator.h"
+#include "Cp1251Codec.h"
+#include "FileError.h"
+#include "LinkAreaLayout.h"
+#include "PageDataBlock.h"
+#include "PageGenerator.h"
+#include "PageNames.h"
+#include "PageTemplates.h"
+#include "PageTextFile.h"
+#include "TextFlag.h"
+
+#include "../scan/TestPhotos.h"
+
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+// What the run could change about a file: its bytes, or the file itself replaced (a new
+// inode) or rewritten (a new modification time) with the same bytes.
+struct FileState {
+    QByteArray bytes;
+    qint64 inode = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileState &) const = default;
+};
+
+QMap<QString, FileState> snapshot(const QString &folder) {
+    QMap<QString, FileState> files;
+    const QDir dir(folder);
+    for (const QString &name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        struct stat info {};
+        if (!file.open(QIODevice::ReadOnly) || ::stat(QFile::encodeName(path), &info) != 0)
+            qFatal("cannot read %s", qPrintable(path));
+        files[name] = {file.readAll(), qint64(info.st_ino),
+                       qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    }
+    return files;
+}
+
+// Every file of before is in after as it was, and after holds no other file.
+void verifyUntouched(const QMap<QString, FileState> &before,
+                     const QMap<QString, FileState> &after) {
+    QCOMPARE(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + " was changed"));
+}
+
+// A photo with links in the top and bottom rows only, stretched vertically (which then
+// moves its areas), with a script.
+PhotoRecord linkedRecord(const QString &photoFile) {
+    PhotoRecord record = PhotoRecord::blank();
+    record.PhotoFile = photoFile;
+    record.PhotoComment = QStringLiteral("У старой мельницы");
+    record.UseScript = record.ShowNavPanel = record.ShowComment = flagText(true);
+    record.StretchV = flagText(true);
+    for (const int d : {Up, UpRight, DownLeft, Down}) {
+        record.LinkPage[d] = QStringLiteral("p%1.htm").arg(d);
+        record.LinkPhoto[d] = QString::number(d);
+        record.LinkOn[d] = flagText(true);
+    }
+    return record;
+}
+
+WindowSettings blockSettings(const QString &tag) {
+    WindowSettings settings;
+    settings.FrameName = "frame" + tag;
+    settings.NavLayerId = "nav" + tag;
+    settings.LinkPathPrefix = "walk" + tag + "/";
+    return settings;
+}
+
+// The page as an earlier run made it: another head, another preview size.
+const QStringList oldHead{"<HTML>", "<!-- hand-made line -->", "<BODY>"};
+const QStringList oldTail{"<!-- hand-made tail -->", "</BODY>", "</HTML>"};
+
+QStringList generatedPage(const QStringList &head, const QStringList &tail,
+                          const PhotoRecord &record, const WindowSettings &settings,
+                          QSize preview) {
+    const LinkAreas areas = ComputeLinkAreas(preview.width(), preview.height(), linkFlags(record),
+                                             isOn(record.StretchV), isOn(record.StretchH));
+    return PageGenerator::GeneratePage(head, tail, record, settings, preview, areas);
+}
+
+void writeOldPage(const QString &folder, const PhotoRecord &record,
+                  const WindowSettings &settings) {
+    PageTextFile::writeLines(QDir(folder).filePath(pageFileName(record.PhotoFile)),
+                             generatedPage(oldHead, oldTail, record, settings, QSize(20, 10)));
+}
+
+QStringList readPage(const QString &folder, const QString &page) {
+    return PageTextFile::readLines(QDir(folder).filePath(page));
+}
+
+// A page's data block lines for record, with the IMG numbers of an 80 by 60 photo.
+QStringList blockLines(const PhotoRecord &record, const WindowSettings &settings) {
+    return PageDataBlock::write(record, settings, 78, 58);
+}
+
+QByteArray crlf(const QStringList &lines) {
+    return Cp1251Codec::encode(lines.join("\r\n")) + "\r\n";
+}
+
+} // namespace
+
+class PageRegeneratorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void regeneratesOnlyPagesWithTheirBlock();
+    void leavesPagesWithoutWholeBlockAlone_data();
+    void leavesPagesWithoutWholeBlockAlone();
+    void usesSettingsTheScanLeaves_data();
+    void usesSettingsTheScanLeaves();
+    void unreadablePhotoIsReportedAndRunGoesOn_data();
+    void unreadablePhotoIsReportedAndRunGoesOn();
+    void unwritablePageIsReportedAndRunGoesOn();
+    void usesGivenTemplatesAndMasks_data();
+    void usesGivenTemplatesAndMasks();
+    void missingFolderThrows();
+};
+
+void PageRegeneratorTest::regeneratesOnlyPagesWithTheirBlock() {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    writePhoto(folder, "a.jpg", QSize(80, 60));
+    writePhoto(folder, "b.jpg", QSize(40, 30));
+    writePhoto(folder, "c.jpg", QSize(40, 30));
+    const PhotoRecord record = linkedRecord("a.jpg");
+    const WindowSettings settings = blockSettings("A");
+    writeOldPage(folder, record, settings);
+    writeFile(folder, "b.htm", "<HTML>\r\n<BODY>Моя страница</BODY>\r\n</HTML>\r\n");
+    writeFile(folder, "notes.txt", "not a page\n");
+    auto before = snapshot(folder);
+
+    const PageRegenerator::Result result = PageRegenerator::regenerate(
+        folder, PageTemplates::startUpHead(), PageTemplates::startTail());
+
+    QCOMPARE(result.writtenPages, QStringList{"a.htm"});
+    QVERIFY(result.succeeded());
+    const QStringList page = readPage(folder, "a.htm");
+    QCOMPARE(page, generatedPage(PageTemplates::startUpHead(), PageTemplates::startTail(), record,
+                                 settings, QSize(76, 56)));
+    // The head and tail a page gets without a window: those of a fresh start.
+    QCOMPARE(page.mid(0, 9),
+             (QStringList{"<HTML>", "<HEAD>", "<TITLE>Pelorin</TITLE>",
+                          "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                          "charset=windows-1251\">",
+                          "</HEAD>",
+                          "<BODY BGCOLOR=#FFFFFF LEFTMARGIN=0 TOPMARGIN=0 MARGINWIDTH=0 "
+                          "MARGINHEIGHT=0>",
+                          "<!-- PELORIN Вирта -->", "<!-- Версия 1.1 Орвена 2006 г. -->",
+                          PageDataBlock::Marker}));
+    QCOMPARE(page.mid(page.size() - 3), (QStringList{"</MAP>", "</BODY>", "</HTML>"}));
+    QVERIFY(!page.contains("<!-- hand-made line -->"));
+    QVERIFY(!page.contains("<!-- hand-made tail -->"));
+    auto after = snapshot(folder);
+    QVERIFY(after.take("a.htm").bytes != before.take("a.htm").bytes);
+    // b.htm is the user's own page and c.jpg has none: neither is touched nor created.
+    verifyUntouched(before, after);
+}
+
+void PageRegeneratorTest::leavesPagesWithoutWholeBlockAlone_data() {
+    QTest::addColumn<QString>("pageName");
+    QTest::addColumn<QByteArray>("pageBytes");
+    const QStringList block = blockLines(linkedRecord("p.jpg"), blockSettings("P"));
+    QStringList badWidth = block;
+    badWidth[11] = "78px";
+    QStringList otherCase = block;
+    otherCase[0] = "<!-- data";
+    QStringList trailingSpace = block;
+    trailingSpace[0] = "<!-- DATA ";
+
+    QTest::newRow("no block") << "p.htm" << QByteArray("<HTML>\r\n<BODY></BODY>\r\n</HTML>\r\n");
+    QTest::newRow("block cut after line 20") << "p.htm" << crlf(block.mid(0, 21));
+    QTest::newRow("image width not a number") << "p.htm" << crlf(badWidth);
+    QTest::newRow("marker in other letter case") << "p.htm" << crlf(otherCase);
+    QTest::newRow("marker with a trailing space") << "p.htm" << crlf(trailingSpace);
+    QTest::newRow("page of another letter case") << "P.htm" << crlf(block);
+    QTest::newRow("page without a photo") << "q.htm" << crlf(block);
+}
+
+void PageRegeneratorTest::leavesPagesWithoutWholeBlockAlone() {
+    QFETCH(QString, pageName);
+    QFETCH(QByteArray, pageBytes);
+    QTemporaryDir dir;
+    writePhoto(dir.path(), "p.jpg", QSize(40, 30));
+    writeFile(dir.path(), pageName, pageBytes);
+    const auto before = snapshot(dir.path());
+
+    const PageRegenerator::Result result = PageRegenerator::regenerate(
+        dir.path(), PageTemplates::startUpHead(), PageTemplates::startTail());
+
+    QCOMPARE(result.writtenPages, QStringList());
+    QVERIFY(result.succeeded());
+    verifyUntouched(before, snapshot(dir.path()));
+}
+
+void PageRegeneratorTest::usesSettingsTheScanLeaves_data() {
+    QTest::addColumn<QByteArray>("lastPage");
+    QTest::addColumn<QString>("settingsTag");
+    QTest::addColumn<QStringList>("written");
+    const QStringList lastBlock = blockLines(linkedRecord("c.jpg"), blockSettings("C"));
+
+    QTest::newRow("last page whole")
+        << crlf(lastBlock) << "C" << QStringList{"a.htm", "b.htm", "c.htm"};
+    // A block cut after its settings lines is not whole, yet the scan has stored them.
+    QTest::newRow("last page cut after the settings")
+        << crlf(lastBlock.mid(0, 11)) << "C" << QStringList{"a.htm", "b.htm"};
+    QTest::newRow("last page without block")
+        << QByteArray("<HTML></HTML>\r\n") << "B" << QStringList{"a.htm", "b.htm"};
+}
+
+void PageRegeneratorTest::usesSettingsTheScanLeaves() {
+    QFETCH(QByteArray, lastPage);
+    QFETCH(QString, settingsTag);
+    QFETCH(QStringList, written);
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QList<PhotoRecord> records;
+    for (const QString tag : {"a", "b", "c"}) {
+        writePhoto(folder, tag + ".jpg", QSize(40, 30));
+        records << linkedRecord(tag + ".jpg");
+    }
+    writeOldPage(folder, records[0], blockSettings("A"));
+    writeOldPage(folder, records[1], blockSettings("B"));
+    writeFile(folder, "c.htm", lastPage);
+
+    const PageRegenerator::Result result = PageRegenerator::regenerate(
+        folder, PageTemplates::startUpHead(), PageTemplates::startTail());
+
+    QCOMPARE(result.writtenPages, written);
+    const WindowSettings settings = blockSettings(settingsTag);
+    for (int n = 0; n < written.size(); ++n) {
+        const QStringList page = readPage(folder, written[n]);
+        QCOMPARE(page, generatedPage(PageTemplates::startUpHead(), PageTemplates::startTail(),
+                                     records[n], settings, QSize(36, 26)));
+        // The script addresses the frame and layers of those settings.
+        QVERIFY(page.join('\n').contains("target='frame" + settingsTag + "' href='walk" +
+                                         settingsTag + "/p1.htm'"));
+    }
+}
+
+void PageRegeneratorTest::unreadablePhotoIsReportedAndRunGoesOn_data() {
+    QTest::addColumn<QByteArray>("photoBytes");
+    QTemporaryDir dir;
+    QFile real(writePhoto(dir.path(), "real.jpg", QSize(40, 30)));
+    QVERIFY(real.open(QIODevice::ReadOnly));
+    QTest::newRow("not a JPEG") << QByteArray("<html>not a photo</html>");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("cut inside its header") << real.read(20);
+}
+
+void PageRegeneratorTest::unreadablePhotoIsReportedAndRunGoesOn() {
+    QFETCH(QByteArray, photoBytes);
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    writePhoto(folder, "a.jpg", QSize(40, 30));
+    writeFile(folder, "b.jpg", photoBytes);
+    writePhoto(folder, "c.jpg", QSize(40, 30));
+    for (const QString photo : {"a.jpg", "b.jpg", "c.jpg"})
+        writeOldPage(folder, linkedRecord(photo), blockSettings("A"));
+    auto before = snapshot(folder);
+
+    const PageRegenerator::Result result = PageRegenerator::regenerate(
+        folder, PageTemplates::startUpHead(), PageTemplates::startTail());
+
+    QCOMPARE(result.writtenPages, (QStringList{"a.htm", "c.htm"}));
+    QVERIFY(!result.succeeded());
+    QCOMPARE(result.failures.size(), 1);
+    QCOMPARE(result.failures[0].fileName, QString("b.jpg"));
+    QVERIFY2(result.failures[0].message.contains("b.jpg"), qPrintable(result.failures[0].message));
+    auto after = snapshot(folder);
+    for (const QString page : {"a.htm", "c.htm"})
+        QVERIFY(after.take(page).bytes != before.take(page).bytes);
+    verifyUntouched(before, after);
+}
+
+void PageRegeneratorTest::unwritablePageIsReportedAndRunGoesOn() {
+    // A page whose name is as long as a file name may be cannot be replaced safely: the
+    // file written beside it first would need a longer name. Unlike a read-only file, this
+    // holds for root as well.
+    const QString longName = QString(251, u'x');
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    for (const QString &name : {QString("a"), longName, QString("z")}) {
+        writePhoto(folder, name + ".jpg", QSize(40, 30));
+        writeOldPage(folder, linkedRecord(name + ".jpg"), blockSettings("A"));
+    }
+    auto before = snapshot(folder);
+
+    const PageRegenerator::Result result = PageRegenerator::regenerate(
+        folder, PageTemplates::startUpHead(), PageTemplates::startTail());
+
+    QCOMPARE(result.writtenPages, (QStringList{"a.htm", "z.htm"}));
+    QCOMPARE(result.failures.size(), 1);
+    QCOMPARE(result.failures[0].fileName, QString(longName + ".htm"));
+    QVERIFY(result.failures[0].message.contains(longName + ".htm"));
+    auto after = snapshot(folder);
+    for (const QString page : {"a.htm", "z.htm"})
+        QVERIFY(after.take(page).bytes != before.take(page).bytes);
+    // The long page is left as it was, and no half-written file is left beside it.
+    verifyUntouched(before, after);
+}
+
+void PageRegeneratorTest::usesGivenTemplatesAndMasks_data() {
+    QTest::addColumn<QString>("photoMask");
+    QTest::addColumn<QString>("pageMask");
+    QTest::newRow("photo mask leaves b out") << "*.jpeg"
+                                             << "*.htm;*.html";
+    // Pairing goes by the listed entries; the page read and written is still a.htm.
+    QTest::newRow("page mask lists only a.html") << "*.jpg;*.jpeg"
+                                                 << "*.html";
+}
+
+void PageRegeneratorTest::usesGivenTemplatesAndMasks() {
+    QFETCH(QString, photoMask);
+    QFETCH(QString, pageMask);
+    // As the window passes its template panes and its masks.
+    const QStringList head{"<HTML>", "<BODY>"};
+    const QStringList tail{"</HTML>"};
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    writePhoto(folder, "a.JPEG", QSize(40, 30));
+    writePhoto(folder, "b.jpg", QSize(40, 30));
+    const PhotoRecord record = linkedRecord("a.JPEG");
+    writeOldPage(folder, record, blockSettings("A"));
+    writeOldPage(folder, linkedRecord("b.jpg"), blockSettings("B"));
+    writeFile(folder, "a.html", "<HTML></HTML>\r\n");
+    auto before = snapshot(folder);
+
+    const PageRegenerator::Result result =
+        PageRegenerator::regenerate(folder, head, tail, photoMask, pageMask);
+
+    QCOMPARE(result.writtenPages, QStringList{"a.htm"});
+    QVERIFY(result.succeeded());
+    QCOMPARE(readPage(folder, "a.htm"),
+             generatedPage(head, tail, record, blockSettings("A"), QSize(36, 26)));
+    auto after = snapshot(folder);
+    after.remove("a.htm");
+    before.remove("a.htm");
+    verifyUntouched(before, after);
+}
+
+void PageRegeneratorTest::missingFolderThrows() {
+    QTemporaryDir dir;
+    const QString missing = QDir(dir.path()).filePath("gone");
+    try {
+        PageRegenerator::regenerate(missing, PageTemplates::startUpHead(),
+                                    PageTemplates::startTail());
+        QFAIL("no error for a missing folder");
+    } catch (const FileError &error) {
+        QVERIFY(error.message().contains(missing));
+    }
+    QVERIFY(!QFileInfo::exists(missing));
+}
+
+QTEST_GUILESS_MAIN(PageRegeneratorTest)
+#include "PageRegeneratorTest.moc"
