@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <qdrawutil.h>
+#include <utility>
 
 namespace pelorin {
 
@@ -100,10 +101,23 @@ void PhotoBlockCanvas::paintCell(QPainter &painter, int index) const {
 
 void PhotoBlockCanvas::mousePressEvent(QMouseEvent *event) {
     const int index = indexAt(event->position().toPoint());
+    m_pressedIndex = index;
     if (index >= 0)
         emit thumbnailPressed(index, event->button());
     else
         QWidget::mousePressEvent(event);
+}
+
+void PhotoBlockCanvas::mouseMoveEvent(QMouseEvent *event) {
+    if (m_pressedIndex >= 0 && event->buttons() != Qt::NoButton)
+        emit thumbnailDragStarted(std::exchange(m_pressedIndex, -1));
+    else
+        QWidget::mouseMoveEvent(event);
+}
+
+void PhotoBlockCanvas::mouseReleaseEvent(QMouseEvent *event) {
+    m_pressedIndex = -1;
+    QWidget::mouseReleaseEvent(event);
 }
 
 void PhotoBlockCanvas::mouseDoubleClickEvent(QMouseEvent *event) {

@@ -44,11 +44,16 @@ public:
 signals:
     void thumbnailPressed(int index, Qt::MouseButton button);
     void thumbnailDoubleClicked(int index);
+    // The mouse moved with a button held after a press on a thumbnail: the moment a drag
+    // of it begins. A press and release without movement stays a click.
+    void thumbnailDragStarted(int index);
 
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
@@ -56,6 +61,7 @@ private:
     void updateHeight();
 
     std::vector<Thumbnail> m_thumbnails;
+    int m_pressedIndex = -1; // thumbnail under the last press, until it moves or is released
 };
 
 } // namespace pelorin

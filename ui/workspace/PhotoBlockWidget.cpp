@@ -17,6 +17,8 @@ PhotoBlockWidget::PhotoBlockWidget(QWidget *parent)
             &PhotoBlockWidget::thumbnailPressed);
     connect(m_canvas, &PhotoBlockCanvas::thumbnailDoubleClicked, this,
             &PhotoBlockWidget::thumbnailDoubleClicked);
+    connect(m_canvas, &PhotoBlockCanvas::thumbnailDragStarted, this,
+            &PhotoBlockWidget::thumbnailDragStarted);
 }
 
 void PhotoBlockWidget::appendThumbnail(const QImage &image, const QString &fileName,
@@ -71,6 +73,8 @@ QWidget *PhotoBlockWidget::thumbnailWidget(int index) {
         connect(handle, &ThumbnailHandleWidget::pressed, this, &PhotoBlockWidget::thumbnailPressed);
         connect(handle, &ThumbnailHandleWidget::doubleClicked, this,
                 &PhotoBlockWidget::thumbnailDoubleClicked);
+        connect(handle, &ThumbnailHandleWidget::dragStarted, this,
+                &PhotoBlockWidget::thumbnailDragStarted);
         handle->show();
     }
     return handle;

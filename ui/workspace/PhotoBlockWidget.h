@@ -42,6 +42,8 @@ public:
 signals:
     void thumbnailPressed(int index, Qt::MouseButton button);
     void thumbnailDoubleClicked(int index);
+    // The mouse moved with a button held after a press on a thumbnail.
+    void thumbnailDragStarted(int index);
 
 private:
     void checkIndex(int index) const;

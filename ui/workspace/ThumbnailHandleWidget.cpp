@@ -12,7 +12,19 @@ ThumbnailHandleWidget::ThumbnailHandleWidget(int index, const QString &fileName,
 }
 
 void ThumbnailHandleWidget::mousePressEvent(QMouseEvent *event) {
+    m_pressed = true;
     emit pressed(m_index, event->button());
+}
+
+void ThumbnailHandleWidget::mouseMoveEvent(QMouseEvent *event) {
+    if (m_pressed && event->buttons() != Qt::NoButton) {
+        m_pressed = false;
+        emit dragStarted(m_index);
+    }
+}
+
+void ThumbnailHandleWidget::mouseReleaseEvent(QMouseEvent *) {
+    m_pressed = false;
 }
 
 void ThumbnailHandleWidget::mouseDoubleClickEvent(QMouseEvent *) {

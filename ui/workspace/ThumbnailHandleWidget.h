@@ -16,13 +16,18 @@ public:
 signals:
     void pressed(int index, Qt::MouseButton button);
     void doubleClicked(int index);
+    // The first movement with a button held after a press: a drag of the thumbnail begins.
+    void dragStarted(int index);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     int m_index;
+    bool m_pressed = false; // pressed and not yet moved or released
 };
 
 } // namespace pelorin
