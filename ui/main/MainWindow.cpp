@@ -1,0 +1,553 @@
+#include "MainWindow.h"
+
+#include "AboutDialog.h"
+#include "Application.h"
+#include "BrowserPanel.h"
+#include "DirectionCellWidget.h"
+#include "Error.h"
+#include "FolderBrowserWidget.h"
+#include "LinkAreaLayout.h"
+#include "LinkAreaShape.h"
+#include "NavigatorCodeGenerator.h"
+#include "PageGenerator.h"
+#include "PageTemplates.h"
+#include "PageTextFile.h"
+#include "PhotoBlockWidget.h"
+#include "PreviewFrameWidget.h"
+#include "PreviewImageWidget.h"
+#include "SettingsDialog.h"
+#include "StretchToggleButton.h"
+#include "TextFlag.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void initToolBarPictures() {
+    Q_INIT_RESOURCE(ToolBarPictures);
+}
+
+namespace pelorin {
+
+namespace {
+
+// The window measures 683 by 502 with its frame (4 pixels each side) and caption (19);
+// Qt sizes the inside.
+constexpr QSize InsideSize(683 - 2 * 4, 502 - 2 * 4 - 19);
+constexpr int UpperBandHeight = 210;
+constexpr int PreviewWidth = 162;
+constexpr int LinkEditorWidth = 162;
+constexpr int FolderBrowserWidth = 345;
+
+const char *const CellPanelNames[DirectionCount] = {
+    "PanelUpLeft", "PanelUp",       "PanelUpRight", "PanelLeft",     "PanelForward",
+    "PanelRight",  "PanelDownLeft", "PanelDown",    "PanelDownRight"};
+
+QSplitter *makeSplitter(Qt::Orientation orientation, const QString &name, int handleWidth) {
+    auto *splitter = new QSplitter(orientation);
+    splitter->setObjectName(name);
+    splitter->setHandleWidth(handleWidth);
+    splitter->setChildrenCollapsible(false);
+    splitter->setOpaqueResize(true);
+    return splitter;
+}
+
+QWidget *makePanel(const QString &name, QWidget *parent = nullptr) {
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
+    : QMainWindow(parent) {
+    initToolBarPictures();
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Pelorin"));
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setStyleHint(QFont::SansSerif);
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+
+    buildMenu();
+    buildToolBar();
+
+    QSplitter *bands = makeSplitter(Qt::Vertical, QStringLiteral("Bands"), 5);
+    bands->addWidget(buildUpperBand());
+    bands->addWidget(buildLowerPane());
+    bands->handle(1)->setObjectName(QStringLiteral("Splitter1"));
+    bands->setStretchFactor(0, 0);
+    bands->setStretchFactor(1, 1);
+    bands->setSizes({UpperBandHeight, InsideSize.height()});
+    connect(bands, &QSplitter::splitterMoved, this, &MainWindow::ArrangePanels);
+    setCentralWidget(bands);
+
+    auto *status = new QStatusBar;
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setFixedHeight(19);
+    setStatusBar(status);
+
+    buildFileDialogs();
+
+    resize(InsideSize);
+    if (const QScreen *display = screen())
+        move(display->availableGeometry().center() - rect().center());
+
+    FormCreate(startFolder);
+}
+
+MainWindow::~MainWindow() = default;
+
+std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
+    auto window = std::make_unique<MainWindow>(startFolder);
+    // Created for what their creation does; they stay hidden and belong to the window.
+    new AboutDialog(window->m_memo1, window.get());
+    new SettingsDialog(window->m_table, window.get());
+    return window;
+}
+
+void MainWindow::FormCreate(const QString &startFolder) {
+    m_table.AddBlankRecord();
+    // Nothing follows a change of folder yet, so no folder is scanned at start-up.
+    if (!startFolder.isEmpty()) {
+        try {
+            m_folderBrowser->setFolder(startFolder);
+        } catch (const Error &error) {
+            Application::reportError(error.message());
+        }
+    }
+}
+
+void MainWindow::buildMenu() {
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    const auto addItem = [this](QWidget *menu, const QString &name, const QString &caption) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(name);
+        menu->addAction(action);
+        return action;
+    };
+    const auto addSeparator = [](QMenu *menu, const QString &name) {
+        menu->addSeparator()->setObjectName(name);
+    };
+
+    QMenu *file = bar->addMenu(QStringLiteral("Файл"));
+    file->setObjectName(QStringLiteral("N1"));
+    connect(addItem(file, QStringLiteral("Menu_Open_HTM"), QStringLiteral("Открыть страницу")),
+            &QAction::triggered, this, &MainWindow::Menu_Open_HTMClick);
+    connect(addItem(file, QStringLiteral("Menu_Open_JPG"), QStringLiteral("Открыть рисунок")),
+            &QAction::triggered, this, &MainWindow::Menu_Open_JPGClick);
+    addItem(file, QStringLiteral("Menu_Save"), QStringLiteral("Сохранить"));
+    addItem(file, QStringLiteral("N4"), QStringLiteral("Сохранить все..."));
+    addSeparator(file, QStringLiteral("N3"));
+    addItem(file, QStringLiteral("Menu_View_E_"), QStringLiteral("Предварительный просмотр"));
+    addSeparator(file, QStringLiteral("N2"));
+    connect(addItem(file, QStringLiteral("Menu_Exit"), QStringLiteral("Выход")),
+            &QAction::triggered, this, &MainWindow::Menu_ExitClick);
+
+    connect(addItem(bar, QStringLiteral("N5"), QStringLiteral("Настройка")), &QAction::triggered,
+            this, &MainWindow::N5Click);
+    connect(addItem(bar, QStringLiteral("N6"), QStringLiteral("?")), &QAction::triggered, this,
+            &MainWindow::N6Click);
+}
+
+void MainWindow::buildToolBar() {
+    auto *bar = new QToolBar;
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    bar->setIconSize(QSize(16, 16));
+    bar->setFixedHeight(27);
+    addToolBar(bar);
+
+    const auto place = [bar](QToolButton *button, const QString &name, const QString &hint,
+                             const QString &picture, bool enabled) {
+        button->setObjectName(name);
+        button->setToolTip(hint);
+        button->setIcon(QIcon(QStringLiteral(":/toolbar/%1.svg").arg(picture)));
+        button->setFixedSize(25, 22);
+        button->setEnabled(enabled);
+        bar->addWidget(button);
+    };
+    const auto addButton = [this, &place](const QString &name, const QString &hint,
+                                          const QString &picture, bool enabled,
+                                          void (MainWindow::*handler)() = nullptr) {
+        auto *button = new QToolButton;
+        button->setAutoRaise(true);
+        place(button, name, hint, picture, enabled);
+        if (handler)
+            connect(button, &QToolButton::clicked, this, handler);
+        return button;
+    };
+    const auto addGap = [bar](const QString &name) {
+        QWidget *gap = makePanel(name);
+        gap->setFixedWidth(8);
+        bar->addWidget(gap);
+    };
+
+    addButton(QStringLiteral("button_CreateFotoBlock"), QStringLiteral("Загрузить фотографии"),
+              QStringLiteral("load-photos"), true);
+    addButton(QStringLiteral("button_GenerationKod"), QStringLiteral("Сгенерировать текст"),
+              QStringLiteral("generate-page"), false, &MainWindow::button_GenerationKodClick);
+    addButton(QStringLiteral("button_Save"), QStringLiteral("Сохранить страницу"),
+              QStringLiteral("save-page"), false);
+    addGap(QStringLiteral("ToolButton5"));
+    m_buttonViewE =
+        addButton(QStringLiteral("button_ViewE"), QStringLiteral("Предварительный просмотр"),
+                  QStringLiteral("preview-page"), false);
+    addGap(QStringLiteral("ToolButton6"));
+    addButton(QStringLiteral("button_ViewFotoBlock"), QStringLiteral("Показать фотографии"),
+              QStringLiteral("show-photos"), true, &MainWindow::button_ViewFotoBlockClick);
+    addButton(QStringLiteral("button_KodNavigator"), QStringLiteral("Показать код навигатора"),
+              QStringLiteral("show-navigator"), true, &MainWindow::button_KodNavigatorClick);
+    addButton(QStringLiteral("button_KodTop"), QStringLiteral("Показать заголовок"),
+              QStringLiteral("show-head"), true, &MainWindow::button_KodTopClick);
+    addButton(QStringLiteral("button_KodDown"), QStringLiteral("Показать окончание"),
+              QStringLiteral("show-tail"), true, &MainWindow::button_KodDownClick);
+    addButton(QStringLiteral("button_Kod"), QStringLiteral("Показать сгенерированный текст"),
+              QStringLiteral("show-page"), false, &MainWindow::button_KodClick);
+    addGap(QStringLiteral("ToolButton12"));
+
+    m_speedButton2 = new StretchToggleButton;
+    place(m_speedButton2, QStringLiteral("SpeedButton2"),
+          QStringLiteral("Растянуть ссылку по вертикали"), QStringLiteral("stretch-vertical"),
+          false);
+    connect(m_speedButton2, &QToolButton::clicked, this, &MainWindow::SpeedButton2Click);
+    m_speedButton1 = new StretchToggleButton;
+    place(m_speedButton1, QStringLiteral("SpeedButton1"),
+          QStringLiteral("Растянуть ссылку по горизонтали"), QStringLiteral("stretch-horizontal"),
+          false);
+    connect(m_speedButton1, &QToolButton::clicked, this, &MainWindow::SpeedButton1Click);
+}
+
+QWidget *MainWindow::buildUpperBand() {
+    QSplitter *band = makeSplitter(Qt::Horizontal, QStringLiteral("Panel1"), 3);
+    band->addWidget(buildPreview());
+    band->addWidget(buildLinkEditor());
+    m_folderBrowser = new FolderBrowserWidget;
+    band->addWidget(m_folderBrowser);
+    band->handle(1)->setObjectName(QStringLiteral("Splitter2"));
+    band->handle(2)->setObjectName(QStringLiteral("Splitter3"));
+    // The preview takes what the link editor and the folder browser leave.
+    band->setStretchFactor(0, 1);
+    band->setStretchFactor(1, 0);
+    band->setStretchFactor(2, 0);
+    band->setSizes({PreviewWidth, LinkEditorWidth, FolderBrowserWidth});
+    connect(band, &QSplitter::splitterMoved, this, &MainWindow::ArrangePanels);
+    return band;
+}
+
+QWidget *MainWindow::buildLinkEditor() {
+    QWidget *panel4 = makePanel(QStringLiteral("Panel4"));
+    m_panel10 = makePanel(QStringLiteral("Panel10"), panel4);
+    m_panel10->setFixedHeight(49);
+    m_titleBox = new QLineEdit(m_panel10);
+    m_titleBox->setObjectName(QStringLiteral("Edit1"));
+    m_titleBox->setGeometry(3, 2, 157, 21);
+    m_commentBox = new QLineEdit(QStringLiteral("На этом снимке..."), m_panel10);
+    m_commentBox->setObjectName(QStringLiteral("Edit4"));
+    m_commentBox->setGeometry(2, 24, 159, 21);
+    m_commentBox->setEnabled(false);
+
+    m_panel11 = makePanel(QStringLiteral("Panel11"), panel4);
+    for (int d = 0; d < DirectionCount; ++d) {
+        auto *cell = new QFrame(m_panel11);
+        cell->setObjectName(QLatin1String(CellPanelNames[d]));
+        cell->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        cell->setLineWidth(1);
+        auto *image = new DirectionCellWidget(cell);
+        image->setObjectName(QStringLiteral("ImgHref%1").arg(d));
+        auto *fill = new QVBoxLayout(cell);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(image);
+        m_cellPanels[d] = cell;
+        m_hrefCells[d] = image;
+    }
+
+    auto *stack = new QVBoxLayout(panel4);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(m_panel10);
+    stack->addWidget(m_panel11, 1);
+    return panel4;
+}
+
+QWidget *MainWindow::buildPreview() {
+    m_panel3 = makePanel(QStringLiteral("Panel3"));
+    m_previewFrame = new PreviewFrameWidget(m_panel3);
+    m_previewFrame->setObjectName(QStringLiteral("Panel15"));
+    m_previewFrame->setGeometry(0, 0, 162, 123);
+    for (int d = 0; d < DirectionCount; ++d) {
+        auto *shape = new LinkAreaShape(m_previewFrame);
+        shape->setObjectName(QStringLiteral("Shape%1").arg(d));
+        shape->setGeometry(9 + 48 * (d % 3), 8 + 40 * (d / 3), 40, 33);
+        shape->hide();
+        m_areaShapes[d] = shape;
+    }
+    m_browserPanel = new BrowserPanel;
+    m_previewFrame->addCoveringPanel(m_browserPanel);
+    m_browserPanel->hide();
+    return m_panel3;
+}
+
+QWidget *MainWindow::buildLowerPane() {
+    QWidget *panel2 = makePanel(QStringLiteral("Panel2"));
+    // The five views lie on top of each other; the rule of showTextPane decides which one
+    // is seen. The photo block lies at the bottom and shows when every text pane is hidden.
+    auto *stack = new QGridLayout(panel2);
+    stack->setContentsMargins(0, 0, 0, 0);
+    m_photoBlock = new PhotoBlockWidget(panel2);
+    stack->addWidget(m_photoBlock, 0, 0);
+
+    m_memo4 = makeTextPane(QStringLiteral("Memo4"), panel2);
+    m_memo3 = makeTextPane(QStringLiteral("Memo3"), panel2);
+    m_memo1 = makeTextPane(QStringLiteral("Memo1"), panel2);
+    m_memo2 = makeTextPane(QStringLiteral("Memo2"), panel2);
+    for (QPlainTextEdit *pane : {m_memo4, m_memo3, m_memo1, m_memo2})
+        stack->addWidget(pane, 0, 0);
+
+    m_memo1->setPlainText(PageTemplates::startHead().join(QLatin1Char('\n')));
+    m_memo2->setPlainText(PageTemplates::startTail().join(QLatin1Char('\n')));
+    return panel2;
+}
+
+QPlainTextEdit *MainWindow::makeTextPane(const QString &name, QWidget *parent) {
+    auto *pane = new QPlainTextEdit(parent);
+    pane->setObjectName(name);
+    pane->setFrameShape(QFrame::NoFrame);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixedPitch(QStringLiteral("Courier"));
+    fixedPitch.setStyleHint(QFont::Monospace);
+    fixedPitch.setFixedPitch(true);
+    fixedPitch.setPixelSize(11);
+    pane->setFont(fixedPitch);
+    pane->hide();
+    return pane;
+}
+
+void MainWindow::buildFileDialogs() {
+    const auto makeDialog = [this](const QString &name, const QStringList &filters) {
+        auto *dialog = new QFileDialog(this);
+        dialog->setObjectName(name);
+        // Qt's own dialog behaves the same on every desktop.
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setNameFilters(filters);
+        return dialog;
+    };
+    m_openDialog1 = makeDialog(QStringLiteral("OpenDialog1"), {QStringLiteral("*.htm (*.htm)")});
+    m_openPictureDialog1 = makeDialog(
+        QStringLiteral("OpenPictureDialog1"),
+        {QStringLiteral("JPEG Image File (*.jpg)"), QStringLiteral("JPEG Image File (*.jpeg)")});
+}
+
+PreviewImageWidget *MainWindow::previewImage() const {
+    return m_previewFrame->previewImage();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    // The layouts have already given the panels their new sizes.
+    ArrangePanels();
+}
+
+void MainWindow::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    // The panels have their first real sizes only once the window is shown.
+    ArrangePanels();
+}
+
+void MainWindow::ArrangePanels() {
+    // Both boxes start 2 pixels in and end 2 pixels before the panel's edge, so that their
+    // right border is not cut off.
+    const int boxWidth = m_panel10->width() - 4;
+    m_titleBox->setGeometry(2, m_titleBox->y(), boxWidth, m_titleBox->height());
+    m_commentBox->resize(boxWidth, m_commentBox->height());
+    m_folderBrowser->setControlWidths();
+
+    const int cw = m_panel11->width() / 3 - 1;
+    const int ch = m_panel11->height() / 3 - 1;
+    for (int d = 0; d < DirectionCount; ++d)
+        m_cellPanels[d]->setGeometry((d % 3) * cw, (d / 3) * ch, cw, ch);
+
+    m_previewFrame->move((m_panel3->width() - m_previewFrame->width()) / 2,
+                         (m_panel3->height() - m_previewFrame->height()) / 2);
+}
+
+void MainWindow::ClearHrefCells() {
+    for (DirectionCellWidget *cell : m_hrefCells)
+        cell->clearPicture();
+}
+
+void MainWindow::ShowLinkAreas(int photo) {
+    HideLinkAreas();
+    const QSize preview = previewImage()->size();
+    const LinkAreas areas =
+        ComputeLinkAreas(preview.width(), preview.height(), linkFlags(m_table.at(photo)),
+                         m_speedButton2->isOn(), m_speedButton1->isOn());
+    for (int d = 0; d < DirectionCount; ++d) {
+        const LinkAreaRect &area = areas[d];
+        if (!area.Visible)
+            continue;
+        LinkAreaShape *shape = m_areaShapes[d];
+        shape->show();
+        shape->raise();
+        shape->setGeometry(area.Left, area.Top, area.Width, area.Height);
+    }
+}
+
+void MainWindow::HideLinkAreas() {
+    for (LinkAreaShape *shape : m_areaShapes)
+        shape->hide();
+}
+
+void MainWindow::ApplyBorderColor(bool inverted) {
+    for (LinkAreaShape *shape : m_areaShapes)
+        shape->setInverted(inverted);
+}
+
+void MainWindow::UpdatePreviewCommand(int photo) {
+    m_buttonViewE->setEnabled(isOn(m_table.at(photo).HasPage));
+}
+
+void MainWindow::GeneratePage(int photo) {
+    const PhotoRecord &record = m_table.at(photo);
+    // The areas are laid out from the photo's own flags, as the page will carry them.
+    const QSize preview = previewImage()->size();
+    const LinkAreas areas = ComputeLinkAreas(preview.width(), preview.height(), linkFlags(record),
+                                             isOn(record.StretchV), isOn(record.StretchH));
+    const QStringList page =
+        PageGenerator::GeneratePage(PageTextFile::splitLines(m_memo1->toPlainText()),
+                                    PageTextFile::splitLines(m_memo2->toPlainText()), record,
+                                    m_table.settings(), preview, areas);
+    m_memo3->setPlainText(page.join(QLatin1Char('\n')));
+}
+
+void MainWindow::showTextPane(QPlainTextEdit *pane) {
+    pane->raise();
+    for (QPlainTextEdit *each : {m_memo1, m_memo2, m_memo3, m_memo4})
+        each->setVisible(each == pane);
+}
+
+void MainWindow::button_GenerationKodClick() {
+    if (m_table.hasCurrentPhoto())
+        GeneratePage(m_table.CurrentPhoto);
+}
+
+void MainWindow::button_KodClick() {
+    if (m_table.hasCurrentPhoto())
+        GeneratePage(m_table.CurrentPhoto);
+    else
+        m_memo3->clear();
+    showTextPane(m_memo3);
+}
+
+void MainWindow::button_KodNavigatorClick() {
+    showTextPane(m_memo4);
+    const QStringList code =
+        NavigatorCodeGenerator::GenerateNavigatorCode(m_table.settings(), previewImage()->size());
+    m_memo4->setPlainText(code.join(QLatin1Char('\n')));
+}
+
+void MainWindow::button_KodTopClick() {
+    showTextPane(m_memo1);
+}
+
+void MainWindow::button_KodDownClick() {
+    showTextPane(m_memo2);
+}
+
+void MainWindow::button_ViewFotoBlockClick() {
+    previewImage()->raise();
+    previewImage()->show();
+    m_browserPanel->hide();
+    for (QPlainTextEdit *pane : {m_memo1, m_memo2, m_memo3, m_memo4})
+        pane->hide();
+    if (m_table.hasCurrentPhoto()) {
+        ShowLinkAreas(m_table.CurrentPhoto);
+        UpdatePreviewCommand(m_table.CurrentPhoto);
+    } else {
+        HideLinkAreas();
+    }
+}
+
+void MainWindow::toggleStretch(StretchToggleButton *button, QString PhotoRecord::*flag) {
+    if (!m_table.hasCurrentPhoto())
+        return;
+    // Looked up first, so that a bad index leaves the button as it was.
+    PhotoRecord &record = m_table.at(m_table.CurrentPhoto);
+    button->setOn(!button->isOn());
+    record.*flag = flagText(button->isOn());
+    ShowLinkAreas(m_table.CurrentPhoto);
+    record.Modified = flagText(true);
+}
+
+void MainWindow::SpeedButton1Click() {
+    toggleStretch(m_speedButton1, &PhotoRecord::StretchH);
+}
+
+void MainWindow::SpeedButton2Click() {
+    toggleStretch(m_speedButton2, &PhotoRecord::StretchV);
+}
+
+void MainWindow::openFolderOf(QFileDialog *dialog) {
+    dialog->setDirectory(m_folderBrowser->currentFolder());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return;
+    // Only the file's folder matters; the browser reports the change even for the folder
+    // it already shows, and puts its volume into the drive box.
+    m_folderBrowser->setFolder(QFileInfo(dialog->selectedFiles().constFirst()).absolutePath());
+}
+
+void MainWindow::Menu_Open_HTMClick() {
+    openFolderOf(m_openDialog1);
+}
+
+void MainWindow::Menu_Open_JPGClick() {
+    openFolderOf(m_openPictureDialog1);
+}
+
+void MainWindow::Menu_ExitClick() {
+    close();
+}
+
+void MainWindow::N5Click() {
+    try {
+        SettingsDialog dialog(m_table, this);
+        connect(&dialog, &SettingsDialog::borderColorChanged, this, [this](const QColor &color) {
+            for (LinkAreaShape *shape : m_areaShapes)
+                shape->setPenColor(color);
+        });
+        connect(&dialog, &SettingsDialog::invertBorderChanged, this, &MainWindow::ApplyBorderColor);
+        connect(&dialog, &SettingsDialog::commentEnabledChanged, m_commentBox,
+                &QWidget::setEnabled);
+        dialog.exec();
+    } catch (const Error &) {
+        // No current photo: the dialog has no options to show, and stays closed.
+    }
+}
+
+void MainWindow::N6Click() {
+    try {
+        AboutDialog dialog(nullptr, this);
+        dialog.exec();
+    } catch (const Error &) {
+        // The about box is a courtesy: failing to show it is not worth a message.
+    }
+}
+
+} // namespace pelorin

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "PhotoTable.h"
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+class QFileDialog;
+class QLineEdit;
+class QPlainTextEdit;
+class QSplitter;
+class QToolButton;
+
+namespace pelorin {
+
+class BrowserPanel;
+class DirectionCellWidget;
+class FolderBrowserWidget;
+class LinkAreaShape;
+class PhotoBlockWidget;
+class PreviewFrameWidget;
+class PreviewImageWidget;
+class StretchToggleButton;
+
+// The main window TForm1: tool bar, menu, the upper band (preview with its link areas, link
+// grid, folder browser), the lower pane (photo block and four text panes) and the status
+// bar. It owns the photo table; its handlers turn events into table changes and show them.
+// Widgets carry the names of the window layout as object names.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // startFolder is where the folder browser starts; empty means the working directory.
+    explicit MainWindow(const QString &startFolder = QString(), QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up: the window, then the about dialog, which stamps the head template, then the
+    // settings dialog, which reads the blank record. Both dialogs stay hidden.
+    static std::unique_ptr<MainWindow> startUp(const QString &startFolder);
+
+    PhotoTable &photoTable() { return m_table; }
+
+    // HrefCells and AreaShapes: the cell image and the link area of each direction.
+    DirectionCellWidget *hrefCell(int direction) const { return m_hrefCells.at(direction); }
+    LinkAreaShape *areaShape(int direction) const { return m_areaShapes.at(direction); }
+    QWidget *cellPanel(int direction) const { return m_cellPanels.at(direction); }
+
+    PreviewFrameWidget *previewFrame() const { return m_previewFrame; }
+    PreviewImageWidget *previewImage() const;
+    BrowserPanel *browserPanel() const { return m_browserPanel; }
+    FolderBrowserWidget *folderBrowser() const { return m_folderBrowser; }
+    PhotoBlockWidget *photoBlock() const { return m_photoBlock; }
+    QLineEdit *titleBox() const { return m_titleBox; }
+    QLineEdit *commentBox() const { return m_commentBox; }
+    QPlainTextEdit *headTemplatePane() const { return m_memo1; }
+    QPlainTextEdit *tailTemplatePane() const { return m_memo2; }
+    QPlainTextEdit *pagePane() const { return m_memo3; }
+    QPlainTextEdit *navigatorPane() const { return m_memo4; }
+    StretchToggleButton *stretchVerticalButton() const { return m_speedButton2; }
+    StretchToggleButton *stretchHorizontalButton() const { return m_speedButton1; }
+    QFileDialog *openPageDialog() const { return m_openDialog1; }
+    QFileDialog *openPictureDialog() const { return m_openPictureDialog1; }
+
+    // Lays out the link grid and the boxes of the upper band from the panels' sizes.
+    void ArrangePanels();
+    void ClearHrefCells();
+    void ShowLinkAreas(int photo);
+    void HideLinkAreas();
+    void ApplyBorderColor(bool inverted);
+    void UpdatePreviewCommand(int photo);
+    // Puts the page text of a photo into the page pane.
+    void GeneratePage(int photo);
+
+    void button_GenerationKodClick();
+    void button_KodClick();
+    void button_KodNavigatorClick();
+    void button_KodTopClick();
+    void button_KodDownClick();
+    void button_ViewFotoBlockClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void Menu_Open_HTMClick();
+    void Menu_Open_JPGClick();
+    void Menu_ExitClick();
+    void N5Click();
+    void N6Click();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildMenu();
+    void buildToolBar();
+    QWidget *buildUpperBand();
+    QWidget *buildLinkEditor();
+    QWidget *buildPreview();
+    QWidget *buildLowerPane();
+    QPlainTextEdit *makeTextPane(const QString &name, QWidget *parent);
+    void buildFileDialogs();
+    void FormCreate(const QString &startFolder);
+
+    void showTextPane(QPlainTextEdit *pane);
+    void toggleStretch(StretchToggleButton *button, QString PhotoRecord::*flag);
+    void openFolderOf(QFileDialog *dialog);
+
+    PhotoTable m_table;
+
+    std::array<QWidget *, DirectionCount> m_cellPanels{};
+    std::array<DirectionCellWidget *, DirectionCount> m_hrefCells{};
+    std::array<LinkAreaShape *, DirectionCount> m_areaShapes{};
+
+    QToolButton *m_buttonViewE = nullptr;
+    StretchToggleButton *m_speedButton1 = nullptr;
+    StretchToggleButton *m_speedButton2 = nullptr;
+
+    QWidget *m_panel3 = nullptr;
+    QWidget *m_panel10 = nullptr;
+    QWidget *m_panel11 = nullptr;
+    QLineEdit *m_titleBox = nullptr;
+    QLineEdit *m_commentBox = nullptr;
+    PreviewFrameWidget *m_previewFrame = nullptr;
+    BrowserPanel *m_browserPanel = nullptr;
+    FolderBrowserWidget *m_folderBrowser = nullptr;
+
+    PhotoBlockWidget *m_photoBlock = nullptr;
+    QPlainTextEdit *m_memo1 = nullptr;
+    QPlainTextEdit *m_memo2 = nullptr;
+    QPlainTextEdit *m_memo3 = nullptr;
+    QPlainTextEdit *m_memo4 = nullptr;
+
+    QFileDialog *m_openDialog1 = nullptr;
+    QFileDialog *m_openPictureDialog1 = nullptr;
+};
+
+} // namespace pelorin
