@@ -11,10 +11,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -73,6 +75,7 @@ private slots:
     void openCommandsMoveFolderBrowser();
     void cancelledOpenChangesNothing();
     void startsInGivenFolder();
+    void reportsMissingStartFolder();
     void exitClosesWindow();
     void settingsDialogDrivesLinkAreasAndCommentBox();
     void settingsDialogStaysClosedWithoutCurrentPhoto();
@@ -452,6 +455,24 @@ void MainWindowTest::startsInGivenFolder() {
     // Nothing is scanned at start-up.
     QCOMPARE(window->photoTable().count(), 1);
     QCOMPARE(window->photoBlock()->count(), 0);
+}
+
+void MainWindowTest::reportsMissingStartFolder() {
+    QTemporaryDir parent;
+    QVERIFY(parent.isValid());
+    const QString missing = parent.filePath(QStringLiteral("gone"));
+    QString shown;
+    ModalDialogCloser closer([&shown](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY(box);
+        shown = box->text();
+    });
+    const auto window = MainWindow::startUp(missing);
+    QVERIFY(closer.sawDialog());
+    QVERIFY2(shown.contains(missing), qPrintable(shown));
+    // Start-up goes on in the working directory.
+    QCOMPARE(window->folderBrowser()->currentFolder(), QDir::currentPath());
+    QCOMPARE(window->photoTable().count(), 1);
 }
 
 void MainWindowTest::exitClosesWindow() {
