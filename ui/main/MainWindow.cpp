@@ -8,6 +8,7 @@
 #include "FolderBrowserWidget.h"
 #include "LinkAreaLayout.h"
 #include "LinkAreaShape.h"
+#include "LinkEditor.h"
 #include "NavigatorCodeGenerator.h"
 #include "PageGenerator.h"
 #include "PageTemplates.h"
@@ -99,6 +100,7 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     setStatusBar(status);
 
     buildFileDialogs();
+    buildLinkEditing();
 
     resize(InsideSize);
     if (const QScreen *display = screen())
@@ -353,6 +355,14 @@ void MainWindow::buildFileDialogs() {
     m_openPictureDialog1 = makeDialog(
         QStringLiteral("OpenPictureDialog1"),
         {QStringLiteral("JPEG Image File (*.jpg)"), QStringLiteral("JPEG Image File (*.jpeg)")});
+}
+
+void MainWindow::buildLinkEditing() {
+    m_linkEditor = new LinkEditor(
+        m_table, {m_hrefCells, m_cellPanels, m_titleBox, m_commentBox, m_memo3, previewImage()},
+        this);
+    m_linkEditor->setPhotoBlock(m_photoBlock);
+    connect(m_linkEditor, &LinkEditor::linksChanged, this, &MainWindow::ShowLinkAreas);
 }
 
 PreviewImageWidget *MainWindow::previewImage() const {

@@ -18,6 +18,7 @@ class BrowserPanel;
 class DirectionCellWidget;
 class FolderBrowserWidget;
 class LinkAreaShape;
+class LinkEditor;
 class PhotoBlockWidget;
 class PreviewFrameWidget;
 class PreviewImageWidget;
@@ -50,6 +51,7 @@ public:
     BrowserPanel *browserPanel() const { return m_browserPanel; }
     FolderBrowserWidget *folderBrowser() const { return m_folderBrowser; }
     PhotoBlockWidget *photoBlock() const { return m_photoBlock; }
+    LinkEditor *linkEditor() const { return m_linkEditor; }
     QLineEdit *titleBox() const { return m_titleBox; }
     QLineEdit *commentBox() const { return m_commentBox; }
     QPlainTextEdit *headTemplatePane() const { return m_memo1; }
@@ -98,6 +100,7 @@ private:
     QWidget *buildLowerPane();
     QPlainTextEdit *makeTextPane(const QString &name, QWidget *parent);
     void buildFileDialogs();
+    void buildLinkEditing();
     void FormCreate(const QString &startFolder);
 
     void showTextPane(QPlainTextEdit *pane);
@@ -131,6 +134,8 @@ private:
 
     QFileDialog *m_openDialog1 = nullptr;
     QFileDialog *m_openPictureDialog1 = nullptr;
+
+    LinkEditor *m_linkEditor = nullptr;
 };
 
 } // namespace pelorin

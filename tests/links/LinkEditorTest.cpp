@@ -1,0 +1,496 @@
+#include "LinkEditor.h"
+#include "ControlDrag.h"
+#include "DirectionCellWidget.h"
+#include "LinkAreaShape.h"
+#include "MainWindow.h"
+#include "PhotoBlockWidget.h"
+#include "PreviewFrameWidget.h"
+#include "PreviewImageWidget.h"
+#include "StretchToggleButton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace pelorin;
+
+namespace {
+
+constexpr int PhotoCount = 7;
+constexpr int Current = 2;
+
+// What a drag event ends with: whether the target accepted a drop.
+struct DragResult {
+    bool accepted;
+};
+
+} // namespace
+
+// A shown main window over seven photos IMG_0000.jpg .. IMG_0006.jpg, each thumbnail a
+// colour of its own, with photo 2 current and a 640 by 480 preview.
+class LinkEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void dropMakesLink_data();
+    void dropMakesLink();
+    void dropReplacesLink();
+    void doubleClickRemovesLink();
+    void doubleClickWithoutCurrentPhotoChangesNothing();
+    void stretchFollowsDropAndRemoval();
+    void dragOverShowsTitleAndDecides_data();
+    void dragOverShowsTitleAndDecides();
+    void titleStaysAfterLeaving();
+    void dropWithoutCurrentPhotoChangesNothing();
+    void clickFramesCellAndThumbnailPressRemovesFrame();
+    void dragStartsOnlyWithMovement_data();
+    void dragStartsOnlyWithMovement();
+    void commentEditsAreFilteredAndStored_data();
+    void commentEditsAreFilteredAndStored();
+    void commentWithoutCurrentPhotoIsNotStored();
+    void commentSetByProgramIsNotStored();
+    void pagePaneTypingMarksModified();
+    void titleBoxTypingChangesNoTitle();
+
+private:
+    QWidget *cell(int d) const { return m_window->hrefCell(d); }
+    const PhotoRecord &current() const { return m_window->photoTable().at(Current); }
+    QWidget *target(const QString &name) const;
+    QPoint thumbnailCentre(int n) const;
+    DragResult dragOver(QWidget *target, const QString &source, QEvent::Type type);
+    void drop(int t, int d);
+    int framedPanel() const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<MainWindow> m_window;
+    PhotoBlockWidget *m_block = nullptr;
+};
+
+void LinkEditorTest::init() {
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_window = std::make_unique<MainWindow>(m_folder->path());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    m_block = m_window->photoBlock();
+    PhotoTable &table = m_window->photoTable();
+    table.ClearWorkspace();
+    m_block->clear();
+    for (int n = 0; n < PhotoCount; ++n) {
+        QImage thumbnail(156, 116, QImage::Format_RGB32);
+        thumbnail.fill(QColor::fromHsv(n * 50, 200, 200));
+        const QString file = QStringLiteral("IMG_000%1.jpg").arg(n);
+        m_block->appendThumbnail(thumbnail, file, QSize(640, 480));
+        table.AddBlankRecord();
+        table.at(n).PhotoFile = file;
+    }
+    table.CurrentPhoto = Current;
+    m_window->previewFrame()->resize(640, 480);
+    m_window->titleBox()->clear();
+}
+
+void LinkEditorTest::cleanup() {
+    m_window.reset();
+    m_folder.reset();
+}
+
+QWidget *LinkEditorTest::target(const QString &name) const {
+    if (name == QLatin1String("thumbnails"))
+        return m_block->widget();
+    return m_window->findChild<QWidget *>(name);
+}
+
+QPoint LinkEditorTest::thumbnailCentre(int n) const {
+    return m_block->cellGeometry(n).center();
+}
+
+DragResult LinkEditorTest::dragOver(QWidget *target, const QString &source, QEvent::Type type) {
+    std::unique_ptr<QMimeData> data(ControlDrag::makeMimeData(source));
+    const QPoint at = target->rect().center();
+    if (type == QEvent::DragEnter) {
+        QDragEnterEvent event(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+        return {event.isAccepted()};
+    }
+    QDragMoveEvent event(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+    return {event.isAccepted()};
+}
+
+// A drag of thumbnail t entering cell d and released there, as the window system delivers it.
+void LinkEditorTest::drop(int t, int d) {
+    const QString source = QStringLiteral("I%1").arg(t);
+    QVERIFY(dragOver(cell(d), source, QEvent::DragEnter).accepted);
+    std::unique_ptr<QMimeData> data(ControlDrag::makeMimeData(source));
+    QDropEvent event(QPointF(cell(d)->rect().center()), Qt::CopyAction, data.get(), Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(cell(d), &event);
+    QVERIFY(event.isAccepted());
+}
+
+// The direction whose panel has the frame, -1 when none has; fails on a panel with any
+// other border.
+int LinkEditorTest::framedPanel() const {
+    int framed = -1;
+    for (int d = 0; d < DirectionCount; ++d) {
+        const QMargins margins = m_window->cellPanel(d)->layout()->contentsMargins();
+        if (margins == QMargins(4, 4, 4, 4))
+            framed = d;
+        else if (margins != QMargins())
+            return -2;
+    }
+    return framed;
+}
+
+void LinkEditorTest::dropMakesLink_data() {
+    QTest::addColumn<int>("thumbnail");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("page");
+
+    QTest::newRow("another photo on Right") << 5 << 5 << "IMG_0005.jpg"
+                                            << "IMG_0005.htm";
+    QTest::newRow("own photo on Forward") << Current << 4 << "IMG_0002.jpg"
+                                          << "IMG_0002.htm";
+    QTest::newRow("name with two dots") << 0 << 0 << "a.b.jpg"
+                                        << "a.b.htm";
+    QTest::newRow("name without a dot") << 6 << 8 << "noext"
+                                        << ".htm";
+}
+
+void LinkEditorTest::dropMakesLink() {
+    QFETCH(int, thumbnail);
+    QFETCH(int, direction);
+    QFETCH(QString, file);
+    QFETCH(QString, page);
+    PhotoTable &table = m_window->photoTable();
+    table.at(thumbnail).PhotoFile = file;
+    const PhotoRecord before = current();
+    const PhotoRecord other = table.at(thumbnail == 5 ? 4 : 5);
+
+    drop(thumbnail, direction);
+
+    PhotoRecord expected = before;
+    expected.LinkOn[direction] = QStringLiteral("1");
+    expected.LinkPhoto[direction] = QString::number(thumbnail);
+    expected.LinkPage[direction] = page;
+    expected.Modified = QStringLiteral("1");
+    QCOMPARE(current(), expected);
+    QCOMPARE(current().LinkTitle[direction], directionTitle(direction));
+    QCOMPARE(table.at(thumbnail == 5 ? 4 : 5), other);
+
+    const auto *cellImage = m_window->hrefCell(direction);
+    QCOMPARE(cellImage->picture(), m_block->thumbnail(thumbnail));
+    for (int d = 0; d < DirectionCount; ++d) {
+        QCOMPARE(m_window->areaShape(d)->isVisible(), d == direction);
+        if (d != direction)
+            QVERIFY(m_window->hrefCell(d)->picture().isNull());
+    }
+}
+
+void LinkEditorTest::dropReplacesLink() {
+    drop(5, Right);
+    drop(3, Right);
+    QCOMPARE(current().LinkPhoto[Right], QStringLiteral("3"));
+    QCOMPARE(current().LinkPage[Right], QStringLiteral("IMG_0003.htm"));
+    QCOMPARE(current().LinkOn[Right], QStringLiteral("1"));
+    QCOMPARE(m_window->hrefCell(Right)->picture(), m_block->thumbnail(3));
+}
+
+void LinkEditorTest::doubleClickRemovesLink() {
+    drop(5, Right);
+    m_window->photoTable().at(Current).Modified = QStringLiteral("0");
+
+    QTest::mouseDClick(cell(Right), Qt::LeftButton);
+
+    QVERIFY(m_window->hrefCell(Right)->picture().isNull());
+    QCOMPARE(current().LinkOn[Right], QStringLiteral("0"));
+    QCOMPARE(current().LinkPhoto[Right], QStringLiteral("-1"));
+    QCOMPARE(current().LinkPage[Right], QStringLiteral("IMG_0005.htm"));
+    QCOMPARE(current().LinkTitle[Right], QStringLiteral("Вправо"));
+    QCOMPARE(current().Modified, QStringLiteral("1"));
+    QVERIFY(!m_window->areaShape(Right)->isVisible());
+
+    // A cell without a link gets the same writes and marks the photo too.
+    m_window->photoTable().at(Current).Modified = QStringLiteral("0");
+    QTest::mouseDClick(cell(Up), Qt::LeftButton);
+    QCOMPARE(current().LinkOn[Up], QStringLiteral("0"));
+    QCOMPARE(current().LinkPhoto[Up], QStringLiteral("-1"));
+    QCOMPARE(current().Modified, QStringLiteral("1"));
+}
+
+void LinkEditorTest::doubleClickWithoutCurrentPhotoChangesNothing() {
+    drop(5, Right);
+    PhotoTable &table = m_window->photoTable();
+    const PhotoRecord before = current();
+    table.CurrentPhoto = -1;
+
+    QTest::mouseDClick(cell(Right), Qt::LeftButton);
+
+    QCOMPARE(table.at(Current), before);
+    QCOMPARE(m_window->hrefCell(Right)->picture(), m_block->thumbnail(5));
+}
+
+void LinkEditorTest::stretchFollowsDropAndRemoval() {
+    PhotoTable &table = m_window->photoTable();
+    table.at(Current).LinkOn[UpLeft] = QStringLiteral("1");
+    table.at(Current).LinkOn[Up] = QStringLiteral("1");
+    table.at(Current).StretchV = QStringLiteral("1");
+    m_window->stretchVerticalButton()->setOn(true);
+    m_window->ShowLinkAreas(Current);
+    QCOMPARE(m_window->areaShape(Up)->geometry(), QRect(214, 2, 212, 158));
+
+    drop(4, Down);
+    QCOMPARE(m_window->areaShape(UpLeft)->geometry(), QRect(2, 2, 212, 238));
+    QCOMPARE(m_window->areaShape(Up)->geometry(), QRect(214, 2, 212, 238));
+    QCOMPARE(m_window->areaShape(Down)->geometry(), QRect(214, 240, 212, 238));
+    QVERIFY(m_window->areaShape(Down)->isVisible());
+
+    QTest::mouseDClick(cell(Down), Qt::LeftButton);
+    QCOMPARE(m_window->areaShape(UpLeft)->geometry(), QRect(2, 2, 212, 158));
+    QCOMPARE(m_window->areaShape(Up)->geometry(), QRect(214, 2, 212, 158));
+    QVERIFY(!m_window->areaShape(Down)->isVisible());
+}
+
+void LinkEditorTest::dragOverShowsTitleAndDecides_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("currentPhoto");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("thumbnail over a cell") << "I5"
+                                           << "ImgHref0" << Current << true << "К мосту";
+    QTest::newRow("own thumbnail over a cell") << "I2"
+                                               << "ImgHref7" << Current << true << "Вниз";
+    QTest::newRow("cell over a cell") << "ImgHref3"
+                                      << "ImgHref0" << Current << false << "К мосту";
+    QTest::newRow("thumbnail over the preview") << "I5"
+                                                << "ImgVisio" << Current << false << "";
+    QTest::newRow("thumbnail over the thumbnails") << "I5"
+                                                   << "thumbnails" << Current << false << "";
+    QTest::newRow("no current photo") << "I5"
+                                      << "ImgHref0" << -1 << false << "";
+    QTest::newRow("thumbnail past the block") << "I7"
+                                              << "ImgHref1" << Current << false << "Вверх";
+}
+
+void LinkEditorTest::dragOverShowsTitleAndDecides() {
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(int, currentPhoto);
+    QFETCH(bool, accepted);
+    QFETCH(QString, title);
+    PhotoTable &table = m_window->photoTable();
+    table.at(Current).LinkTitle[UpLeft] = QStringLiteral("К мосту");
+    table.CurrentPhoto = currentPhoto;
+    const PhotoRecord before = table.at(Current);
+    QWidget *widget = this->target(target);
+    QVERIFY(widget);
+
+    QCOMPARE(dragOver(widget, source, QEvent::DragEnter).accepted, accepted);
+    QCOMPARE(m_window->titleBox()->text(), title);
+    if (accepted) {
+        QVERIFY(dragOver(widget, source, QEvent::DragMove).accepted);
+        QCOMPARE(m_window->titleBox()->text(), title);
+    }
+    QCOMPARE(table.at(Current), before);
+}
+
+void LinkEditorTest::titleStaysAfterLeaving() {
+    QVERIFY(dragOver(cell(UpLeft), QStringLiteral("I5"), QEvent::DragEnter).accepted);
+    QVERIFY(dragOver(cell(Up), QStringLiteral("I5"), QEvent::DragEnter).accepted);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(cell(Up), &leave);
+    QVERIFY(!dragOver(m_window->previewImage(), QStringLiteral("I5"), QEvent::DragEnter).accepted);
+    QCOMPARE(m_window->titleBox()->text(), QStringLiteral("Вверх"));
+    QCOMPARE(current().Modified, QStringLiteral("0"));
+}
+
+void LinkEditorTest::dropWithoutCurrentPhotoChangesNothing() {
+    PhotoTable &table = m_window->photoTable();
+    const PhotoRecord before = current();
+    table.CurrentPhoto = -1;
+    // Delivered even though refused, as a careless window system might.
+    std::unique_ptr<QMimeData> data(ControlDrag::makeMimeData(QStringLiteral("I5")));
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cell(Right), &event);
+    QCOMPARE(table.at(Current), before);
+    QVERIFY(m_window->hrefCell(Right)->picture().isNull());
+}
+
+void LinkEditorTest::clickFramesCellAndThumbnailPressRemovesFrame() {
+    QCOMPARE(framedPanel(), -1);
+    const QRect plain = cell(Forward)->geometry();
+
+    QTest::mouseClick(cell(Forward), Qt::LeftButton);
+    QCOMPARE(framedPanel(), int(Forward));
+    m_window->cellPanel(Forward)->layout()->activate();
+    QCOMPARE(cell(Forward)->geometry(), plain.adjusted(4, 4, -4, -4));
+
+    QTest::mouseClick(cell(Up), Qt::LeftButton);
+    QCOMPARE(framedPanel(), int(Up));
+    m_window->cellPanel(Forward)->layout()->activate();
+    QCOMPARE(cell(Forward)->geometry(), plain);
+
+    QTest::mousePress(m_block->widget(), Qt::LeftButton, {}, thumbnailCentre(1));
+    QTest::mouseRelease(m_block->widget(), Qt::LeftButton, {}, thumbnailCentre(1));
+    QCOMPARE(framedPanel(), -1);
+    // Framing is only for the eye: no record changes.
+    QCOMPARE(current().Modified, QStringLiteral("0"));
+}
+
+void LinkEditorTest::dragStartsOnlyWithMovement_data() {
+    QTest::addColumn<QString>("pressed"); // "block", "handle" (the widget I3) or "cell"
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<QStringList>("drags");
+
+    QTest::newRow("thumbnail click") << "block" << false << false << QStringList();
+    QTest::newRow("thumbnail double-click") << "block" << false << true << QStringList();
+    QTest::newRow("thumbnail moved") << "block" << true << false << QStringList{"I3"};
+    QTest::newRow("thumbnail widget click") << "handle" << false << false << QStringList();
+    QTest::newRow("thumbnail widget moved") << "handle" << true << false << QStringList{"I3"};
+    QTest::newRow("cell click") << "cell" << false << false << QStringList();
+    QTest::newRow("cell double-click") << "cell" << false << true << QStringList();
+    QTest::newRow("cell moved") << "cell" << true << false << QStringList{"ImgHref6"};
+}
+
+void LinkEditorTest::dragStartsOnlyWithMovement() {
+    QFETCH(QString, pressed);
+    QFETCH(bool, move);
+    QFETCH(bool, doubleClick);
+    QFETCH(QStringList, drags);
+    QWidget *widget = pressed == QLatin1String("cell")     ? cell(DownLeft)
+                      : pressed == QLatin1String("handle") ? m_block->thumbnailWidget(3)
+                                                           : m_block->widget();
+    const QPoint at =
+        pressed == QLatin1String("block") ? thumbnailCentre(3) : widget->rect().center();
+    QSignalSpy started(m_window->linkEditor(), &LinkEditor::dragStarted);
+
+    if (doubleClick) {
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    } else {
+        QTest::mousePress(widget, Qt::LeftButton, {}, at);
+        if (move)
+            QTest::mouseMove(widget, at + QPoint(1, 0));
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at + QPoint(move ? 1 : 0, 0));
+    }
+
+    QStringList names;
+    for (const QList<QVariant> &signal : started)
+        names << signal.at(0).toString();
+    QCOMPARE(names, drags);
+    // A press that became a drag is no click on the cell.
+    if (move)
+        QCOMPARE(framedPanel(), -1);
+}
+
+void LinkEditorTest::commentEditsAreFilteredAndStored_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("backspaces");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("typed double quote") << ""
+                                        << "a\"b"
+                                        << "" << 0 << "a'b";
+    QTest::newRow("typed backslash") << ""
+                                     << "c:\\d"
+                                     << "" << 0 << "c:/d";
+    QTest::newRow("pasted") << "x"
+                            << ""
+                            << "say \"hi\" \\o/" << 0 << "xsay 'hi' /o/";
+    QTest::newRow("deleted") << "abc"
+                             << ""
+                             << "" << 3 << "";
+}
+
+void LinkEditorTest::commentEditsAreFilteredAndStored() {
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(int, backspaces);
+    QFETCH(QString, expected);
+    QLineEdit *box = m_window->commentBox();
+    box->setEnabled(true);
+    box->setText(start);
+    box->setFocus();
+    box->end(false);
+
+    QTest::keyClicks(box, typed);
+    if (!pasted.isEmpty()) {
+        QApplication::clipboard()->setText(pasted);
+        box->paste();
+    }
+    for (int i = 0; i < backspaces; ++i)
+        QTest::keyClick(box, Qt::Key_Backspace);
+
+    QCOMPARE(box->text(), expected);
+    QCOMPARE(box->cursorPosition(), expected.size());
+    QCOMPARE(current().PhotoComment, expected);
+    QCOMPARE(current().Modified, QStringLiteral("1"));
+}
+
+void LinkEditorTest::commentWithoutCurrentPhotoIsNotStored() {
+    PhotoTable &table = m_window->photoTable();
+    table.CurrentPhoto = -1;
+    QLineEdit *box = m_window->commentBox();
+    box->setEnabled(true);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("a\"b"));
+    QCOMPARE(box->text(), QStringLiteral("a'b"));
+    for (int n = 0; n < PhotoCount; ++n) {
+        QCOMPARE(table.at(n).PhotoComment, QString());
+        QCOMPARE(table.at(n).Modified, QStringLiteral("0"));
+    }
+}
+
+void LinkEditorTest::commentSetByProgramIsNotStored() {
+    m_window->commentBox()->setText(QStringLiteral("На этом снимке..."));
+    QCOMPARE(current().PhotoComment, QString());
+    QCOMPARE(current().Modified, QStringLiteral("0"));
+}
+
+void LinkEditorTest::pagePaneTypingMarksModified() {
+    QPlainTextEdit *pane = m_window->pagePane();
+    pane->show();
+    pane->setPlainText(QStringLiteral("<HTML>\n</HTML>"));
+    pane->clear();
+    QCOMPARE(current().Modified, QStringLiteral("0"));
+
+    QTest::keyClicks(pane, QStringLiteral("x"));
+    QCOMPARE(current().Modified, QStringLiteral("1"));
+
+    // A fill after the user's typing is still the program's.
+    m_window->photoTable().at(Current).Modified = QStringLiteral("0");
+    pane->setPlainText(QStringLiteral("<HTML>"));
+    QCOMPARE(current().Modified, QStringLiteral("0"));
+
+    m_window->photoTable().CurrentPhoto = -1;
+    QTest::keyClicks(pane, QStringLiteral("y"));
+    QCOMPARE(m_window->photoTable().at(Current).Modified, QStringLiteral("0"));
+}
+
+void LinkEditorTest::titleBoxTypingChangesNoTitle() {
+    QTest::keyClicks(m_window->titleBox(), QStringLiteral("bridge"));
+    QCOMPARE(current(), [] {
+        PhotoRecord blank = PhotoRecord::blank();
+        blank.PhotoFile = QStringLiteral("IMG_0002.jpg");
+        return blank;
+    }());
+}
+
+QTEST_MAIN(LinkEditorTest)
+#include "LinkEditorTest.moc"

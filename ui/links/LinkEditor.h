@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Direction.h"
+
+#include <QObject>
+#include <array>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace pelorin {
+
+class DirectionCellWidget;
+class PhotoBlockWidget;
+class PhotoTable;
+
+// Link editing on the current photo: dragging a thumbnail onto a direction cell links that
+// direction to the photo's page, double-clicking a cell removes its link, clicking a cell
+// frames it, and the comment box and page pane mark the photo as changed. Every change
+// goes into the photo table at CurrentPhoto; the window lays the link areas out again on
+// linksChanged.
+class LinkEditor : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        std::array<DirectionCellWidget *, DirectionCount> hrefCells; // ImgHref0..8
+        // PanelUpLeft..PanelDownRight; each holds its cell in a layout, whose margin is the
+        // frame of the selected cell.
+        std::array<QWidget *, DirectionCount> cellPanels;
+        QLineEdit *titleBox;      // Edit1
+        QLineEdit *commentBox;    // Edit4
+        QPlainTextEdit *pagePane; // Memo3
+        QWidget *previewImage;    // ImgVisio
+    };
+
+    static constexpr int FrameWidth = 4;
+
+    LinkEditor(PhotoTable &table, const Controls &controls, QObject *parent = nullptr);
+
+    // The thumbnails that can be dragged; called again after the block is replaced.
+    void setPhotoBlock(PhotoBlockWidget *block);
+
+    // A press on a thumbnail: its drag begins with the first movement; the frame goes.
+    void ImageListFotoBlockMouseDown();
+    // A drag of the control named source passes over sender: shows the link title of the
+    // cell under it and says whether a drop there is accepted.
+    bool ImageAllDragOver(QObject *sender, const QString &source);
+    void ImageAllDragDrop(QObject *sender, const QString &source);
+    void SetLinkOn(int photo, int direction, const QString &value);
+    void ImageListHrefBlockClick(QObject *sender);
+    void ImageListHrefBlockDblClick(QObject *sender);
+    // Every edit of the comment box by the user, typing and pasting alike.
+    void Edit4Edited(const QString &text);
+    // Every edit of the page pane by the user.
+    void Memo3Edited();
+
+signals:
+    void linksChanged(int photo);
+    void dragStarted(const QString &source);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool filterCellEvent(int direction, QEvent *event);
+    void startDrag(QWidget *source, const QString &name, const QImage &picture);
+    // Position of a cell in HrefCells, -1 for any other object.
+    int directionOf(const QObject *object) const;
+    // Photo index of a thumbnail named "I<n>", -1 for any other control.
+    int thumbnailOf(const QString &name) const;
+    void frameCell(int direction);
+
+    PhotoTable &m_table;
+    Controls m_controls;
+    PhotoBlockWidget *m_block = nullptr;
+    int m_pressedCell = -1; // cell under the last press, until it moves or is released
+};
+
+} // namespace pelorin
