@@ -402,12 +402,12 @@ void MainWindowTest::openCommandsMoveFolderBrowser() {
     const auto window = startedWindow();
     QSignalSpy changes(window->folderBrowser(), &FolderBrowserWidget::folderChanged);
 
-    // The user types the file's path into the dialog and presses Enter.
+    // The user enters the file's path in the dialog and presses Enter.
     const auto choose = [&](QWidget *dialog) {
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
-        name->clear();
-        QTest::keyClicks(name, folder.filePath(file));
+        // Set rather than typed: the completer's popup would take the Enter key.
+        name->setText(folder.filePath(file));
         QTest::keyClick(name, Qt::Key_Return);
         QVERIFY(!dialog->isVisible());
     };
