@@ -9,7 +9,6 @@
 #include "PageNames.h"
 #include "PageTextFile.h"
 #include "PhotoTable.h"
-#include "TextFlag.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,14 +67,12 @@ PageRegenerator::Result PageRegenerator::regenerate(const QString &folder,
             continue;
         const QSize preview = *previewSizes[n];
         const PhotoRecord &record = table.at(n);
-        const LinkAreas areas =
-            ComputeLinkAreas(preview.width(), preview.height(), linkFlags(record),
-                             isOn(record.StretchV), isOn(record.StretchH));
         const QString page = pageFileName(record.PhotoFile);
         try {
             PageTextFile::writeLines(dir.filePath(page),
                                      PageGenerator::GeneratePage(headTemplate, tailTemplate, record,
-                                                                 table.settings(), preview, areas));
+                                                                 table.settings(), preview,
+                                                                 recordLinkAreas(record, preview)));
             result.writtenPages << page;
         } catch (const Error &error) {
             result.failures << Failure{page, error.message()};

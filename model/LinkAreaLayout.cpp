@@ -59,4 +59,9 @@ LinkFlags linkFlags(const PhotoRecord &record) {
     return flags;
 }
 
+LinkAreas recordLinkAreas(const PhotoRecord &record, QSize previewSize) {
+    return ComputeLinkAreas(previewSize.width(), previewSize.height(), linkFlags(record),
+                            isOn(record.StretchV), isOn(record.StretchH));
+}
+
 } // namespace pelorin

@@ -3,6 +3,8 @@
 #include "LinkAreaRect.h"
 #include "PhotoRecord.h"
 
+#include <QSize>
+
 namespace pelorin {
 
 // Lays the nine link areas over a displayed preview of w by h pixels. Pure: the same
@@ -12,5 +14,9 @@ LinkAreas ComputeLinkAreas(int w, int h, const LinkFlags &on, bool stretchVertic
 
 // The nine LinkOn flags of a record, each on only when exactly "1".
 LinkFlags linkFlags(const PhotoRecord &record);
+
+// A photo's link areas over its displayed preview of previewSize, from its own link and
+// stretch flags.
+LinkAreas recordLinkAreas(const PhotoRecord &record, QSize previewSize);
 
 } // namespace pelorin
