@@ -202,9 +202,10 @@ void MainWindowTest::menuCaptions() {
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(items,
              QStringList({"Открыть страницу", "Открыть рисунок", "Сохранить", "Сохранить все...",
-                          "-", "Предварительный просмотр", "-", "Выход"}));
+                          "Пересоздать все страницы", "-", "Предварительный просмотр", "-",
+                          "Выход"}));
     QCOMPARE(file->actions().at(0)->objectName(), QStringLiteral("Menu_Open_HTM"));
-    QCOMPARE(file->actions().at(7)->objectName(), QStringLiteral("Menu_Exit"));
+    QCOMPARE(file->actions().at(8)->objectName(), QStringLiteral("Menu_Exit"));
 }
 
 void MainWindowTest::arrangesPanels_data() {

@@ -11,6 +11,8 @@
 #include "LinkEditor.h"
 #include "NavigatorCodeGenerator.h"
 #include "PageGenerator.h"
+#include "PageNames.h"
+#include "PageSaver.h"
 #include "PageTemplates.h"
 #include "PageTextFile.h"
 #include "PhotoBlockWidget.h"
@@ -20,6 +22,8 @@
 #include "StretchToggleButton.h"
 #include "TextFlag.h"
 
+#include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -100,6 +104,7 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     setStatusBar(status);
 
     buildFileDialogs();
+    m_pageSaver = new PageSaver(*this);
     buildLinkEditing();
 
     resize(InsideSize);
@@ -150,10 +155,18 @@ void MainWindow::buildMenu() {
             &QAction::triggered, this, &MainWindow::Menu_Open_HTMClick);
     connect(addItem(file, QStringLiteral("Menu_Open_JPG"), QStringLiteral("Открыть рисунок")),
             &QAction::triggered, this, &MainWindow::Menu_Open_JPGClick);
-    addItem(file, QStringLiteral("Menu_Save"), QStringLiteral("Сохранить"));
-    addItem(file, QStringLiteral("N4"), QStringLiteral("Сохранить все..."));
+    connect(addItem(file, QStringLiteral("Menu_Save"), QStringLiteral("Сохранить")),
+            &QAction::triggered, this, &MainWindow::button_SaveClick);
+    connect(addItem(file, QStringLiteral("N4"), QStringLiteral("Сохранить все...")),
+            &QAction::triggered, this, [this] { m_pageSaver->SaveAllPages(); });
+    connect(addItem(file, QStringLiteral("RegenerateAllPages"),
+                    QStringLiteral("Пересоздать все страницы")),
+            &QAction::triggered, this, [this] { m_pageSaver->RegenerateAllPages(); });
     addSeparator(file, QStringLiteral("N3"));
-    addItem(file, QStringLiteral("Menu_View_E_"), QStringLiteral("Предварительный просмотр"));
+    // The menu item does what the tool button does.
+    connect(
+        addItem(file, QStringLiteral("Menu_View_E_"), QStringLiteral("Предварительный просмотр")),
+        &QAction::triggered, this, &MainWindow::button_ViewEClick);
     addSeparator(file, QStringLiteral("N2"));
     connect(addItem(file, QStringLiteral("Menu_Exit"), QStringLiteral("Выход")),
             &QAction::triggered, this, &MainWindow::Menu_ExitClick);
@@ -203,12 +216,12 @@ void MainWindow::buildToolBar() {
               QStringLiteral("load-photos"), true);
     addButton(QStringLiteral("button_GenerationKod"), QStringLiteral("Сгенерировать текст"),
               QStringLiteral("generate-page"), false, &MainWindow::button_GenerationKodClick);
-    addButton(QStringLiteral("button_Save"), QStringLiteral("Сохранить страницу"),
-              QStringLiteral("save-page"), false);
+    m_buttonSave = addButton(QStringLiteral("button_Save"), QStringLiteral("Сохранить страницу"),
+                             QStringLiteral("save-page"), false, &MainWindow::button_SaveClick);
     addGap(QStringLiteral("ToolButton5"));
     m_buttonViewE =
         addButton(QStringLiteral("button_ViewE"), QStringLiteral("Предварительный просмотр"),
-                  QStringLiteral("preview-page"), false);
+                  QStringLiteral("preview-page"), false, &MainWindow::button_ViewEClick);
     addGap(QStringLiteral("ToolButton6"));
     addButton(QStringLiteral("button_ViewFotoBlock"), QStringLiteral("Показать фотографии"),
               QStringLiteral("show-photos"), true, &MainWindow::button_ViewFotoBlockClick);
@@ -381,6 +394,13 @@ void MainWindow::showEvent(QShowEvent *event) {
     ArrangePanels();
 }
 
+void MainWindow::closeEvent(QCloseEvent *event) {
+    if (m_pageSaver->CloseWorkspace())
+        event->accept();
+    else
+        event->ignore();
+}
+
 void MainWindow::ArrangePanels() {
     // Both boxes start 2 pixels in and end 2 pixels before the panel's edge, so that their
     // right border is not cut off.
@@ -493,6 +513,26 @@ void MainWindow::button_ViewFotoBlockClick() {
     } else {
         HideLinkAreas();
     }
+}
+
+void MainWindow::button_SaveClick() {
+    m_pageSaver->SavePage(m_table.CurrentPhoto);
+}
+
+void MainWindow::PreviewPage() {
+    m_browserPanel->show();
+    m_browserPanel->raise();
+    try {
+        m_browserPanel->navigate(
+            QDir(workFolder()).filePath(pageFileName(m_table.at(m_table.CurrentPhoto).PhotoFile)));
+    } catch (const Error &) {
+        // The browser pane keeps what it showed; a preview is not worth a message.
+    }
+}
+
+void MainWindow::button_ViewEClick() {
+    if (m_table.hasCurrentPhoto())
+        PreviewPage();
 }
 
 void MainWindow::toggleStretch(StretchToggleButton *button, QString PhotoRecord::*flag) {

@@ -18,6 +18,7 @@ class BrowserPanel;
 class DirectionCellWidget;
 class FolderBrowserWidget;
 class LinkAreaShape;
+class PageSaver;
 class LinkEditor;
 class PhotoBlockWidget;
 class PreviewFrameWidget;
@@ -51,6 +52,11 @@ public:
     BrowserPanel *browserPanel() const { return m_browserPanel; }
     FolderBrowserWidget *folderBrowser() const { return m_folderBrowser; }
     PhotoBlockWidget *photoBlock() const { return m_photoBlock; }
+    PageSaver *pageSaver() const { return m_pageSaver; }
+    // The folder the photo table was built from: pages are written there, whatever folder
+    // the browser shows. Empty until a folder is loaded.
+    QString workFolder() const { return m_workFolder; }
+    QToolButton *saveButton() const { return m_buttonSave; }
     LinkEditor *linkEditor() const { return m_linkEditor; }
     QLineEdit *titleBox() const { return m_titleBox; }
     QLineEdit *commentBox() const { return m_commentBox; }
@@ -79,6 +85,10 @@ public:
     void button_KodTopClick();
     void button_KodDownClick();
     void button_ViewFotoBlockClick();
+    void button_SaveClick();
+    // Shows the saved page of the current photo in the browser pane.
+    void PreviewPage();
+    void button_ViewEClick();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void Menu_Open_HTMClick();
@@ -90,6 +100,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // FormClose: unsaved work is offered for saving first; Cancel keeps the window open.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildMenu();
@@ -108,11 +120,14 @@ private:
     void openFolderOf(QFileDialog *dialog);
 
     PhotoTable m_table;
+    PageSaver *m_pageSaver = nullptr;
+    QString m_workFolder;
 
     std::array<QWidget *, DirectionCount> m_cellPanels{};
     std::array<DirectionCellWidget *, DirectionCount> m_hrefCells{};
     std::array<LinkAreaShape *, DirectionCount> m_areaShapes{};
 
+    QToolButton *m_buttonSave = nullptr;
     QToolButton *m_buttonViewE = nullptr;
     StretchToggleButton *m_speedButton1 = nullptr;
     StretchToggleButton *m_speedButton2 = nullptr;

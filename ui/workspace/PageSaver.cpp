@@ -1,0 +1,170 @@
+#include "PageSaver.h"
+
+#include "Error.h"
+#include "FileError.h"
+#include "FolderBrowserWidget.h"
+#include "MainWindow.h"
+#include "PageNames.h"
+#include "PageRegenerator.h"
+#include "PageTextFile.h"
+#include "PhotoBlockWidget.h"
+#include "PreviewImageWidget.h"
+#include "TextFlag.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace pelorin {
+
+PageSaver::PageSaver(MainWindow &window)
+    : QObject(&window)
+    , m_window(window)
+    , m_ask([this] { return askToSave(); }) {}
+
+QMessageBox::StandardButton PageSaver::askToSave() {
+    QMessageBox box(QMessageBox::Question, QuestionCaption, QuestionText,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &m_window);
+    box.setDefaultButton(QMessageBox::Yes);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool PageSaver::SavePage(int photo) {
+    return photo >= 0 && savePage(photo).isEmpty();
+}
+
+QString PageSaver::savePage(int photo) {
+    const QString failure = writePageAndReset(photo);
+    if (failure.isEmpty())
+        emit pageSaved(photo);
+    else
+        m_window.statusBar()->showMessage(failure);
+    return failure;
+}
+
+QString PageSaver::writePageAndReset(int photo) {
+    PhotoTable &table = m_window.photoTable();
+    QString page;
+    try {
+        PhotoRecord &record = table.at(photo);
+        page = pageFileName(record.PhotoFile);
+        if (m_window.workFolder().isEmpty())
+            throw FileError(QStringLiteral("no folder has been loaded"));
+        if (isOn(record.Modified))
+            m_window.GeneratePage(photo);
+        PageTextFile::writeLines(QDir(m_window.workFolder()).filePath(page),
+                                 PageTextFile::splitLines(m_window.pagePane()->toPlainText()));
+
+        m_window.ClearHrefCells();
+        m_window.folderBrowser()->rereadPages();
+        // A record whose photo could not be decoded has no thumbnail, so no mark.
+        PhotoBlockWidget *block = m_window.photoBlock();
+        if (photo < block->count())
+            block->showMark(photo);
+        m_window.pagePane()->clear();
+        m_window.commentBox()->setText(QStringLiteral("На этом снимке..."));
+        m_window.previewImage()->clearPicture();
+        for (QPlainTextEdit *pane : {m_window.headTemplatePane(), m_window.tailTemplatePane(),
+                                     m_window.pagePane(), m_window.navigatorPane()})
+            pane->hide();
+        m_window.HideLinkAreas();
+        record.Modified = flagText(false);
+        record.HasPage = flagText(true);
+        m_window.saveButton()->setEnabled(false);
+        table.CurrentPhoto = -1;
+    } catch (const Error &error) {
+        if (page.isNull())
+            return QStringLiteral("Страница не сохранена: %1").arg(error.message());
+        return QStringLiteral("Страница %1 не сохранена: %2").arg(page, error.message());
+    }
+    return QString();
+}
+
+bool PageSaver::SaveAllPages() {
+    m_lastFailures.clear();
+    const PhotoTable &table = m_window.photoTable();
+    // Every record counts, also when the photo list has changed length since the last load.
+    for (int i = 0; i < table.count(); ++i) {
+        if (isOn(table.at(i).Modified)) {
+            const QString failure = savePage(i);
+            if (!failure.isEmpty())
+                m_lastFailures << failure;
+        }
+    }
+    return m_lastFailures.isEmpty();
+}
+
+bool PageSaver::hasUnsavedWork() const {
+    const PhotoTable &table = m_window.photoTable();
+    for (int i = 0; i < table.count(); ++i) {
+        if (isOn(table.at(i).Modified))
+            return true;
+    }
+    return false;
+}
+
+bool PageSaver::maybeSave() {
+    if (!hasUnsavedWork())
+        return true;
+    switch (m_ask()) {
+    case QMessageBox::Yes:
+        if (SaveAllPages())
+            return true;
+        tellFailures(QStringLiteral("Работа не сохранена"), m_lastFailures);
+        return false;
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PageSaver::CloseWorkspace() {
+    if (!maybeSave())
+        return false;
+    m_window.photoTable().ClearWorkspace();
+    m_window.photoBlock()->clear();
+    m_window.previewImage()->clearPicture();
+    return true;
+}
+
+void PageSaver::RegenerateAllPages() {
+    if (!maybeSave())
+        return;
+    QStringList failures;
+    int written = 0;
+    try {
+        const PageRegenerator::Result result = PageRegenerator::regenerate(
+            m_window.folderBrowser()->currentFolder(),
+            PageTextFile::splitLines(m_window.headTemplatePane()->toPlainText()),
+            PageTextFile::splitLines(m_window.tailTemplatePane()->toPlainText()));
+        written = result.writtenPages.size();
+        for (const PageRegenerator::Failure &failure : result.failures)
+            failures << QStringLiteral("%1: %2").arg(failure.fileName, failure.message);
+    } catch (const Error &error) {
+        failures << error.message();
+    }
+    const QString summary =
+        QStringLiteral("Пересоздано страниц: %1, ошибок: %2").arg(written).arg(failures.size());
+    // The window shows what is on disk now; a photo that cannot be loaded is told with the rest.
+    try {
+        m_window.folderBrowser()->setFolder(m_window.folderBrowser()->currentFolder());
+    } catch (const Error &error) {
+        failures << error.message();
+    }
+    m_window.statusBar()->showMessage(summary);
+    if (!failures.isEmpty())
+        tellFailures(QStringLiteral("Не все страницы пересозданы"), failures);
+}
+
+void PageSaver::tellFailures(const QString &caption, const QStringList &failures) {
+    // Shown without waiting for it: the caller has already kept the work.
+    auto *box = new QMessageBox(QMessageBox::Warning, caption, failures.join(QLatin1Char('\n')),
+                                QMessageBox::Ok, &m_window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace pelorin
