@@ -3,6 +3,7 @@ target_sources(pelorin_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DirectionCellWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/DirectionCellWidget.h
     ${CMAKE_CURRENT_LIST_DIR}/LinkAreaShape.cpp ${CMAKE_CURRENT_LIST_DIR}/LinkAreaShape.h
     ${CMAKE_CURRENT_LIST_DIR}/LinkEditor.cpp ${CMAKE_CURRENT_LIST_DIR}/LinkEditor.h
+    ${CMAKE_CURRENT_LIST_DIR}/PhotoSelector.cpp ${CMAKE_CURRENT_LIST_DIR}/PhotoSelector.h
     ${CMAKE_CURRENT_LIST_DIR}/PictureWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/PictureWidget.h
     ${CMAKE_CURRENT_LIST_DIR}/PreviewFrameWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/PreviewFrameWidget.h
     ${CMAKE_CURRENT_LIST_DIR}/PreviewImageWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/PreviewImageWidget.h

@@ -16,6 +16,8 @@
 #include "PageTemplates.h"
 #include "PageTextFile.h"
 #include "PhotoBlockWidget.h"
+#include "PhotoScanRunner.h"
+#include "PhotoSelector.h"
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
 #include "SettingsDialog.h"
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -112,6 +115,8 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
         move(display->availableGeometry().center() - rect().center());
 
     FormCreate(startFolder);
+    // Connected after the start folder is set: its scan waits for the dialogs (startUp).
+    connectWorkspace();
 }
 
 MainWindow::~MainWindow() = default;
@@ -121,15 +126,24 @@ std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
     // Created for what their creation does; they stay hidden and belong to the window.
     new AboutDialog(window->m_memo1, window.get());
     new SettingsDialog(window->m_table, window.get());
+    // Shown first, so that the scan's progress can be seen.
+    if (window->m_loadStartFolder) {
+        window->show();
+        try {
+            window->ReloadFolder();
+        } catch (const Error &error) {
+            Application::reportError(error.message());
+        }
+    }
     return window;
 }
 
 void MainWindow::FormCreate(const QString &startFolder) {
     m_table.AddBlankRecord();
-    // Nothing follows a change of folder yet, so no folder is scanned at start-up.
     if (!startFolder.isEmpty()) {
         try {
             m_folderBrowser->setFolder(startFolder);
+            m_loadStartFolder = true;
         } catch (const Error &error) {
             Application::reportError(error.message());
         }
@@ -213,7 +227,7 @@ void MainWindow::buildToolBar() {
     };
 
     addButton(QStringLiteral("button_CreateFotoBlock"), QStringLiteral("Загрузить фотографии"),
-              QStringLiteral("load-photos"), true);
+              QStringLiteral("load-photos"), true, &MainWindow::loadFolder);
     addButton(QStringLiteral("button_GenerationKod"), QStringLiteral("Сгенерировать текст"),
               QStringLiteral("generate-page"), false, &MainWindow::button_GenerationKodClick);
     m_buttonSave = addButton(QStringLiteral("button_Save"), QStringLiteral("Сохранить страницу"),
@@ -223,8 +237,9 @@ void MainWindow::buildToolBar() {
         addButton(QStringLiteral("button_ViewE"), QStringLiteral("Предварительный просмотр"),
                   QStringLiteral("preview-page"), false, &MainWindow::button_ViewEClick);
     addGap(QStringLiteral("ToolButton6"));
-    addButton(QStringLiteral("button_ViewFotoBlock"), QStringLiteral("Показать фотографии"),
-              QStringLiteral("show-photos"), true, &MainWindow::button_ViewFotoBlockClick);
+    m_buttonViewFotoBlock =
+        addButton(QStringLiteral("button_ViewFotoBlock"), QStringLiteral("Показать фотографии"),
+                  QStringLiteral("show-photos"), true, &MainWindow::button_ViewFotoBlockClick);
     addButton(QStringLiteral("button_KodNavigator"), QStringLiteral("Показать код навигатора"),
               QStringLiteral("show-navigator"), true, &MainWindow::button_KodNavigatorClick);
     addButton(QStringLiteral("button_KodTop"), QStringLiteral("Показать заголовок"),
@@ -378,6 +393,49 @@ void MainWindow::buildLinkEditing() {
     connect(m_linkEditor, &LinkEditor::linksChanged, this, &MainWindow::ShowLinkAreas);
 }
 
+void MainWindow::connectWorkspace() {
+    m_photoSelector = new PhotoSelector(*this);
+    connect(m_folderBrowser, &FolderBrowserWidget::folderChanged, this, &MainWindow::loadFolder);
+    connect(m_folderBrowser, &FolderBrowserWidget::photoFileActivated, m_photoSelector,
+            &PhotoSelector::OpenPhotoByFile);
+    connect(m_folderBrowser, &FolderBrowserWidget::pageFileActivated, m_photoSelector,
+            &PhotoSelector::OpenPhotoByPage);
+    connect(m_photoBlock, &PhotoBlockWidget::thumbnailDoubleClicked, m_photoSelector,
+            &PhotoSelector::ImageListFotoBlockDblClick);
+}
+
+void MainWindow::loadFolder() {
+    ReloadFolder();
+}
+
+void MainWindow::ReloadFolder() {
+    ClearHrefCells();
+    // Also when the scan stops at a photo it cannot decode: the photo shown before belongs
+    // to a table that is gone, and a drop must not change whatever took its index.
+    const auto noPhotoCurrent = qScopeGuard([this] {
+        HideLinkAreas();
+        m_browserPanel->hide();
+        previewImage()->raise();
+        m_buttonViewFotoBlock->setEnabled(false);
+        m_table.CurrentPhoto = -1;
+    });
+    BuildPhotoBlock();
+}
+
+void MainWindow::BuildPhotoBlock() {
+    m_folderBrowser->rereadPages();
+    ClearWorkspace();
+    m_workFolder = m_folderBrowser->currentFolder();
+    PhotoScanRunner::run(m_workFolder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
+                         m_table, *m_photoBlock, statusBar());
+}
+
+void MainWindow::ClearWorkspace() {
+    m_table.ClearWorkspace();
+    m_photoBlock->clear();
+    previewImage()->clearPicture();
+}
+
 PreviewImageWidget *MainWindow::previewImage() const {
     return m_previewFrame->previewImage();
 }
@@ -456,15 +514,31 @@ void MainWindow::UpdatePreviewCommand(int photo) {
 
 void MainWindow::GeneratePage(int photo) {
     const PhotoRecord &record = m_table.at(photo);
-    // The areas are laid out from the photo's own flags, as the page will carry them.
-    const QSize preview = previewImage()->size();
-    const LinkAreas areas = ComputeLinkAreas(preview.width(), preview.height(), linkFlags(record),
-                                             isOn(record.StretchV), isOn(record.StretchH));
+    // The areas are laid out from the photo's own size and flags, as the page will carry
+    // them, also when the window shows another photo.
+    const QSize preview = previewSizeOf(photo);
+    const LinkAreas areas = recordLinkAreas(record, preview);
     const QStringList page =
         PageGenerator::GeneratePage(PageTextFile::splitLines(m_memo1->toPlainText()),
                                     PageTextFile::splitLines(m_memo2->toPlainText()), record,
                                     m_table.settings(), preview, areas);
     m_memo3->setPlainText(page.join(QLatin1Char('\n')));
+}
+
+QSize MainWindow::previewSizeOf(int photo) const {
+    // Before any folder is loaded the blank record has no photo; it takes the preview's size.
+    if (photo < 0 || photo >= m_photoBlock->count())
+        return previewImage()->size();
+    const int bevels = 2 * PreviewFrameWidget::BevelWidth;
+    return m_photoBlock->photoSize(photo) - QSize(bevels, bevels);
+}
+
+void MainWindow::EnableEditCommands() {
+    m_buttonSave->setEnabled(true);
+    for (const char *name : {"button_GenerationKod", "button_Kod"})
+        findChild<QToolButton *>(QLatin1String(name))->setEnabled(true);
+    m_speedButton2->setEnabled(true);
+    m_speedButton1->setEnabled(true);
 }
 
 void MainWindow::showTextPane(QPlainTextEdit *pane) {

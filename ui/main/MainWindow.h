@@ -19,6 +19,7 @@ class DirectionCellWidget;
 class FolderBrowserWidget;
 class LinkAreaShape;
 class PageSaver;
+class PhotoSelector;
 class LinkEditor;
 class PhotoBlockWidget;
 class PreviewFrameWidget;
@@ -57,6 +58,8 @@ public:
     // the browser shows. Empty until a folder is loaded.
     QString workFolder() const { return m_workFolder; }
     QToolButton *saveButton() const { return m_buttonSave; }
+    QToolButton *viewFotoBlockButton() const { return m_buttonViewFotoBlock; }
+    PhotoSelector *photoSelector() const { return m_photoSelector; }
     LinkEditor *linkEditor() const { return m_linkEditor; }
     QLineEdit *titleBox() const { return m_titleBox; }
     QLineEdit *commentBox() const { return m_commentBox; }
@@ -78,6 +81,21 @@ public:
     void UpdatePreviewCommand(int photo);
     // Puts the page text of a photo into the page pane.
     void GeneratePage(int photo);
+    // The displayed preview size of a photo: its own pixel size less the frame's bevel,
+    // whichever photo the preview shows.
+    QSize previewSizeOf(int photo) const;
+    void EnableEditCommands();
+
+    // What the user asks for with a change of folder, the load command or an open
+    // command: loads the folder the browser shows.
+    void loadFolder();
+    // Scans the folder the browser shows into the photo table and the photo block; a
+    // photo that cannot be decoded ends the scan with its FileError.
+    void ReloadFolder();
+    // The scan alone: the page list is read again, the photo list is taken as shown.
+    void BuildPhotoBlock();
+    // Empties the photo table, the photo block and the preview picture.
+    void ClearWorkspace();
 
     void button_GenerationKodClick();
     void button_KodClick();
@@ -114,6 +132,7 @@ private:
     void buildFileDialogs();
     void buildLinkEditing();
     void FormCreate(const QString &startFolder);
+    void connectWorkspace();
 
     void showTextPane(QPlainTextEdit *pane);
     void toggleStretch(StretchToggleButton *button, QString PhotoRecord::*flag);
@@ -122,6 +141,8 @@ private:
     PhotoTable m_table;
     PageSaver *m_pageSaver = nullptr;
     QString m_workFolder;
+    PhotoSelector *m_photoSelector = nullptr;
+    bool m_loadStartFolder = false; // a start folder was given and found
 
     std::array<QWidget *, DirectionCount> m_cellPanels{};
     std::array<DirectionCellWidget *, DirectionCount> m_hrefCells{};
@@ -129,6 +150,7 @@ private:
 
     QToolButton *m_buttonSave = nullptr;
     QToolButton *m_buttonViewE = nullptr;
+    QToolButton *m_buttonViewFotoBlock = nullptr;
     StretchToggleButton *m_speedButton1 = nullptr;
     StretchToggleButton *m_speedButton2 = nullptr;
 
