@@ -12,8 +12,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -48,9 +48,11 @@ QAction *menuItem(const MainWindow &window, const QString &name) {
     return item;
 }
 
-void touchFile(const QString &path) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
+// A small photo; opening a folder loads its photos, so they must decode.
+void writePhoto(const QString &path) {
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    QVERIFY(photo.save(path, "JPG"));
 }
 
 } // namespace
@@ -200,10 +202,9 @@ void MainWindowTest::menuCaptions() {
     QStringList items;
     for (const QAction *action : file->actions())
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(items,
-             QStringList({"Открыть страницу", "Открыть рисунок", "Сохранить", "Сохранить все...",
-                          "Пересоздать все страницы", "-", "Предварительный просмотр", "-",
-                          "Выход"}));
+    QCOMPARE(items, QStringList({"Открыть страницу", "Открыть рисунок", "Сохранить",
+                                 "Сохранить все...", "Пересоздать все страницы", "-",
+                                 "Предварительный просмотр", "-", "Выход"}));
     QCOMPARE(file->actions().at(0)->objectName(), QStringLiteral("Menu_Open_HTM"));
     QCOMPARE(file->actions().at(8)->objectName(), QStringLiteral("Menu_Exit"));
 }
@@ -399,7 +400,7 @@ void MainWindowTest::openCommandsMoveFolderBrowser() {
     QFETCH(QString, file);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    touchFile(folder.filePath(file));
+    writePhoto(folder.filePath(file));
     const auto window = startedWindow();
     QSignalSpy changes(window->folderBrowser(), &FolderBrowserWidget::folderChanged);
 
@@ -423,6 +424,7 @@ void MainWindowTest::openCommandsMoveFolderBrowser() {
     const auto *drives = window->findChild<QComboBox *>(QStringLiteral("DriveComboBox1"));
     QVERIFY(drives);
     QCOMPARE(drives->currentData().toString(), QStorageInfo(folder.path()).rootPath());
+    QCOMPARE(window->workFolder(), folder.path());
 
     // The same folder again is still a change.
     {
@@ -449,13 +451,15 @@ void MainWindowTest::cancelledOpenChangesNothing() {
 void MainWindowTest::startsInGivenFolder() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    touchFile(folder.filePath(QStringLiteral("a.jpg")));
+    writePhoto(folder.filePath(QStringLiteral("a.jpg")));
     const auto window = MainWindow::startUp(folder.path());
     QCOMPARE(window->folderBrowser()->currentFolder(), folder.path());
     QCOMPARE(window->folderBrowser()->photoFiles(), QStringList{"a.jpg"});
-    // Nothing is scanned at start-up.
+    // The folder given is loaded once at start-up; no photo is open yet.
     QCOMPARE(window->photoTable().count(), 1);
-    QCOMPARE(window->photoBlock()->count(), 0);
+    QCOMPARE(window->photoTable().at(0).PhotoFile, QStringLiteral("a.jpg"));
+    QCOMPARE(window->photoBlock()->count(), 1);
+    QCOMPARE(window->photoTable().CurrentPhoto, -1);
 }
 
 void MainWindowTest::reportsMissingStartFolder() {
