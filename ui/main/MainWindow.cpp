@@ -405,7 +405,9 @@ void MainWindow::connectWorkspace() {
 }
 
 void MainWindow::loadFolder() {
-    ReloadFolder();
+    // A new scan would throw away unsaved work: the user is asked first.
+    if (m_pageSaver->maybeSaveBeforeReload())
+        ReloadFolder();
 }
 
 void MainWindow::ReloadFolder() {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -121,12 +122,22 @@ bool PageSaver::maybeSave() {
     }
 }
 
+bool PageSaver::maybeSaveBeforeReload() {
+    if (maybeSave())
+        return true;
+    const QString workFolder = m_window.workFolder();
+    if (!workFolder.isEmpty()) {
+        // The browser has already moved; it goes back without reporting a change of folder.
+        const QSignalBlocker quiet(m_window.folderBrowser());
+        m_window.folderBrowser()->setFolder(workFolder);
+    }
+    return false;
+}
+
 bool PageSaver::CloseWorkspace() {
     if (!maybeSave())
         return false;
-    m_window.photoTable().ClearWorkspace();
-    m_window.photoBlock()->clear();
-    m_window.previewImage()->clearPicture();
+    m_window.ClearWorkspace();
     return true;
 }
 
@@ -150,7 +161,7 @@ void PageSaver::RegenerateAllPages() {
         QStringLiteral("Пересоздано страниц: %1, ошибок: %2").arg(written).arg(failures.size());
     // The window shows what is on disk now; a photo that cannot be loaded is told with the rest.
     try {
-        m_window.folderBrowser()->setFolder(m_window.folderBrowser()->currentFolder());
+        m_window.ReloadFolder();
     } catch (const Error &error) {
         failures << error.message();
     }

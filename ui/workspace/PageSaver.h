@@ -43,6 +43,10 @@ public:
     // all (a failure is shown in a message box), No discards. True when the caller may go
     // on; false for Cancel and for a failed save, and the work is then kept.
     bool maybeSave();
+    // Before the photo table is built anew (another folder, the load and open commands):
+    // maybeSave, and on Cancel the folder browser goes back to the work folder, without a
+    // new scan. True when the caller may go on.
+    bool maybeSaveBeforeReload();
     // The end of work as the window closes: maybeSave, then the photo block and the photo
     // table are emptied. False keeps the window open.
     bool CloseWorkspace();

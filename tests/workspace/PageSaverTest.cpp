@@ -1,0 +1,501 @@
+#include "PageSaver.h"
+
+#include "../scan/TestPhotos.h"
+#include "BrowserPanel.h"
+#include "Cp1251Codec.h"
+#include "DirectionCellWidget.h"
+#include "FolderBrowserWidget.h"
+#include "LinkAreaLayout.h"
+#include "LinkAreaShape.h"
+#include "MainWindow.h"
+#include "PageDataBlock.h"
+#include "PageGenerator.h"
+#include "PageNames.h"
+#include "PageTextFile.h"
+#include "PhotoBlockWidget.h"
+#include "PreviewImageWidget.h"
+#include "TextFlag.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+const QSize Sizes[] = {{64, 48}, {80, 60}, {40, 30}, {100, 50}};
+
+// A folder of four photos of different sizes, a.jpg to d.jpg, without pages.
+void makePhotos(const QString &folder) {
+    const char *names[] = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    for (int i = 0; i < 4; ++i)
+        writePhoto(folder, QLatin1String(names[i]), Sizes[i]);
+}
+
+std::unique_ptr<MainWindow> openWindow(const QString &folder) {
+    std::unique_ptr<MainWindow> window = MainWindow::startUp(folder);
+    window->show();
+    return window;
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QByteArray pageBytes(const QStringList &lines) {
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += Cp1251Codec::encode(line) + "\r\n";
+    return bytes;
+}
+
+QAction *action(MainWindow &window, const char *name) {
+    return window.findChild<QAction *>(QLatin1String(name));
+}
+
+// Makes photo the current one as the user does, with a double click on its thumbnail.
+void selectByThumbnail(MainWindow &window, int photo) {
+    QTest::mouseDClick(window.photoBlock()->thumbnailWidget(photo), Qt::LeftButton);
+    QCOMPARE(window.photoTable().CurrentPhoto, photo);
+}
+
+// Links photo from direction d to target as the link editor does.
+void link(MainWindow &window, int photo, int d, int target) {
+    PhotoRecord &record = window.photoTable().at(photo);
+    record.LinkOn[d] = QStringLiteral("1");
+    record.LinkPhoto[d] = QString::number(target);
+    record.LinkPage[d] = pageFileName(window.photoTable().at(target).PhotoFile);
+    record.Modified = QStringLiteral("1");
+}
+
+// The page as the generator makes it for the photo's own size, whatever the window shows.
+QStringList expectedPage(MainWindow &window, int photo) {
+    const PhotoRecord &record = window.photoTable().at(photo);
+    const QSize preview = Sizes[photo] - QSize(4, 4);
+    return PageGenerator::GeneratePage(
+        PageTextFile::splitLines(window.headTemplatePane()->toPlainText()),
+        PageTextFile::splitLines(window.tailTemplatePane()->toPlainText()), record,
+        window.photoTable().settings(), preview, recordLinkAreas(record, preview));
+}
+
+// Runs body with the effective user of nobody, so that permissions count also for root.
+template <typename Body> void asUnprivileged(Body body) {
+    const passwd *nobody = getpwnam("nobody");
+    const bool drop = geteuid() == 0 && nobody;
+    if (drop && seteuid(nobody->pw_uid) != 0)
+        qFatal("cannot drop privileges");
+    body();
+    if (drop && seteuid(0) != 0)
+        qFatal("cannot regain privileges");
+}
+
+// Answers the save question with answer and counts how often it was asked.
+struct ScriptedAnswer {
+    QMessageBox::StandardButton answer;
+    int asked = 0;
+    PageSaver::Ask hook() {
+        return [this] {
+            ++asked;
+            return answer;
+        };
+    }
+};
+
+} // namespace
+
+class PageSaverTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void savedPageIsTheGeneratedText();
+    void saveResetsTheWindow();
+    void unmodifiedPhotoWritesThePaneAsItIs();
+    void failedSaveKeepsEverything_data();
+    void failedSaveKeepsEverything();
+    void noCurrentPhotoSavesNothing();
+    void saveAllGoesOverEveryRecordInOrder();
+    void closing_data();
+    void closing();
+    void closingWithNothingModifiedAsksNothing();
+    void failedSaveAtCloseKeepsTheWindowOpen();
+    void questionBox();
+    void folderChange_data();
+    void folderChange();
+    void workSurvivesSaveAndReload();
+    void previewShowsTheSavedPageFile();
+    void regenerateFromTheMenu();
+};
+
+void PageSaverTest::savedPageIsTheGeneratedText() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    link(*window, 1, Right, 2);
+    link(*window, 1, Up, 3);
+    window->photoTable().at(1).PhotoComment = QStringLiteral("Ворота парка");
+    window->photoTable().at(1).StretchV = QStringLiteral("1");
+    // The window shows another photo: the page still gets photo 1's own size.
+    window->photoTable().CurrentPhoto = 1;
+    const QStringList expected = expectedPage(*window, 1);
+
+    action(*window, "Menu_Save")->trigger();
+
+    const QByteArray bytes = fileBytes(dir.filePath("b.htm"));
+    QCOMPARE(bytes, pageBytes(expected));
+    QVERIFY(bytes.contains("\xc2\xee\xf0\xee\xf2\xe0")); // "Ворота" in windows-1251
+    QVERIFY(bytes.contains("WIDTH='78' HEIGHT='58'"));
+}
+
+void PageSaverTest::saveResetsTheWindow() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    PhotoRecord &record = window->photoTable().at(2);
+    record.PhotoComment = QStringLiteral("Мост");
+    record.ShowComment = QStringLiteral("1");
+    link(*window, 2, Left, 0);
+    selectByThumbnail(*window, 2);
+    window->pagePane()->show();
+    QVERIFY(window->areaShape(Left)->isVisible());
+    QVERIFY(!window->hrefCell(Left)->picture().isNull());
+    QVERIFY(!window->previewImage()->picture().isNull());
+    QVERIFY(window->saveButton()->isEnabled());
+
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+
+    QVERIFY(QFile::exists(dir.filePath("c.htm")));
+    QVERIFY(window->hrefCell(Left)->picture().isNull());
+    QVERIFY(window->folderBrowser()->pageFiles().contains("c.htm"));
+    QVERIFY(window->photoBlock()->isMarkShown(2));
+    QVERIFY(!window->photoBlock()->isMarkShown(1));
+    QVERIFY(window->pagePane()->toPlainText().isEmpty());
+    QCOMPARE(window->commentBox()->text(), QStringLiteral("На этом снимке..."));
+    QVERIFY(window->commentBox()->isEnabled());
+    QCOMPARE(record.PhotoComment, QStringLiteral("Мост"));
+    QVERIFY(window->previewImage()->picture().isNull());
+    for (QPlainTextEdit *pane : {window->headTemplatePane(), window->tailTemplatePane(),
+                                 window->pagePane(), window->navigatorPane()})
+        QVERIFY(!pane->isVisible());
+    for (int d = 0; d < DirectionCount; ++d)
+        QVERIFY(!window->areaShape(d)->isVisible());
+    QCOMPARE(record.Modified, QStringLiteral("0"));
+    QCOMPARE(record.HasPage, QStringLiteral("1"));
+    QVERIFY(!window->saveButton()->isEnabled());
+    QCOMPARE(window->photoTable().CurrentPhoto, -1);
+    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+}
+
+void PageSaverTest::unmodifiedPhotoWritesThePaneAsItIs() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    window->photoTable().CurrentPhoto = 3;
+    QVERIFY(window->pageSaver()->SavePage(3));
+    QCOMPARE(fileBytes(dir.filePath("d.htm")), QByteArray());
+    QVERIFY(QFileInfo(dir.filePath("d.htm")).isFile());
+    QCOMPARE(window->photoTable().at(3).HasPage, QStringLiteral("1"));
+    QVERIFY(window->photoBlock()->isMarkShown(3));
+
+    // Text typed into the pane of an unmodified photo is written as it stands.
+    window->photoTable().CurrentPhoto = 0;
+    window->pagePane()->setPlainText(QStringLiteral("<P>Ёж</P>\nвторая"));
+    QVERIFY(window->pageSaver()->SavePage(0));
+    QCOMPARE(fileBytes(dir.filePath("a.htm")),
+             QByteArray("<P>\xa8\xe6</P>\r\n\xe2\xf2\xee\xf0\xe0\xff\r\n"));
+}
+
+void PageSaverTest::failedSaveKeepsEverything_data() {
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("page name taken by a folder") << false;
+}
+
+void PageSaverTest::failedSaveKeepsEverything() {
+    QFETCH(bool, readOnlyFolder);
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    if (!readOnlyFolder)
+        QVERIFY(QDir(dir.path()).mkdir("b.htm"));
+    link(*window, 1, Forward, 0);
+    const PhotoRecord before = window->photoTable().at(1);
+    window->photoTable().CurrentPhoto = 1;
+    window->saveButton()->setEnabled(true);
+    window->pagePane()->setPlainText(QStringLiteral("old text"));
+
+    if (readOnlyFolder) {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                              QFile::ExeOther);
+        asUnprivileged([&] { QVERIFY(!window->pageSaver()->SavePage(1)); });
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+        QVERIFY(!window->pageSaver()->SavePage(1));
+    }
+
+    QVERIFY(!QFileInfo(dir.filePath("b.htm")).isFile());
+    QCOMPARE(window->photoTable().at(1), before);
+    QCOMPARE(window->photoTable().CurrentPhoto, 1);
+    QVERIFY(window->saveButton()->isEnabled());
+    QVERIFY(!window->photoBlock()->isMarkShown(1));
+    // The modified photo was generated before the write failed; the text stays.
+    QVERIFY(window->pagePane()->toPlainText().contains("<MAP NAME='b_Map'>"));
+    const QString message = window->statusBar()->currentMessage();
+    QVERIFY2(message.contains("b.htm") && message.contains(dir.filePath("b.htm")),
+             qPrintable(message));
+}
+
+void PageSaverTest::noCurrentPhotoSavesNothing() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    link(*window, 0, Up, 1);
+    window->photoTable().CurrentPhoto = -1;
+    action(*window, "Menu_Save")->trigger();
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), QStringList());
+    QCOMPARE(window->photoTable().at(0).Modified, QStringLiteral("1"));
+    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+}
+
+void PageSaverTest::saveAllGoesOverEveryRecordInOrder() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    link(*window, 3, Down, 0);
+    link(*window, 1, Left, 3);
+    // A narrowed mask lists fewer photos than the table holds; every record still counts.
+    window->findChild<QLineEdit *>("Edit2")->setText("a.jpg");
+    QCOMPARE(window->folderBrowser()->photoFiles(), QStringList{"a.jpg"});
+    QSignalSpy saved(window->pageSaver(), &PageSaver::pageSaved);
+
+    action(*window, "N4")->trigger();
+
+    QCOMPARE(saved.size(), 2);
+    QCOMPARE(saved.at(0).at(0).toInt(), 1);
+    QCOMPARE(saved.at(1).at(0).toInt(), 3);
+    QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), (QStringList{"b.htm", "d.htm"}));
+    QCOMPARE(fileBytes(dir.filePath("d.htm")), pageBytes(expectedPage(*window, 3)));
+    QVERIFY(!window->pageSaver()->hasUnsavedWork());
+}
+
+void PageSaverTest::closing_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QStringList>("pages");
+    QTest::newRow("yes") << QMessageBox::Yes << true << QStringList{"b.htm", "d.htm"};
+    QTest::newRow("no") << QMessageBox::No << true << QStringList();
+    QTest::newRow("cancel") << QMessageBox::Cancel << false << QStringList();
+}
+
+void PageSaverTest::closing() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, closed);
+    QFETCH(QStringList, pages);
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    link(*window, 1, Up, 0);
+    link(*window, 3, Up, 0);
+    ScriptedAnswer scripted{answer};
+    window->pageSaver()->setAsk(scripted.hook());
+
+    action(*window, "Menu_Exit")->trigger();
+
+    QCOMPARE(scripted.asked, 1);
+    QCOMPARE(window->isVisible(), !closed);
+    QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), pages);
+    // The end of work empties the table; a window kept open keeps the work.
+    QCOMPARE(window->photoTable().count(), closed ? 0 : 4);
+    QCOMPARE(window->photoBlock()->count(), closed ? 0 : 4);
+    if (!closed)
+        QVERIFY(window->pageSaver()->hasUnsavedWork());
+}
+
+void PageSaverTest::closingWithNothingModifiedAsksNothing() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    ScriptedAnswer scripted{QMessageBox::Cancel};
+    window->pageSaver()->setAsk(scripted.hook());
+    QVERIFY(window->close());
+    QCOMPARE(scripted.asked, 0);
+    QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), QStringList());
+}
+
+void PageSaverTest::failedSaveAtCloseKeepsTheWindowOpen() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    QVERIFY(QDir(dir.path()).mkdir("c.htm"));
+    auto window = openWindow(dir.path());
+    link(*window, 0, Up, 1);
+    link(*window, 2, Up, 1);
+    ScriptedAnswer scripted{QMessageBox::Yes};
+    window->pageSaver()->setAsk(scripted.hook());
+
+    QVERIFY(!window->close());
+
+    QVERIFY(window->isVisible());
+    // The save that could be made is made; the failing one is kept and told.
+    QVERIFY(QFileInfo(dir.filePath("a.htm")).isFile());
+    QCOMPARE(window->photoTable().at(2).Modified, QStringLiteral("1"));
+    auto *box = window->findChild<QMessageBox *>();
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QVERIFY2(box->text().contains("c.htm"), qPrintable(box->text()));
+    box->close();
+}
+
+void PageSaverTest::questionBox() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    link(*window, 0, Up, 1);
+    QString text, caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        caption = box->windowTitle();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        defaultButton = box->standardButton(box->defaultButton());
+        box->button(QMessageBox::Cancel)->click();
+    });
+    QVERIFY(!window->close());
+    QCOMPARE(text, QStringLiteral(
+                       "В процессе работы накопились несохраннные данные. Сохранить всю работу?"));
+    QCOMPARE(caption, QStringLiteral("Подтвердите сохранение"));
+    QCOMPARE(icon, QMessageBox::Question);
+    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(defaultButton, QMessageBox::Yes);
+}
+
+void PageSaverTest::folderChange_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("yes") << QMessageBox::Yes << true << true;
+    QTest::newRow("no") << QMessageBox::No << true << false;
+    QTest::newRow("cancel") << QMessageBox::Cancel << false << false;
+}
+
+void PageSaverTest::folderChange() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, moved);
+    QFETCH(bool, saved);
+    QTemporaryDir dir, other;
+    makePhotos(dir.path());
+    writePhoto(other.path(), "z.jpg", {30, 20});
+    auto window = openWindow(dir.path());
+    link(*window, 2, Up, 1);
+    ScriptedAnswer scripted{answer};
+    window->pageSaver()->setAsk(scripted.hook());
+
+    window->folderBrowser()->setFolder(other.path());
+
+    QCOMPARE(scripted.asked, 1);
+    QCOMPARE(QFileInfo(dir.filePath("c.htm")).isFile(), saved);
+    QCOMPARE(window->workFolder(), moved ? other.path() : dir.path());
+    QCOMPARE(window->folderBrowser()->currentFolder(), moved ? other.path() : dir.path());
+    QCOMPARE(window->photoTable().count(), moved ? 1 : 4);
+    if (!moved) {
+        QCOMPARE(window->photoTable().at(2).Modified, QStringLiteral("1"));
+        QCOMPARE(window->folderBrowser()->photoFiles().size(), 4);
+    }
+
+    // With the work saved or discarded, nothing is asked any more.
+    window->folderBrowser()->setFolder(dir.path());
+    QCOMPARE(scripted.asked, moved ? 1 : 2);
+}
+
+void PageSaverTest::workSurvivesSaveAndReload() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    PhotoTable &table = window->photoTable();
+    link(*window, 0, Right, 1);
+    link(*window, 0, DownLeft, 3);
+    link(*window, 1, Left, 0);
+    table.at(0).PhotoComment = QStringLiteral("Начало пути");
+    table.at(0).UseScript = QStringLiteral("1");
+    table.at(0).ShowNavPanel = QStringLiteral("1");
+    table.at(0).ShowComment = QStringLiteral("1");
+    table.at(0).InvertBorder = QStringLiteral("1");
+    table.at(0).StretchH = QStringLiteral("1");
+    table.at(1).StretchV = QStringLiteral("1");
+    table.settings().FrameName = QStringLiteral("Walk");
+    table.settings().LinkPathPrefix = QStringLiteral("pages/");
+    QVERIFY(window->pageSaver()->SaveAllPages());
+    std::vector<PhotoRecord> saved;
+    for (int i = 0; i < table.count(); ++i)
+        saved.push_back(table.at(i));
+
+    window->folderBrowser()->setFolder(dir.path());
+
+    QCOMPARE(table.count(), 4);
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(table.at(i), saved[i]);
+    QCOMPARE(table.at(2).HasPage, QStringLiteral("0"));
+    QCOMPARE(table.settings().FrameName, QStringLiteral("Walk"));
+    QCOMPARE(table.settings().LinkPathPrefix, QStringLiteral("pages/"));
+    QVERIFY(window->photoBlock()->isMarkShown(0));
+    QVERIFY(!window->photoBlock()->isMarkShown(2));
+}
+
+void PageSaverTest::previewShowsTheSavedPageFile() {
+    QTemporaryDir dir;
+    writePhoto(dir.path(), "a.b.jpg", {40, 30});
+    auto window = openWindow(dir.path());
+    window->photoTable().CurrentPhoto = -1;
+    action(*window, "Menu_View_E_")->trigger();
+    QVERIFY(!window->browserPanel()->isVisible());
+
+    selectByThumbnail(*window, 0);
+    QVERIFY(!window->browserPanel()->isVisible());
+    action(*window, "Menu_View_E_")->trigger();
+    QVERIFY(window->browserPanel()->isVisible());
+    QCOMPARE(window->browserPanel()->lastPath(), dir.filePath("a.b.htm"));
+}
+
+void PageSaverTest::regenerateFromTheMenu() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    link(*window, 0, Up, 1);
+    window->tailTemplatePane()->setPlainText(QStringLiteral("<!-- old tail -->"));
+    QVERIFY(window->pageSaver()->SaveAllPages());
+    window->tailTemplatePane()->setPlainText(QStringLiteral("<!-- new tail -->"));
+
+    action(*window, "RegenerateAllPages")->trigger();
+
+    const QString page = QString::fromLatin1(fileBytes(dir.filePath("a.htm")));
+    QVERIFY(page.endsWith("<!-- new tail -->\r\n"));
+    QVERIFY(!page.contains("old tail"));
+    QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), QStringList{"a.htm"});
+    // The window shows what is on disk now.
+    QCOMPARE(window->photoTable().at(0).LinkOn[Up], QStringLiteral("1"));
+    QCOMPARE(window->photoTable().CurrentPhoto, -1);
+}
+
+QTEST_MAIN(PageSaverTest)
+#include "PageSaverTest.moc"
