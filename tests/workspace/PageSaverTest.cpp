@@ -371,6 +371,7 @@ void PageSaverTest::questionBox() {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QStringList captions;
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
@@ -379,6 +380,8 @@ void PageSaverTest::questionBox() {
         icon = box->icon();
         buttons = box->standardButtons();
         defaultButton = box->standardButton(box->defaultButton());
+        for (auto answer : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            captions << box->button(answer)->text();
         box->button(QMessageBox::Cancel)->click();
     });
     QVERIFY(!window->close());
@@ -388,6 +391,7 @@ void PageSaverTest::questionBox() {
     QCOMPARE(icon, QMessageBox::Question);
     QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(defaultButton, QMessageBox::Yes);
+    QCOMPARE(captions, (QStringList{"Да", "Нет", "Отмена"}));
 }
 
 void PageSaverTest::folderChange_data() {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolButton>
@@ -29,6 +30,10 @@ QMessageBox::StandardButton PageSaver::askToSave() {
     QMessageBox box(QMessageBox::Question, QuestionCaption, QuestionText,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &m_window);
     box.setDefaultButton(QMessageBox::Yes);
+    // The interface is Russian whatever the system's language.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
