@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
@@ -78,22 +79,20 @@ private:
 
 void LinkEditorTest::init() {
     m_folder = std::make_unique<QTemporaryDir>();
+    // Real photos: a double click on a thumbnail opens its photo.
+    for (int n = 0; n < PhotoCount; ++n) {
+        QImage photo(640, 480, QImage::Format_RGB32);
+        photo.fill(QColor::fromHsv(n * 50, 200, 200));
+        QVERIFY(photo.save(QDir(m_folder->path()).filePath(QStringLiteral("IMG_000%1.jpg").arg(n)),
+                           "JPG"));
+    }
     m_window = std::make_unique<MainWindow>(m_folder->path());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
     m_block = m_window->photoBlock();
+    m_window->ReloadFolder();
     PhotoTable &table = m_window->photoTable();
-    table.ClearWorkspace();
-    m_block->clear();
-    for (int n = 0; n < PhotoCount; ++n) {
-        QImage thumbnail(156, 116, QImage::Format_RGB32);
-        thumbnail.fill(QColor::fromHsv(n * 50, 200, 200));
-        const QString file = QStringLiteral("IMG_000%1.jpg").arg(n);
-        m_block->appendThumbnail(thumbnail, file, QSize(640, 480));
-        table.AddBlankRecord();
-        table.at(n).PhotoFile = file;
-    }
     table.CurrentPhoto = Current;
     m_window->previewFrame()->resize(640, 480);
     m_window->titleBox()->clear();

@@ -18,13 +18,6 @@ using namespace pelorin::test;
 
 namespace {
 
-QToolButton *toolButton(const MainWindow &window, const char *name) {
-    auto *button = window.findChild<QToolButton *>(QLatin1String(name));
-    if (!button)
-        qFatal("no tool button %s", name);
-    return button;
-}
-
 bool anyLinkAreaShown(const MainWindow &window) {
     for (int d = 0; d < DirectionCount; ++d) {
         if (window.areaShape(d)->isVisible())

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 namespace pelorin::test {
@@ -31,6 +32,13 @@ inline PhotoRecord linkedRecord(std::initializer_list<std::pair<int, int>> links
         record.LinkPage[d] = QStringLiteral("p%1.htm").arg(target);
     }
     return record;
+}
+
+inline QToolButton *toolButton(const MainWindow &window, const char *name) {
+    auto *button = window.findChild<QToolButton *>(QLatin1String(name));
+    if (!button)
+        qFatal("no tool button %s", name);
+    return button;
 }
 
 // The window as the program starts it on folder (which it loads), shown.

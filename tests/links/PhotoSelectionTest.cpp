@@ -1,0 +1,342 @@
+#include "BrowserPanel.h"
+#include "DirectionCellWidget.h"
+#include "FileError.h"
+#include "FolderBrowserWidget.h"
+#include "IndexError.h"
+#include "LinkAreaShape.h"
+#include "PageNames.h"
+#include "PhotoBlockWidget.h"
+#include "PhotoSelector.h"
+#include "PreviewFrameWidget.h"
+#include "PreviewImageWidget.h"
+#include "StretchToggleButton.h"
+#include "TextFlag.h"
+#include "WorkspaceFixture.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+// Photos of different sizes; all but c have a page, and every page links UpLeft.
+const QStringList Photos{"a.jpg", "b.jpg", "c.jpg", "x.y.jpg"};
+const QList<QSize> Sizes{{640, 480}, {320, 240}, {200, 150}, {100, 80}};
+// The UpLeft area over each photo's displayed preview (its size less 4).
+const QList<QRect> UpLeftAreas{{2, 2, 212, 158}, {2, 2, 105, 78}, {}, {2, 2, 32, 25}};
+
+PhotoRecord pageRecord(int photo) {
+    switch (photo) {
+    case 0: {
+        PhotoRecord record = linkedRecord({{UpLeft, 1}, {Forward, 2}}, "пруд");
+        record.ShowComment = QStringLiteral("1");
+        return record;
+    }
+    case 1: {
+        PhotoRecord record = linkedRecord({{UpLeft, 2}}, "мост");
+        record.InvertBorder = QStringLiteral("1");
+        record.StretchH = QStringLiteral("1");
+        return record;
+    }
+    default:
+        return linkedRecord({{UpLeft, 0}}, "точки");
+    }
+}
+
+void makeFolder(const QTemporaryDir &dir) {
+    for (int n = 0; n < Photos.size(); ++n)
+        writePhoto(dir.path(), Photos[n], Sizes[n]);
+    for (int n : {0, 1, 3})
+        writePage(dir.path(), pageFileName(Photos[n]), pageRecord(n));
+    // Pages that belong to no photo: another case, and no photo at all.
+    writePage(dir.path(), "B.htm", pageRecord(0));
+    writePage(dir.path(), "orphan.htm", pageRecord(0));
+}
+
+// One row for each way of choosing a photo.
+void addWayRows(const QStringList &ways) {
+    QTest::addColumn<QString>("way");
+    for (const QString &way : ways)
+        QTest::newRow(qPrintable(way)) << way;
+}
+
+// Chooses an entry as the user does: selects it and types Enter.
+void chooseInList(QListWidget *list, const QString &name) {
+    const QList<QListWidgetItem *> items = list->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    list->setCurrentItem(items.first());
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+void select(MainWindow &window, const QString &way, int photo) {
+    FolderBrowserWidget *browser = window.folderBrowser();
+    if (way == QLatin1String("thumbnail")) {
+        PhotoBlockWidget *block = window.photoBlock();
+        QTest::mouseDClick(block->widget(), Qt::LeftButton, {},
+                           block->cellGeometry(photo).center());
+    } else if (way == QLatin1String("photo list")) {
+        chooseInList(browser->photoFileList(), Photos[photo]);
+    } else {
+        chooseInList(browser->pageFileList(), pageFileName(Photos[photo]));
+    }
+}
+
+QStringList pageLines(const QTemporaryDir &dir, int photo) {
+    return PageTextFile::readLines(QDir(dir.path()).filePath(pageFileName(Photos[photo])));
+}
+
+QStringList paneLines(const QPlainTextEdit *pane) {
+    return pane->toPlainText().split(QLatin1Char('\n'));
+}
+
+// Everything a selection of photo shows, from its page as written in makeFolder.
+void verifyShown(MainWindow &window, const QTemporaryDir &dir, int photo) {
+    const PhotoBlockWidget *block = window.photoBlock();
+    QCOMPARE(window.photoTable().CurrentPhoto, photo);
+    PreviewFrameWidget *frame = window.previewFrame();
+    QCOMPARE(frame->size(), Sizes[photo]);
+    const QWidget *panel3 = frame->parentWidget();
+    QCOMPARE(frame->pos(), QPoint((panel3->width() - Sizes[photo].width()) / 2,
+                                  (panel3->height() - Sizes[photo].height()) / 2));
+    QCOMPARE(window.previewImage()->picture().size(), Sizes[photo]);
+    QVERIFY(window.previewImage()->isVisible());
+    QVERIFY(!window.browserPanel()->isVisible());
+
+    const bool hasPage = photo != 2;
+    const PhotoRecord expected = hasPage ? pageRecord(photo) : PhotoRecord::blank();
+    for (int d = 0; d < DirectionCount; ++d) {
+        const int target = expected.LinkPhoto[d].toInt();
+        const QImage cell = window.hrefCell(d)->picture();
+        QCOMPARE(cell, target >= 0 ? block->thumbnail(target) : QImage());
+        QCOMPARE(window.areaShape(d)->isVisible(), isOn(expected.LinkOn[d]));
+        QCOMPARE(window.areaShape(d)->isInverted(), isOn(expected.InvertBorder));
+    }
+    if (hasPage)
+        QCOMPARE(window.areaShape(UpLeft)->geometry(), UpLeftAreas[photo]);
+    QCOMPARE(window.commentBox()->text(), expected.PhotoComment);
+    QCOMPARE(window.commentBox()->isEnabled(), isOn(expected.ShowComment));
+    QCOMPARE(window.stretchVerticalButton()->isOn(), isOn(expected.StretchV));
+    QCOMPARE(window.stretchHorizontalButton()->isOn(), isOn(expected.StretchH));
+    if (hasPage)
+        QCOMPARE(paneLines(window.pagePane()), pageLines(dir, photo));
+    else
+        QVERIFY(window.pagePane()->toPlainText().isEmpty());
+    QCOMPARE(toolButton(window, "button_ViewE")->isEnabled(), hasPage);
+    for (const char *name :
+         {"button_ViewFotoBlock", "button_Save", "button_GenerationKod", "button_Kod"})
+        QVERIFY2(toolButton(window, name)->isEnabled(), name);
+    QVERIFY(window.stretchVerticalButton()->isEnabled());
+    QVERIFY(window.stretchHorizontalButton()->isEnabled());
+}
+
+} // namespace
+
+class PhotoSelectionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsChosenPhoto_data();
+    void showsChosenPhoto();
+    void listChoiceBeforeAnyLoad_data();
+    void listChoiceBeforeAnyLoad();
+    void pageChoosesPhotoOfSameBaseName_data();
+    void pageChoosesPhotoOfSameBaseName();
+    void staleLinkLeavesCellEmpty_data();
+    void staleLinkLeavesCellEmpty();
+    void listRebuildKeepsUnsavedWork_data();
+    void listRebuildKeepsUnsavedWork();
+    void viewFotoBlockWithoutCurrentPhoto();
+    void generatesPageAtPhotosOwnSize();
+};
+
+void PhotoSelectionTest::showsChosenPhoto_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QList<int>>("photos");
+    QTest::newRow("thumbnail") << "thumbnail" << QList<int>{0, 2};
+    QTest::newRow("thumbnail, same again") << "thumbnail" << QList<int>{1, 1};
+    QTest::newRow("photo list") << "photo list" << QList<int>{1, 0};
+    QTest::newRow("photo list, dotted name") << "photo list" << QList<int>{2, 3};
+    QTest::newRow("page list") << "page list" << QList<int>{0, 3};
+    QTest::newRow("page list, smaller first") << "page list" << QList<int>{1, 0};
+}
+
+void PhotoSelectionTest::showsChosenPhoto() {
+    QFETCH(QString, way);
+    QFETCH(QList<int>, photos);
+    QTemporaryDir dir;
+    makeFolder(dir);
+    const auto window = openWindow(dir.path());
+    for (int photo : photos) {
+        const std::vector<PhotoRecord> before = [&] {
+            std::vector<PhotoRecord> records;
+            for (int n = 0; n < window->photoTable().count(); ++n)
+                records.push_back(window->photoTable().at(n));
+            return records;
+        }();
+        select(*window, way, photo);
+        verifyShown(*window, dir, photo);
+        // Showing a photo changes nothing in the table.
+        for (int n = 0; n < window->photoTable().count(); ++n)
+            QCOMPARE(window->photoTable().at(n), before[size_t(n)]);
+    }
+}
+
+void PhotoSelectionTest::listChoiceBeforeAnyLoad_data() {
+    addWayRows({"photo list", "page list"});
+}
+
+void PhotoSelectionTest::listChoiceBeforeAnyLoad() {
+    QFETCH(QString, way);
+    QTemporaryDir dir;
+    makeFolder(dir);
+    // The browser starts in the working directory, which nothing loads.
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const auto window = openWindow(QString());
+    QDir::setCurrent(working);
+    QCOMPARE(window->photoBlock()->count(), 0);
+
+    select(*window, way, 1);
+    QCOMPARE(window->photoBlock()->count(), Photos.size());
+    QCOMPARE(window->workFolder(), dir.path());
+    verifyShown(*window, dir, 1);
+}
+
+void PhotoSelectionTest::pageChoosesPhotoOfSameBaseName_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("photo");
+    QTest::newRow("b.htm") << "b.htm" << 1;
+    QTest::newRow("dotted") << "x.y.htm" << 3;
+    QTest::newRow("case differs") << "B.htm" << -1;
+    QTest::newRow("no photo") << "orphan.htm" << -1;
+}
+
+void PhotoSelectionTest::pageChoosesPhotoOfSameBaseName() {
+    QFETCH(QString, page);
+    QFETCH(int, photo);
+    QTemporaryDir dir;
+    makeFolder(dir);
+    const auto window = openWindow(dir.path());
+    window->pagePane()->setPlainText(QStringLiteral("as it was"));
+    window->browserPanel()->show();
+
+    chooseInList(window->folderBrowser()->pageFileList(), page);
+    QCOMPARE(window->photoSelector()->PageOpenGuard(), photo >= 0);
+    QVERIFY(!window->browserPanel()->isVisible());
+    if (photo >= 0) {
+        verifyShown(*window, dir, photo);
+        return;
+    }
+    QCOMPARE(window->photoTable().CurrentPhoto, -1);
+    QCOMPARE(window->pagePane()->toPlainText(), QStringLiteral("as it was"));
+    QVERIFY(window->previewImage()->picture().isNull());
+    QVERIFY(!toolButton(*window, "button_Save")->isEnabled());
+}
+
+void PhotoSelectionTest::staleLinkLeavesCellEmpty_data() {
+    addWayRows({"thumbnail", "photo list", "page list"});
+}
+
+void PhotoSelectionTest::staleLinkLeavesCellEmpty() {
+    QFETCH(QString, way);
+    QTemporaryDir dir;
+    makeFolder(dir);
+    // Written when the folder held more photos, and damaged by hand.
+    PhotoRecord stale = linkedRecord({{Up, 7}, {Forward, 2}}, "старая");
+    stale.LinkPhoto[Left] = QStringLiteral("два");
+    stale.LinkOn[Left] = QStringLiteral("1");
+    writePage(dir.path(), "a.htm", stale);
+    const auto window = openWindow(dir.path());
+    // Not saved: a rebuild of the photo block would put back what the page holds.
+    window->photoTable().at(2).PhotoComment = QStringLiteral("ещё не сохранено");
+
+    select(*window, way, 0);
+    QCOMPARE(window->photoTable().CurrentPhoto, 0);
+    QCOMPARE(window->previewFrame()->size(), Sizes[0]);
+    QCOMPARE(window->previewImage()->picture().size(), Sizes[0]);
+    QVERIFY(window->hrefCell(Up)->picture().isNull());
+    QVERIFY(window->hrefCell(Left)->picture().isNull());
+    QCOMPARE(window->hrefCell(Forward)->picture(), window->photoBlock()->thumbnail(2));
+    for (int d : {Up, Left, Forward})
+        QVERIFY(window->areaShape(d)->isVisible());
+    QCOMPARE(window->commentBox()->text(), QStringLiteral("старая"));
+    QCOMPARE(window->photoTable().at(2).PhotoComment, QStringLiteral("ещё не сохранено"));
+    QVERIFY(toolButton(*window, "button_Save")->isEnabled());
+}
+
+void PhotoSelectionTest::listRebuildKeepsUnsavedWork_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("nothing modified") << false;
+    QTest::newRow("another photo modified") << true;
+}
+
+void PhotoSelectionTest::listRebuildKeepsUnsavedWork() {
+    QFETCH(bool, modified);
+    QTemporaryDir dir;
+    makeFolder(dir);
+    const auto window = openWindow(dir.path());
+    PhotoTable &table = window->photoTable();
+    table.at(3).PhotoComment = QStringLiteral("правка");
+    table.at(3).Modified = flagText(modified);
+    // The page of b goes after the load: showing b fails at its page.
+    QVERIFY(QFile::remove(QDir(dir.path()).filePath("b.htm")));
+
+    if (modified) {
+        QVERIFY_THROWS_EXCEPTION(FileError, window->photoSelector()->OpenPhotoByFile(1));
+        QCOMPARE(table.CurrentPhoto, -1);
+        QCOMPARE(table.at(3).PhotoComment, QStringLiteral("правка"));
+        QCOMPARE(table.at(1).HasPage, QStringLiteral("1"));
+        return;
+    }
+    window->photoSelector()->OpenPhotoByFile(1);
+    // Loaded again: the page is gone, and the unmodified edit with it.
+    QCOMPARE(table.CurrentPhoto, 1);
+    QCOMPARE(table.at(1).HasPage, QStringLiteral("0"));
+    QVERIFY(!window->photoBlock()->isMarkShown(1));
+    QVERIFY(window->pagePane()->toPlainText().isEmpty());
+    QVERIFY(!toolButton(*window, "button_ViewE")->isEnabled());
+    QCOMPARE(table.at(3).PhotoComment, QStringLiteral("точки"));
+}
+
+void PhotoSelectionTest::viewFotoBlockWithoutCurrentPhoto() {
+    QTemporaryDir dir;
+    makeFolder(dir);
+    const auto window = openWindow(dir.path());
+    select(*window, QStringLiteral("thumbnail"), 0);
+    QVERIFY(window->areaShape(UpLeft)->isVisible());
+
+    // Saving leaves no photo current.
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    QCOMPARE(window->photoTable().CurrentPhoto, -1);
+    QTest::mouseClick(toolButton(*window, "button_KodTop"), Qt::LeftButton);
+    window->areaShape(Forward)->show();
+    QTest::mouseClick(toolButton(*window, "button_ViewFotoBlock"), Qt::LeftButton);
+    QVERIFY(!window->headTemplatePane()->isVisible());
+    for (int d = 0; d < DirectionCount; ++d)
+        QVERIFY(!window->areaShape(d)->isVisible());
+}
+
+void PhotoSelectionTest::generatesPageAtPhotosOwnSize() {
+    QTemporaryDir dir;
+    makeFolder(dir);
+    const auto window = openWindow(dir.path());
+    select(*window, QStringLiteral("thumbnail"), 0);
+
+    // b is 320 by 240 while a, 640 by 480, is shown: the page image is 2 pixels larger
+    // than the displayed preview, and the UpLeft area its first third.
+    window->GeneratePage(1);
+    const QStringList page = paneLines(window->pagePane());
+    QVERIFY(page.contains(QStringLiteral(
+        "<IMG SRC='b.jpg' WIDTH='318' HEIGHT='238' BORDER=0 ALT='' USEMAP='#b_Map'>")));
+    QVERIFY(page.contains(
+        QStringLiteral("<AREA SHAPE='rect' ALT='Влево-вверх' COORDS='2,2,107,80' HREF='p2.htm'>")));
+}
+
+QTEST_MAIN(PhotoSelectionTest)
+#include "PhotoSelectionTest.moc"
