@@ -6,10 +6,10 @@
 
 namespace pelorin {
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv) {}
 
-bool Application::notify(QObject *receiver, QEvent *event)
-{
+bool Application::notify(QObject *receiver, QEvent *event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const Error &error) {
@@ -20,8 +20,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-void Application::reportError(const QString &message)
-{
+void Application::reportError(const QString &message) {
     QMessageBox::critical(activeWindow(), QStringLiteral("Pelorin"), message);
 }
 
