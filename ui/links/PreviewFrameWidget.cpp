@@ -2,6 +2,7 @@
 
 #include "PreviewImageWidget.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -17,7 +18,16 @@ PreviewFrameWidget::PreviewFrameWidget(QWidget *parent)
 void PreviewFrameWidget::addCoveringPanel(QWidget *panel) {
     m_coveringPanel = panel;
     panel->setParent(this);
+    // The part of the frame in sight changes with the parent's size too.
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
     placeChildren();
+}
+
+bool PreviewFrameWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        placeChildren();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PreviewFrameWidget::paintEvent(QPaintEvent *) {
@@ -31,10 +41,18 @@ void PreviewFrameWidget::resizeEvent(QResizeEvent *) {
     placeChildren();
 }
 
+void PreviewFrameWidget::moveEvent(QMoveEvent *) {
+    placeChildren();
+}
+
 void PreviewFrameWidget::placeChildren() {
     m_image->setGeometry(rect().adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth));
-    if (m_coveringPanel)
-        m_coveringPanel->setGeometry(rect());
+    if (!m_coveringPanel)
+        return;
+    QRect inSight = rect();
+    if (const QWidget *parent = parentWidget())
+        inSight &= parent->rect().translated(-pos());
+    m_coveringPanel->setGeometry(inSight);
 }
 
 } // namespace pelorin

@@ -17,12 +17,16 @@ public:
     explicit PreviewFrameWidget(QWidget *parent = nullptr);
 
     PreviewImageWidget *previewImage() const { return m_image; }
-    // Takes a panel that covers the whole frame, bevel included (the page preview).
+    // Takes a panel that covers the frame, bevel included (the page preview). A frame larger
+    // than its parent is covered only where the parent shows it: a page laid over the
+    // whole frame would have its top-left corner and its scroll bars out of sight.
     void addCoveringPanel(QWidget *panel);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void placeChildren();
