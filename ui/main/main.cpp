@@ -48,11 +48,14 @@ int regenerate(const QString &folder) {
     }
 }
 
-bool wantsRegenerate(int argc, char **argv) {
+// The batch run and the help text need no display.
+bool needsNoWindow(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         const char *argument = argv[i];
         if (std::strcmp(argument, "--regenerate") == 0 ||
-            std::strncmp(argument, "--regenerate=", 13) == 0)
+            std::strncmp(argument, "--regenerate=", 13) == 0 ||
+            std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 ||
+            std::strcmp(argument, "--help-all") == 0)
             return true;
     }
     return false;
@@ -61,12 +64,12 @@ bool wantsRegenerate(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
-    // The batch run needs no display, so it is told apart before any window system starts.
-    if (wantsRegenerate(argc, argv)) {
+    // Told apart before any window system starts.
+    if (needsNoWindow(argc, argv)) {
         QCoreApplication app(argc, argv);
         QCommandLineParser arguments;
         describe(arguments);
-        arguments.process(app);
+        arguments.process(app); // shows the help and exits when asked for
         return regenerate(arguments.value(RegenerateOption));
     }
 
