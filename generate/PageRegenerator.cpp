@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <QSize>
 #include <optional>
 #include <vector>
@@ -28,9 +27,8 @@ PageRegenerator::Result PageRegenerator::regenerate(const QString &folder,
         throw FileError(QStringLiteral("%1 is not a folder").arg(folder));
     const QDir dir(folder);
     const QStringList photos = FolderListing::list(folder, photoMask);
-    QSet<QString> pagedBaseNames;
-    for (const QString &page : FolderListing::list(folder, pageMask))
-        pagedBaseNames.insert(pageBaseName(page));
+    const QHash<QString, int> pagesByBaseName =
+        pageCountsByBaseName(FolderListing::list(folder, pageMask));
 
     Result result;
     PhotoTable table;
@@ -50,7 +48,7 @@ PageRegenerator::Result PageRegenerator::regenerate(const QString &folder,
         }
         // Every page entry with the photo's base name leads to the same page file, so one
         // read gives what reading it once per entry would.
-        if (!pagedBaseNames.contains(pageBaseName(photo)))
+        if (!pagesByBaseName.contains(pageBaseName(photo)))
             continue;
         try {
             PageDataBlock::ReadPageData(folder, photo, n, table);

@@ -11,4 +11,11 @@ QString pageFileName(const QString &photoFileName) {
     return pageBaseName(photoFileName) + QStringLiteral(".htm");
 }
 
+QHash<QString, int> pageCountsByBaseName(const QStringList &pageFiles) {
+    QHash<QString, int> counts;
+    for (const QString &page : pageFiles)
+        ++counts[pageBaseName(page)];
+    return counts;
+}
+
 } // namespace pelorin

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace pelorin {
 
@@ -8,5 +10,8 @@ namespace pelorin {
 QString pageBaseName(const QString &fileName);
 // The page file of a photo: its page base name followed by ".htm".
 QString pageFileName(const QString &photoFileName);
+// How many entries of a page list each page base name has: a photo pairs with every entry
+// whose base name equals its own, letter case kept.
+QHash<QString, int> pageCountsByBaseName(const QStringList &pageFiles);
 
 } // namespace pelorin

@@ -6,7 +6,6 @@
 #include "TextFlag.h"
 
 #include <QDir>
-#include <QHash>
 
 namespace pelorin {
 
@@ -17,9 +16,7 @@ void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
     table.ClearWorkspace();
     // Counting pages by base name keeps the pairing linear in large folders and still
     // reads a page once for every entry that matches.
-    QHash<QString, int> pagesByBaseName;
-    for (const QString &page : pageFiles)
-        ++pagesByBaseName[pageBaseName(page)];
+    const QHash<QString, int> pagesByBaseName = pageCountsByBaseName(pageFiles);
 
     const QDir dir(folder);
     QStringList paths;
