@@ -12,6 +12,9 @@ struct DecodedPhoto {
     QSize pixelSize;
     QSize imageSize;
     QByteArray pixels;
+    // The compressed data was cut short or corrupt after the header: the image shows what
+    // could be read, the rest is grey.
+    bool damaged = false;
 
     int bytesPerLine() const { return imageSize.width() * 4; }
 };

@@ -7,10 +7,21 @@
 
 namespace pelorin {
 
-// JPEG decoding over libjpeg-turbo. Every failure (a file that cannot be opened, is not a
-// JPEG or is damaged beyond decoding) throws FileError naming the file.
+// JPEG decoding over libjpeg-turbo. Every failure (a file that cannot be opened or read, is
+// not a JPEG, is damaged beyond decoding, claims more pixels than MaxPixels or needs more
+// memory than MaxDecoderMemory) throws FileError naming the file, in Russian. The file is
+// read through ordinary reads, so a file cut or rewritten while it is read is damaged data,
+// never a fault of the program.
 class JpegDecoder {
 public:
+    // Larger than any camera's photo; a header claiming more is refused before decoding.
+    static constexpr qint64 MaxPixels = 250'000'000;
+    // What libjpeg may allocate for one decode (a progressive photo keeps all its
+    // coefficients); the decoded image itself comes on top.
+    static constexpr long MaxDecoderMemory = 512L * 1024 * 1024;
+    // Real progressive photos have about ten scans; thousands only slow the decode down.
+    static constexpr int MaxScans = 100;
+
     // The thumbnail box of the photo block.
     static constexpr QSize ThumbnailBox{156, 116};
 
@@ -25,7 +36,7 @@ public:
     // (stretched: proportions are not kept). pixelSize is the photo's own size.
     static DecodedPhoto decodeThumbnail(const QString &path, QSize box = ThumbnailBox);
 
-    // The photo at full size, for the preview.
+    // The photo at full size, for the preview. CMYK and YCCK photos are turned into RGB.
     static DecodedPhoto decodeFull(const QString &path);
 };
 

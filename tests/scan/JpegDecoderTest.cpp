@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -11,6 +13,29 @@ using namespace pelorin::test;
 namespace {
 const QColor Left(200, 40, 40);
 const QColor Right(30, 60, 220);
+
+QString fixture(const QString &name) {
+    return QStringLiteral(PELORIN_TEST_DATA "/jpeg/") + name;
+}
+
+// Every way of reading a photo must fail with our error, naming the file.
+void expectRefusedByAll(const QString &path, const QString &expectedText) {
+    const std::function<void()> operations[] = {
+        [&] { JpegDecoder::readSize(path); },
+        [&] { JpegDecoder::decodeThumbnail(path); },
+        [&] { JpegDecoder::decodeFull(path); },
+    };
+    for (const auto &operation : operations) {
+        try {
+            operation();
+            QFAIL("no error");
+        } catch (const FileError &error) {
+            QVERIFY2(error.message().contains(QFileInfo(path).fileName()),
+                     qPrintable(error.message()));
+            QVERIFY2(error.message().contains(expectedText), qPrintable(error.message()));
+        }
+    }
+}
 } // namespace
 
 class JpegDecoderTest : public QObject {
@@ -27,6 +52,16 @@ private slots:
     void decodesGreyscale();
     void unreadableFileThrowsNamingIt_data();
     void unreadableFileThrowsNamingIt();
+    void decodesEveryCodingKind_data();
+    void decodesEveryCodingKind();
+    void decodesCmykAsRgb_data();
+    void decodesCmykAsRgb();
+    void refusesHugeClaimedSize_data();
+    void refusesHugeClaimedSize();
+    void refusesEndlessScans();
+    void damagedDataLeavesGreyRemainder_data();
+    void damagedDataLeavesGreyRemainder();
+    void photoRewrittenWhileReadIsNoFault();
 
 private:
     QTemporaryDir m_dir;
@@ -100,6 +135,7 @@ void JpegDecoderTest::decodesFullSize() {
     QCOMPARE(photo.pixels.size(), 64 * 48 * 4);
     QVERIFY(sameColour(pixelAt(photo, 4, 24), Left));
     QVERIFY(sameColour(pixelAt(photo, 60, 47), Right));
+    QVERIFY(!photo.damaged);
 }
 
 void JpegDecoderTest::decodesGreyscale() {
@@ -126,20 +162,146 @@ void JpegDecoderTest::unreadableFileThrowsNamingIt_data() {
 
 void JpegDecoderTest::unreadableFileThrowsNamingIt() {
     QFETCH(QString, path);
-    const QString name = QFileInfo(path).fileName();
-    const std::function<void()> operations[] = {
-        [&] { JpegDecoder::readSize(path); },
-        [&] { JpegDecoder::decodeThumbnail(path); },
-        [&] { JpegDecoder::decodeFull(path); },
-    };
-    for (const auto &operation : operations) {
+    expectRefusedByAll(path, QStringLiteral("не открыта"));
+}
+
+void JpegDecoderTest::decodesEveryCodingKind_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("baseline") << "baseline.jpg";
+    QTest::newRow("progressive") << "progressive.jpg";
+    QTest::newRow("arithmetic") << "arith.jpg";
+    QTest::newRow("greyscale") << "grey.jpg";
+    QTest::newRow("restart markers") << "restart.jpg";
+}
+
+// The fixtures are 16 by 16: left half (200, 40, 40), right half (40, 60, 220), the
+// greyscale one grey.
+void JpegDecoderTest::decodesEveryCodingKind() {
+    QFETCH(QString, name);
+    const QString path = fixture(name);
+    QCOMPARE(JpegDecoder::readSize(path), QSize(16, 16));
+    const DecodedPhoto thumbnail = JpegDecoder::decodeThumbnail(path);
+    const DecodedPhoto full = JpegDecoder::decodeFull(path);
+    QCOMPARE(thumbnail.pixelSize, QSize(16, 16));
+    QCOMPARE(full.imageSize, QSize(16, 16));
+    QVERIFY(!full.damaged);
+    const bool grey = name == QLatin1String("grey.jpg");
+    QVERIFY(sameColour(pixelAt(full, 2, 8), grey ? QColor(124, 124, 124) : QColor(200, 40, 40)));
+    QVERIFY(sameColour(pixelAt(full, 13, 8), grey ? QColor(124, 124, 124) : QColor(40, 60, 220)));
+}
+
+void JpegDecoderTest::decodesCmykAsRgb_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("CMYK, Adobe marker, inks inverted") << "cmyk.jpg";
+    QTest::newRow("CMYK, no marker, inks as they are") << "cmyk-plain.jpg";
+    QTest::newRow("YCCK") << "ycck.jpg";
+}
+
+// The fixtures hold full magenta and yellow on the left (red), full cyan, some magenta
+// and no yellow on the right (blue, RGB 0, 80, 255), no black.
+void JpegDecoderTest::decodesCmykAsRgb() {
+    QFETCH(QString, name);
+    const QString path = fixture(name);
+    const DecodedPhoto full = JpegDecoder::decodeFull(path);
+    QCOMPARE(full.imageSize, QSize(16, 16));
+    QVERIFY2(sameColour(pixelAt(full, 2, 8), QColor(255, 0, 0)),
+             qPrintable(pixelAt(full, 2, 8).name()));
+    QVERIFY2(sameColour(pixelAt(full, 13, 8), QColor(0, 80, 255)),
+             qPrintable(pixelAt(full, 13, 8).name()));
+    QCOMPARE(uchar(full.pixels[3]), uchar(0xff));
+    const DecodedPhoto thumbnail = JpegDecoder::decodeThumbnail(path);
+    QVERIFY(sameColour(pixelAt(thumbnail, 10, 58), QColor(255, 0, 0)));
+    QVERIFY(sameColour(pixelAt(thumbnail, 145, 58), QColor(0, 80, 255)));
+}
+
+void JpegDecoderTest::refusesHugeClaimedSize_data() {
+    QTest::addColumn<QString>("name");
+    // A few hundred bytes each, whose headers claim 65000 by 65000 pixels.
+    QTest::newRow("progressive") << "bomb-progressive.jpg";
+    QTest::newRow("baseline") << "bomb-baseline.jpg";
+    QTest::newRow("arithmetic") << "bomb-arithmetic.jpg";
+}
+
+void JpegDecoderTest::refusesHugeClaimedSize() {
+    QFETCH(QString, name);
+    expectRefusedByAll(fixture(name), QStringLiteral("65000 × 65000"));
+}
+
+void JpegDecoderTest::refusesEndlessScans() {
+    // 190 scans of 8 by 8 pixels: one per component and coefficient.
+    const QString path = fixture(QStringLiteral("manyscans.jpg"));
+    QCOMPARE(JpegDecoder::readSize(path), QSize(8, 8));
+    QVERIFY_THROWS_EXCEPTION(FileError, JpegDecoder::decodeThumbnail(path));
+    QVERIFY_THROWS_EXCEPTION(FileError, JpegDecoder::decodeFull(path));
+}
+
+void JpegDecoderTest::damagedDataLeavesGreyRemainder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("baseline") << "baseline";
+    QTest::newRow("arithmetic") << "arith";
+}
+
+void JpegDecoderTest::damagedDataLeavesGreyRemainder() {
+    QFETCH(QString, name);
+    QByteArray bytes;
+    if (name == QLatin1String("baseline")) {
+        QFile photo(writePhoto(m_dir.path(), "whole.jpg", QSize(64, 256), Left, Right));
+        QVERIFY(photo.open(QIODevice::ReadOnly));
+        bytes = photo.readAll();
+    } else {
+        QFile photo(fixture("arith-tall.jpg")); // 16 by 128
+        QVERIFY(photo.open(QIODevice::ReadOnly));
+        bytes = photo.readAll();
+    }
+    // Cut in the middle of the compressed data, well after the header.
+    const qsizetype scan = bytes.indexOf("\xff\xda");
+    QVERIFY(scan > 0);
+    const QString path =
+        writeFile(m_dir.path(), "cut.jpg", bytes.left(scan + (bytes.size() - scan) / 2));
+    const DecodedPhoto full = JpegDecoder::decodeFull(path);
+    QVERIFY(full.damaged);
+    QVERIFY(sameColour(pixelAt(full, 2, 0), Left));
+    const int bottom = full.imageSize.height() - 1;
+    QCOMPARE(pixelAt(full, full.imageSize.width() - 1, bottom), QColor(128, 128, 128));
+    QCOMPARE(uchar(full.pixels[full.pixels.size() - 1]), uchar(0xff));
+    QVERIFY(JpegDecoder::decodeThumbnail(path).damaged);
+}
+
+// Another program truncating and rewriting the photo while it is decoded (a copy over it,
+// a card pulled out) makes the decode fail or show a damaged photo; it never ends the
+// program.
+void JpegDecoderTest::photoRewrittenWhileReadIsNoFault() {
+    const QString path = writePhoto(m_dir.path(), "rewritten.jpg", QSize(1600, 1200));
+    QFile original(path);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+
+    std::atomic<bool> stop{false};
+    std::thread rewriter([&] {
+        while (!stop) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadWrite)) {
+                file.resize(bytes.size() / 3);
+                file.resize(0);
+                file.write(bytes);
+            }
+        }
+    });
+    int decoded = 0, refused = 0;
+    for (int i = 0; i < 60; ++i) {
         try {
-            operation();
-            QFAIL("no error");
+            const DecodedPhoto photo = JpegDecoder::decodeFull(path);
+            QCOMPARE(photo.imageSize, QSize(1600, 1200));
+            ++decoded;
         } catch (const FileError &error) {
-            QVERIFY2(error.message().contains(name), qPrintable(error.message()));
+            QVERIFY(error.message().contains(QStringLiteral("rewritten.jpg")));
+            ++refused;
         }
     }
+    stop = true;
+    rewriter.join();
+    QCOMPARE(decoded + refused, 60);
 }
 
 QTEST_GUILESS_MAIN(JpegDecoderTest)
