@@ -8,8 +8,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev libjpeg62-turbo-dev
   xvfb xauth fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
-# Sanitizer runtimes come with gcc; xvfb and xauth serve the headless run.
+# Sanitizer runtimes come with gcc; xvfb and xauth serve the headless run; clang and its
+# runtime libraries (libFuzzer among them) build the fuzz targets.
 
 missing=()
 for p in "${packages[@]}"; do

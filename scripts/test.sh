@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Pelorin needs, builds it and runs every test: once in a plain build,
-# once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once under AddressSanitizer and UndefinedBehaviorSanitizer; then runs the fuzz targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -14,3 +14,6 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 BUILD_TYPE=Debug "$root/scripts/build.sh" "$root/build-sanitize" -DPELORIN_SANITIZE=ON -DPELORIN_BUILD_BENCH=OFF
 ctest --test-dir "$root/build-sanitize" --output-on-failure
+
+# Every fuzz target for a minute on its seed corpus.
+"$root/scripts/fuzz.sh" 60 "$root/build-fuzz"
