@@ -31,6 +31,10 @@ PageRegenerator::Result PageRegenerator::regenerate(const QString &folder,
         pageCountsByBaseName(FolderListing::list(folder, pageMask));
 
     Result result;
+    for (const QString &name : FolderListing::unreadableNames(folder, photoMask))
+        result.failures << Failure{name, QStringLiteral("фотография пропущена: её имя не в UTF-8, "
+                                                        "и программа не может открыть файл по "
+                                                        "такому имени; переименуйте её")};
     PhotoTable table;
     // Preview sizes of the photos whose pages are to be written; none for the others.
     std::vector<std::optional<QSize>> previewSizes(photos.size());

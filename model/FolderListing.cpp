@@ -1,16 +1,29 @@
 #include "FolderListing.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace pelorin {
 
-QStringList FolderListing::list(const QString &folder, const QString &mask) {
+namespace {
+
+QStringList patternsOf(const QString &mask) {
     QStringList patterns;
     for (const QString &pattern : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString trimmed = pattern.trimmed();
         if (!trimmed.isEmpty())
             patterns << trimmed;
     }
+    return patterns;
+}
+
+} // namespace
+
+QStringList FolderListing::list(const QString &folder, const QString &mask) {
+    const QStringList patterns = patternsOf(mask);
     if (patterns.isEmpty())
         return {};
     QDir dir(folder);
@@ -18,6 +31,31 @@ QStringList FolderListing::list(const QString &folder, const QString &mask) {
     dir.setFilter(QDir::Files); // no hidden or system files, no folders
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     return dir.entryList();
+}
+
+QStringList FolderListing::unreadableNames(const QString &folder, const QString &mask) {
+    const QStringList patterns = patternsOf(mask);
+    const QByteArray folderBytes = QFile::encodeName(folder);
+    DIR *stream = patterns.isEmpty() ? nullptr : ::opendir(folderBytes.constData());
+    if (!stream)
+        return {};
+    QStringList names;
+    while (const dirent *entry = ::readdir(stream)) {
+        const QByteArray bytes(entry->d_name);
+        if (bytes.startsWith('.'))
+            continue; // hidden, as in list()
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString name = utf8(bytes);
+        if (!utf8.hasError() || !QDir::match(patterns, name))
+            continue;
+        struct stat status {};
+        if (::stat((folderBytes + '/' + bytes).constData(), &status) == 0 &&
+            S_ISREG(status.st_mode))
+            names << name;
+    }
+    ::closedir(stream);
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 } // namespace pelorin

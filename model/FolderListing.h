@@ -13,6 +13,12 @@ public:
     // without regard to letter case, as camera files are named IMG_0001.JPG. Hidden files
     // are left out; the names are sorted without regard to letter case.
     static QStringList list(const QString &folder, const QString &mask);
+
+    // The plain files of folder matching mask whose names are not valid UTF-8 (windows-1251
+    // names copied from Windows, for one): list() leaves them out, as they cannot be
+    // opened by a name Qt can hold. Each undecodable byte shows as U+FFFD, so that the user
+    // can tell which file to rename.
+    static QStringList unreadableNames(const QString &folder, const QString &mask);
 };
 
 } // namespace pelorin

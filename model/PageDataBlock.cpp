@@ -45,15 +45,24 @@ auto *blockValue(Record &record, Settings &settings, int line) {
 
 } // namespace
 
+bool PageDataBlock::canHold(const QString &value) {
+    return !value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n'));
+}
+
 QStringList PageDataBlock::write(const PhotoRecord &record, const WindowSettings &settings,
                                  int imageWidth, int imageHeight) {
     QStringList lines;
     lines.reserve(LineCount);
     lines << Marker;
     for (int line = 1; line <= LastValueLine; ++line) {
-        if (const QString *value = blockValue(record, settings, line))
+        if (const QString *value = blockValue(record, settings, line)) {
+            if (!canHold(*value))
+                throw FormatError(QStringLiteral("Строка %1 блока данных страницы не записана: "
+                                                 "значение «%2» содержит перевод строки")
+                                      .arg(line)
+                                      .arg(*value));
             lines << *value;
-        else
+        } else
             lines << QString::number(line == ImageWidthLine ? imageWidth : imageHeight);
     }
     lines << QStringLiteral("-->");

@@ -15,8 +15,13 @@ public:
     static inline const QString Marker = QStringLiteral("<!-- DATA");
     static constexpr int LineCount = 50;
 
+    // Whether value fits on one line of the block: it holds no CR and no LF.
+    static bool canHold(const QString &value);
+
     // The fifty lines for a record, from the marker to "-->". imageWidth and imageHeight
-    // are the numbers of the page's IMG line.
+    // are the numbers of the page's IMG line. A value holding CR or LF would shift every
+    // later line of the block: it throws FormatError naming the value's line, and no line
+    // is written.
     static QStringList write(const PhotoRecord &record, const WindowSettings &settings,
                              int imageWidth, int imageHeight);
 

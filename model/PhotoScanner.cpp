@@ -12,7 +12,8 @@ namespace pelorin {
 void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
                         const QStringList &pageFiles, PhotoTable &table,
                         const PhotoReady &photoReady,
-                        const ThumbnailBatchDecoder::Progress &progress) {
+                        const ThumbnailBatchDecoder::Progress &progress,
+                        const PhotoRefused &photoRefused) {
     table.ClearWorkspace();
     // Counting pages by base name keeps the pairing linear in large folders and still
     // reads a page once for every entry that matches.
@@ -24,37 +25,41 @@ void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
     for (const QString &photo : photoFiles)
         paths << dir.filePath(photo);
 
+    // Every photo keeps its place in the table, decoded or not, so that photo indices
+    // stay those of the photo file list and a refused photo's page data is not lost.
     const auto addRecord = [&](int index) {
         table.AddBlankRecord();
-        table.at(index).PhotoFile = photoFiles.at(index);
+        const QString &photo = photoFiles.at(index);
+        table.at(index).PhotoFile = photo;
+        const int pages = pagesByBaseName.value(pageBaseName(photo));
+        if (pages > 0)
+            table.at(index).HasPage = flagText(true);
+        for (int i = 0; i < pages; ++i) {
+            try {
+                PageDataBlock::ReadPageData(folder, photo, index, table);
+            } catch (const Error &) {
+                // A page without readable data keeps what was read before the fault.
+            }
+        }
     };
-    int delivered = 0;
-    try {
-        ThumbnailBatchDecoder(paths).run(
-            [&](int index, DecodedPhoto &&thumbnail) {
-                addRecord(index);
-                const QString &photo = photoFiles.at(index);
-                const int pages = pagesByBaseName.value(pageBaseName(photo));
-                if (pages > 0)
-                    table.at(index).HasPage = flagText(true);
-                for (int i = 0; i < pages; ++i) {
-                    try {
-                        PageDataBlock::ReadPageData(folder, photo, index, table);
-                    } catch (const Error &) {
-                        // A page without readable data keeps what was read before the fault.
-                    }
-                }
-                photoReady(index, std::move(thumbnail));
-                ++delivered;
-            },
-            progress);
-    } catch (const FileError &) {
-        // A photo that failed to decode keeps its record with its file name, but no
-        // thumbnail.
-        if (table.count() == delivered)
-            addRecord(delivered);
-        throw;
-    }
+    QStringList refusals;
+    ThumbnailBatchDecoder(paths).run(
+        [&](int index, DecodedPhoto &&thumbnail) {
+            addRecord(index);
+            photoReady(index, std::move(thumbnail));
+        },
+        progress,
+        [&](int index, const FileError &error) {
+            addRecord(index);
+            refusals << error.message();
+            if (photoRefused)
+                photoRefused(index, error);
+        });
+    if (!refusals.isEmpty())
+        throw FileError(QStringLiteral("Не открыто фотографий: %1 из %2, остальные загружены.\n%3")
+                            .arg(refusals.size())
+                            .arg(photoFiles.size())
+                            .arg(refusals.join(QLatin1Char('\n'))));
 }
 
 } // namespace pelorin

@@ -14,17 +14,20 @@ namespace pelorin {
 class PhotoScanner {
 public:
     using PhotoReady = std::function<void(int index, DecodedPhoto &&thumbnail)>;
+    using PhotoRefused = ThumbnailBatchDecoder::Refusal;
 
     // Empties table, then for each photo n of photoFiles (bare names in folder): appends a
     // blank record with PhotoFile n; for every entry of pageFiles with the same page base
     // name (letter case kept; every entry counts, not only the first) sets HasPage "1" and
     // reads the page's data block, whose errors are ignored; then hands the thumbnail to
-    // photoReady. A photo that cannot be decoded ends the scan: its record, with its file
-    // name, stays and its FileError is thrown. Decoding runs on all cores; photoReady and
-    // progress are called on the caller's thread.
+    // photoReady. A photo that cannot be decoded gets its record and page data all the
+    // same, goes to photoRefused instead of photoReady, and the scan goes on; once every
+    // photo has had its turn, a FileError naming every refused photo with its reason is
+    // thrown. Decoding runs on all cores; the callbacks run on the caller's thread.
     static void scan(const QString &folder, const QStringList &photoFiles,
                      const QStringList &pageFiles, PhotoTable &table, const PhotoReady &photoReady,
-                     const ThumbnailBatchDecoder::Progress &progress = {});
+                     const ThumbnailBatchDecoder::Progress &progress = {},
+                     const PhotoRefused &photoRefused = {});
 };
 
 } // namespace pelorin

@@ -17,7 +17,8 @@ ThumbnailBatchDecoder::ThumbnailBatchDecoder(QStringList paths, QSize box)
     , m_box(box)
     , m_threadCount(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
 
-void ThumbnailBatchDecoder::run(const Delivery &deliver, const Progress &progress) const {
+void ThumbnailBatchDecoder::run(const Delivery &deliver, const Progress &progress,
+                                const Refusal &refuse) const {
     const int total = static_cast<int>(m_paths.size());
     struct Slot {
         std::optional<DecodedPhoto> photo;
@@ -42,7 +43,7 @@ void ThumbnailBatchDecoder::run(const Delivery &deliver, const Progress &progres
             }
             {
                 const std::lock_guard lock(mutex);
-                if (outcome.error) {
+                if (outcome.error && !refuse) {
                     int current = limit;
                     while (index < current && !limit.compare_exchange_weak(current, index)) {
                     }
@@ -87,9 +88,17 @@ void ThumbnailBatchDecoder::run(const Delivery &deliver, const Progress &progres
                 }
                 slot = std::move(waited);
             }
-            if (slot.error)
+            if (!slot.error) {
+                deliver(index, std::move(*slot.photo));
+            } else if (!refuse) {
                 std::rethrow_exception(slot.error);
-            deliver(index, std::move(*slot.photo));
+            } else {
+                try {
+                    std::rethrow_exception(slot.error);
+                } catch (const FileError &error) {
+                    refuse(index, error);
+                }
+            }
             reportIfDue(index + 1);
         }
     } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DecodedPhoto.h"
+#include "FileError.h"
 #include "JpegDecoder.h"
 
 #include <QStringList>
@@ -16,6 +17,8 @@ public:
     // Called on the caller's thread at least every progressInterval while the run lasts,
     // so that a window can repaint; done photos have been delivered out of total.
     using Progress = std::function<void(int done, int total)>;
+    // A photo that cannot be decoded, in its place in the list order.
+    using Refusal = std::function<void(int index, const FileError &error)>;
 
     explicit ThumbnailBatchDecoder(QStringList paths, QSize box = JpegDecoder::ThumbnailBox);
 
@@ -23,10 +26,12 @@ public:
     void setThreadCount(int count) { m_threadCount = count; }
     void setProgressInterval(int milliseconds) { m_progressInterval = milliseconds; }
 
-    // Delivers photos 0, 1, ... in order. When photo k cannot be decoded, photos 0..k-1
-    // are delivered and then its FileError is thrown; nothing after k is delivered. An
-    // exception thrown by deliver or progress stops the workers and passes through.
-    void run(const Delivery &deliver, const Progress &progress = {}) const;
+    // Delivers photos 0, 1, ... in order. A photo k that cannot be decoded goes to refuse
+    // in its turn and the run goes on; without refuse, photos 0..k-1 are delivered and
+    // then its FileError is thrown, nothing after k. An exception thrown by deliver,
+    // refuse or progress stops the workers and passes through.
+    void run(const Delivery &deliver, const Progress &progress = {},
+             const Refusal &refuse = {}) const;
 
 private:
     QStringList m_paths;

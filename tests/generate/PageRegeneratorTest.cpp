@@ -124,6 +124,7 @@ private slots:
     void unreadablePhotoIsReportedAndRunGoesOn_data();
     void unreadablePhotoIsReportedAndRunGoesOn();
     void unwritablePageIsReportedAndRunGoesOn();
+    void photoNamedNotInUtf8IsReported();
     void usesGivenTemplatesAndMasks_data();
     void usesGivenTemplatesAndMasks();
     void missingFolderThrows();
@@ -283,6 +284,23 @@ void PageRegeneratorTest::unreadablePhotoIsReportedAndRunGoesOn() {
     for (const QString page : {"a.htm", "c.htm"})
         QVERIFY(after.take(page).bytes != before.take(page).bytes);
     verifyUntouched(before, after);
+}
+
+// Qt cannot hold such a name, so the photo cannot be read; it is named, never dropped.
+void PageRegeneratorTest::photoNamedNotInUtf8IsReported() {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QFile photo(writePhoto(folder, "a.jpg", QSize(40, 30)));
+    QVERIFY(photo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = photo.readAll();
+    const RawNamedFile windowsName(folder, "\xc4\xee\xec.jpg", bytes); // "Дом" in windows-1251
+    const PageRegenerator::Result result = PageRegenerator::regenerate(
+        folder, PageTemplates::startUpHead(), PageTemplates::startTail());
+    QCOMPARE(result.failures.size(), 1);
+    QCOMPARE(result.failures[0].fileName, QStringLiteral("\uFFFD\uFFFD\uFFFD.jpg"));
+    QVERIFY2(result.failures[0].message.contains(QStringLiteral("UTF-8")) &&
+                 result.failures[0].message.contains(QStringLiteral("переименуйте")),
+             qPrintable(result.failures[0].message));
 }
 
 void PageRegeneratorTest::unwritablePageIsReportedAndRunGoesOn() {

@@ -1,6 +1,7 @@
 #include "LinkEditor.h"
 #include "ControlDrag.h"
 #include "DirectionCellWidget.h"
+#include "FileError.h"
 #include "LinkAreaShape.h"
 #include "MainWindow.h"
 #include "PhotoBlockWidget.h"
@@ -46,6 +47,7 @@ private slots:
     void dropMakesLink_data();
     void dropMakesLink();
     void dropReplacesLink();
+    void dropOfNameWithLineBreakIsRefused();
     void doubleClickRemovesLink();
     void doubleClickWithoutCurrentPhotoChangesNothing();
     void stretchFollowsDropAndRemoval();
@@ -195,6 +197,28 @@ void LinkEditorTest::dropMakesLink() {
         if (d != direction)
             QVERIFY(m_window->hrefCell(d)->picture().isNull());
     }
+}
+
+// Such a name cannot be stored in a page: the drop changes nothing and says why.
+void LinkEditorTest::dropOfNameWithLineBreakIsRefused() {
+    PhotoTable &table = m_window->photoTable();
+    table.at(5).PhotoFile = QStringLiteral("m-new\nline.jpg");
+    const PhotoRecord before = current();
+    const QString source = QStringLiteral("I5");
+    QVERIFY(dragOver(cell(1), source, QEvent::DragEnter).accepted);
+    std::unique_ptr<QMimeData> data(ControlDrag::makeMimeData(source));
+    QDropEvent event(QPointF(cell(1)->rect().center()), Qt::CopyAction, data.get(), Qt::LeftButton,
+                     Qt::NoModifier);
+    try {
+        QApplication::sendEvent(cell(1), &event);
+        QFAIL("no error");
+    } catch (const FileError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("m-new⏎line.jpg")),
+                 qPrintable(error.message()));
+        QVERIFY(error.message().contains(QStringLiteral("Переименуйте")));
+    }
+    QCOMPARE(current(), before);
+    QVERIFY(m_window->hrefCell(1)->picture().isNull());
 }
 
 void LinkEditorTest::dropReplacesLink() {

@@ -26,6 +26,8 @@ private slots:
     void readPageDataFromFile();
     void readPageDataFailures_data();
     void readPageDataFailures();
+    void valueWithLineBreakIsNeverWritten_data();
+    void valueWithLineBreakIsNeverWritten();
 };
 
 // A record in which every value differs from every other and from the blank record, so
@@ -340,6 +342,28 @@ void PageDataBlockTest::readPageDataFailures() {
     QCOMPARE(table.count(), 1);
     QCOMPARE(table.at(0), PhotoRecord::blank());
     QCOMPARE(table.settings(), WindowSettings());
+}
+
+void PageDataBlockTest::valueWithLineBreakIsNeverWritten_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("field");
+    // A photo named with a line break, linked as LinkPage, would shift every later line.
+    QTest::newRow("LF in a link page") << QStringLiteral("m-new\nline.htm") << 0;
+    QTest::newRow("CR in the comment") << QStringLiteral("one\rtwo") << 1;
+    QTest::newRow("CR LF in the frame name") << QStringLiteral("I1\r\n") << 2;
+}
+
+void PageDataBlockTest::valueWithLineBreakIsNeverWritten() {
+    QFETCH(QString, value);
+    QFETCH(int, field);
+    PhotoRecord record = fullRecord();
+    WindowSettings settings = fullSettings();
+    (field == 0   ? record.LinkPage[1]
+     : field == 1 ? record.PhotoComment
+                  : settings.FrameName) = value;
+    QVERIFY(!PageDataBlock::canHold(value));
+    QVERIFY_THROWS_EXCEPTION(FormatError, PageDataBlock::write(record, settings, 642, 482));
+    QVERIFY(PageDataBlock::canHold(QStringLiteral("m-new line.htm")));
 }
 
 QTEST_GUILESS_MAIN(PageDataBlockTest)

@@ -27,7 +27,7 @@ class PhotoScanRunnerTest : public QObject {
 
 private slots:
     void fillsBlockAndTableInOrder();
-    void photoThatFailsEndsScanAfterEarlierThumbnails();
+    void badPhotosAreNamedAndScanGoesOn();
     void rescanReplacesBlock();
 };
 
@@ -56,25 +56,39 @@ void PhotoScanRunnerTest::fillsBlockAndTableInOrder() {
     QVERIFY(statusBar.currentMessage().isEmpty());
 }
 
-void PhotoScanRunnerTest::photoThatFailsEndsScanAfterEarlierThumbnails() {
+void PhotoScanRunnerTest::badPhotosAreNamedAndScanGoesOn() {
     QTemporaryDir dir;
-    const QStringList photos{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg"};
+    const QStringList photos{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"};
     writePhotos(dir.path(), photos);
-    writeFile(dir.path(), "p2.jpg", QByteArray(3000, 'x'));
+    writeFile(dir.path(), "p1.jpg", QByteArray(3000, 'x'));
+    // p3 is cut in the middle of its compressed data.
+    QFile whole(writePhoto(dir.path(), "p3.jpg", QSize(400, 300)));
+    QVERIFY(whole.open(QIODevice::ReadWrite));
+    const qint64 scan = whole.readAll().indexOf("\xff\xda");
+    QVERIFY(scan > 0);
+    QVERIFY(whole.resize((scan + whole.size()) / 2));
+    whole.close();
     PhotoTable table;
     PhotoBlockWidget block;
     QStatusBar statusBar;
     try {
-        PhotoScanRunner::run(dir.path(), photos, {}, table, block, &statusBar);
+        PhotoScanRunner::run(dir.path(), photos, {"p1.htm"}, table, block, &statusBar,
+                             {QStringLiteral("\uFFFD.jpg")});
         QFAIL("no error");
     } catch (const FileError &error) {
-        QVERIFY2(error.message().contains("p2.jpg"), qPrintable(error.message()));
+        QVERIFY2(error.message().contains("p1.jpg"), qPrintable(error.message()));
     }
-    QCOMPARE(block.count(), 2);
-    QCOMPARE(block.fileName(1), QStringLiteral("p1.jpg"));
-    QCOMPARE(table.count(), 3);
-    QCOMPARE(table.at(2).PhotoFile, QStringLiteral("p2.jpg"));
-    QVERIFY(statusBar.currentMessage().isEmpty());
+    QCOMPARE(block.count(), 5);
+    QCOMPARE(table.count(), 5);
+    for (int n = 0; n < 5; ++n)
+        QCOMPARE(block.fileName(n), photos[n]);
+    QCOMPARE(block.thumbnail(1), PhotoScanRunner::refusedPicture());
+    QVERIFY(block.isMarkShown(1));
+    QVERIFY(sameColour(block.thumbnail(4).pixelColor(78, 58), QColor(160, 160, 160)));
+    QCOMPARE(statusBar.currentMessage(),
+             QStringLiteral("Не открыты фотографии: p1.jpg. Повреждены и показаны, насколько "
+                            "удалось прочитать: p3.jpg. Пропущены файлы с именами не в UTF-8 "
+                            "(переименуйте их): \uFFFD.jpg"));
 }
 
 void PhotoScanRunnerTest::rescanReplacesBlock() {

@@ -48,7 +48,7 @@ private slots:
     void pairsPhotosWithPages_data();
     void pairsPhotosWithPages();
     void restoresRecordsFromPages();
-    void photoThatFailsEndsScanKeepingItsRecord();
+    void refusedPhotosKeepRecordsAndScanGoesOn();
     void emptyListEmptiesTable();
 };
 
@@ -109,25 +109,45 @@ void PhotoScannerTest::restoresRecordsFromPages() {
     QCOMPARE(table.at(2).HasPage, QStringLiteral("1"));
 }
 
-void PhotoScannerTest::photoThatFailsEndsScanKeepingItsRecord() {
+// Refused photos keep their records and page data in their places; every other photo is
+// still delivered, and the error at the end names each refused photo.
+void PhotoScannerTest::refusedPhotosKeepRecordsAndScanGoesOn() {
     QTemporaryDir dir;
-    const QStringList photos{"a.jpg", "b.jpg", "bad.jpg", "d.jpg"};
+    const QStringList photos{"a.jpg", "bad.jpg", "c.jpg", "worse.jpg", "e.jpg"};
     for (const QString &photo : photos)
         writePhoto(dir.path(), photo, QSize(32, 24));
     writeFile(dir.path(), "bad.jpg", "not a photo");
+    writeFile(dir.path(), "worse.jpg", QByteArray());
+    writeFile(dir.path(), "bad.htm", pageText("kept", "a.htm"));
     PhotoTable table;
     QStringList delivered;
+    QList<int> refused;
     try {
-        delivered = scanFolder(dir.path(), photos, {"bad.htm"}, table);
+        PhotoScanner::scan(
+            dir.path(), photos, {"bad.htm"}, table,
+            [&](int index, DecodedPhoto &&) { delivered << photos.at(index); }, {},
+            [&](int index, const FileError &error) {
+                QVERIFY(error.message().contains(photos.at(index)));
+                QCOMPARE(table.count(), index + 1);
+                refused << index;
+            });
         QFAIL("no error");
     } catch (const FileError &error) {
         QVERIFY2(error.message().contains("bad.jpg"), qPrintable(error.message()));
+        QVERIFY2(error.message().contains("worse.jpg"), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("Не открыто фотографий: 2 из 5")),
+                 qPrintable(error.message()));
     }
-    QCOMPARE(table.count(), 3);
-    QCOMPARE(table.at(1).PhotoFile, QStringLiteral("b.jpg"));
+    QCOMPARE(delivered, (QStringList{"a.jpg", "c.jpg", "e.jpg"}));
+    QCOMPARE(refused, (QList<int>{1, 3}));
+    QCOMPARE(table.count(), 5);
+    QCOMPARE(table.at(4).PhotoFile, QStringLiteral("e.jpg"));
+    QCOMPARE(table.at(1).PhotoFile, QStringLiteral("bad.jpg"));
+    QCOMPARE(table.at(1).HasPage, QStringLiteral("1"));
+    QCOMPARE(table.at(1).PhotoComment, QStringLiteral("kept"));
     PhotoRecord failed = PhotoRecord::blank();
-    failed.PhotoFile = "bad.jpg";
-    QCOMPARE(table.at(2), failed);
+    failed.PhotoFile = "worse.jpg";
+    QCOMPARE(table.at(3), failed);
 }
 
 void PhotoScannerTest::emptyListEmptiesTable() {

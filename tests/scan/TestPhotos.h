@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <cstdio>
 
 namespace pelorin::test {
 
@@ -30,6 +31,26 @@ inline QString writeFile(const QString &folder, const QString &name, const QByte
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
+
+// A file under a name given as raw bytes (say windows-1251), which Qt can neither spell
+// nor remove: it goes again with this object.
+class RawNamedFile {
+public:
+    RawNamedFile(const QString &folder, const QByteArray &name, const QByteArray &bytes = {})
+        : m_path(QFile::encodeName(folder) + '/' + name) {
+        FILE *file = std::fopen(m_path.constData(), "wb");
+        if (!file ||
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) != size_t(bytes.size()) ||
+            std::fclose(file) != 0)
+            qFatal("cannot write %s", m_path.constData());
+    }
+    ~RawNamedFile() { std::remove(m_path.constData()); }
+    RawNamedFile(const RawNamedFile &) = delete;
+    RawNamedFile &operator=(const RawNamedFile &) = delete;
+
+private:
+    QByteArray m_path;
+};
 
 inline QColor pixelAt(const DecodedPhoto &photo, int x, int y) {
     const auto *pixel = reinterpret_cast<const uchar *>(photo.pixels.constData()) +

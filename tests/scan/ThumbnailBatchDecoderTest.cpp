@@ -18,6 +18,14 @@ static QStringList writePhotos(const QString &folder, int count) {
     return paths;
 }
 
+// Ten photos, those at the indices of bad replaced by files that are no JPEG.
+static QStringList photosWithBadOnes(const QString &folder, const QList<int> &bad) {
+    QStringList paths = writePhotos(folder, 10);
+    for (int index : bad)
+        paths[index] = writeFile(folder, QStringLiteral("bad%1.jpg").arg(index), "damaged");
+    return paths;
+}
+
 class ThumbnailBatchDecoderTest : public QObject {
     Q_OBJECT
 
@@ -26,6 +34,8 @@ private slots:
     void deliversInListOrderOnCallerThread();
     void stopsAtFirstPhotoThatFails_data();
     void stopsAtFirstPhotoThatFails();
+    void refusesBadPhotosAndGoesOn_data() { stopsAtFirstPhotoThatFails_data(); }
+    void refusesBadPhotosAndGoesOn();
     void errorOfDeliveryEndsRun();
 };
 
@@ -72,9 +82,7 @@ void ThumbnailBatchDecoderTest::stopsAtFirstPhotoThatFails() {
     QFETCH(QList<int>, bad);
     QFETCH(int, threads);
     QTemporaryDir dir;
-    QStringList paths = writePhotos(dir.path(), 10);
-    for (int index : bad)
-        paths[index] = writeFile(dir.path(), QStringLiteral("bad%1.jpg").arg(index), "damaged");
+    const QStringList paths = photosWithBadOnes(dir.path(), bad);
     const int firstBad = *std::min_element(bad.begin(), bad.end());
 
     ThumbnailBatchDecoder decoder(paths);
@@ -91,6 +99,28 @@ void ThumbnailBatchDecoderTest::stopsAtFirstPhotoThatFails() {
     for (int i = 0; i < firstBad; ++i)
         expected << i;
     QCOMPARE(delivered, expected);
+}
+
+// With a refusal handler every photo has its turn: the bad ones are refused in their place
+// in the list order and the good ones after them are still delivered.
+void ThumbnailBatchDecoderTest::refusesBadPhotosAndGoesOn() {
+    QFETCH(QList<int>, bad);
+    QFETCH(int, threads);
+    QTemporaryDir dir;
+    const QStringList paths = photosWithBadOnes(dir.path(), bad);
+
+    ThumbnailBatchDecoder decoder(paths);
+    decoder.setThreadCount(threads);
+    QStringList events;
+    decoder.run([&](int index, DecodedPhoto &&) { events << QString::number(index); }, {},
+                [&](int index, const FileError &error) {
+                    QVERIFY(error.message().contains(QStringLiteral("bad%1.jpg").arg(index)));
+                    events << QStringLiteral("refused %1").arg(index);
+                });
+    QStringList expected;
+    for (int i = 0; i < 10; ++i)
+        expected << (bad.contains(i) ? QStringLiteral("refused %1").arg(i) : QString::number(i));
+    QCOMPARE(events, expected);
 }
 
 void ThumbnailBatchDecoderTest::errorOfDeliveryEndsRun() {

@@ -10,6 +10,7 @@
 #include "WorkspaceFixture.h"
 
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -35,8 +36,9 @@ private slots:
     void buildsBlockInListOrder();
     void marksPhotosWithPagesKeepingCase();
     void restoresRecordsAndLastPageSettings();
-    void undecodablePhotoEndsScan();
+    void undecodablePhotoIsNamedAndScanGoesOn();
     void undecodablePhotoAtStartIsReported();
+    void folderOfBadInputsIsScannedWhole();
     void loadCommandRereadsPagesOnly();
 };
 
@@ -133,7 +135,7 @@ void FolderScanTest::restoresRecordsAndLastPageSettings() {
     QCOMPARE(settings.BorderColorIndex, 0);
 }
 
-void FolderScanTest::undecodablePhotoEndsScan() {
+void FolderScanTest::undecodablePhotoIsNamedAndScanGoesOn() {
     QTemporaryDir good;
     writePhoto(good.path(), "only.jpg", {640, 480});
     writePage(good.path(), "only.htm", linkedRecord({{Forward, 0}}));
@@ -147,13 +149,16 @@ void FolderScanTest::undecodablePhotoEndsScan() {
 
     try {
         window->folderBrowser()->setFolder(dir.path());
-        QFAIL("the scan went past a photo that cannot be decoded");
+        QFAIL("the photo that cannot be decoded was not reported");
     } catch (const FileError &error) {
         QVERIFY2(error.message().contains("b.jpg"), qPrintable(error.message()));
     }
-    QCOMPARE(window->photoBlock()->count(), 1);
-    QCOMPARE(window->photoTable().count(), 2);
+    QCOMPARE(window->photoBlock()->count(), 3);
+    QCOMPARE(window->photoTable().count(), 3);
     QCOMPARE(window->photoTable().at(1).PhotoFile, QStringLiteral("b.jpg"));
+    QCOMPARE(window->photoBlock()->fileName(2), QStringLiteral("c.jpg"));
+    QVERIFY2(window->statusBar()->currentMessage().contains("b.jpg"),
+             qPrintable(window->statusBar()->currentMessage()));
     // The photo shown before belongs to the old folder: none is current any more.
     QCOMPARE(window->photoTable().CurrentPhoto, -1);
     QVERIFY(!anyLinkAreaShown(*window));
@@ -173,8 +178,42 @@ void FolderScanTest::undecodablePhotoAtStartIsReported() {
     const auto window = MainWindow::startUp(dir.path());
     QVERIFY(closer.sawDialog());
     QVERIFY2(shown.contains(QDir(dir.path()).filePath("b.jpg")), qPrintable(shown));
-    QCOMPARE(window->photoBlock()->count(), 1);
+    QCOMPARE(window->photoBlock()->count(), 2);
     QCOMPARE(window->photoTable().count(), 2);
+}
+
+// Every kind of bad input in one folder: the scan ends, every valid photo is shown (CMYK
+// and damaged ones too), every refused or skipped one is named.
+void FolderScanTest::folderOfBadInputsIsScannedWhole() {
+    QTemporaryDir dir;
+    const QDir fixtures(QStringLiteral(PELORIN_TEST_DATA "/jpeg"));
+    for (const QString &name : fixtures.entryList({"*.jpg"}, QDir::Files))
+        QVERIFY(QFile::copy(fixtures.filePath(name), dir.filePath(name)));
+    writePhoto(dir.path(), "m-new\nline.jpg", {40, 30});
+    writeFile(dir.path(), "text.jpg", "<html>not a photo</html>");
+    const RawNamedFile windowsName(dir.path(), "\xc4\xee\xec.jpg"); // "Дом" in windows-1251
+
+    QString shown;
+    ModalDialogCloser closer([&shown](QWidget *dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            shown = box->text();
+    });
+    const auto window = MainWindow::startUp(dir.path());
+    QVERIFY2(shown.contains(QStringLiteral("Не открыто фотографий: 5")), qPrintable(shown));
+    const QStringList listed = window->folderBrowser()->photoFiles();
+    QCOMPARE(window->photoBlock()->count(), listed.size());
+    QCOMPARE(window->photoTable().count(), listed.size());
+    const QString status = window->statusBar()->currentMessage();
+    for (const QString refused : {"bomb-arithmetic.jpg", "bomb-baseline.jpg",
+                                  "bomb-progressive.jpg", "manyscans.jpg", "text.jpg"})
+        QVERIFY2(status.contains(refused), qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral("\uFFFD\uFFFD\uFFFD.jpg")), qPrintable(status));
+    for (const QString shown : {"cmyk.jpg", "ycck.jpg", "restart.jpg", "m-new\nline.jpg"}) {
+        const int index = listed.indexOf(shown);
+        QVERIFY2(index >= 0, qPrintable(shown));
+        QVERIFY(!status.contains(shown));
+        QVERIFY(window->photoBlock()->photoSize(index).isValid());
+    }
 }
 
 void FolderScanTest::loadCommandRereadsPagesOnly() {

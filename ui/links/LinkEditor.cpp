@@ -1,5 +1,8 @@
 #include "LinkEditor.h"
 
+#include "FileError.h"
+#include "PageDataBlock.h"
+
 #include "ControlDrag.h"
 #include "DirectionCellWidget.h"
 #include "PageNames.h"
@@ -83,6 +86,13 @@ void LinkEditor::ImageAllDragDrop(QObject *sender, const QString &source) {
     const int photo = m_table.CurrentPhoto;
     PhotoRecord &record = m_table.at(photo);
     const QString targetFile = m_table.at(t).PhotoFile;
+    if (!PageDataBlock::canHold(targetFile))
+        throw FileError(QStringLiteral("Ссылка на фотографию «%1» не сделана: в имени файла есть "
+                                       "перевод строки, а страница хранит каждое значение одной "
+                                       "строкой. Переименуйте фотографию.")
+                            .arg(QString(targetFile)
+                                     .replace(QLatin1Char('\r'), u'⏎')
+                                     .replace(QLatin1Char('\n'), u'⏎')));
     m_controls.hrefCells[d]->setPicture(m_block->thumbnail(t));
     SetLinkOn(photo, d, flagText(true));
     emit linksChanged(photo);

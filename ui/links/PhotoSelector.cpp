@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QToolButton>
 
 namespace pelorin {
@@ -52,8 +53,12 @@ void PhotoSelector::ShowPhotoPreview(int p) {
     const QSize photoSize = block->photoSize(p);
     const QDir folder(m_window.workFolder());
     // The block keeps small thumbnails only; the preview needs every pixel.
-    m_window.previewImage()->setPicture(
-        decodedPhotoImage(JpegDecoder::decodeFull(folder.filePath(record.PhotoFile))));
+    DecodedPhoto photo = JpegDecoder::decodeFull(folder.filePath(record.PhotoFile));
+    if (photo.damaged)
+        m_window.statusBar()->showMessage(
+            QStringLiteral("Фотография %1 повреждена: показана, насколько её удалось прочитать")
+                .arg(record.PhotoFile));
+    m_window.previewImage()->setPicture(decodedPhotoImage(std::move(photo)));
     m_window.stretchVerticalButton()->setOn(isOn(record.StretchV));
     m_window.stretchHorizontalButton()->setOn(isOn(record.StretchH));
     if (isOn(record.HasPage))

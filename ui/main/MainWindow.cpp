@@ -39,6 +39,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <new>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initToolBarPictures() {
@@ -133,6 +134,10 @@ std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
             window->ReloadFolder();
         } catch (const Error &error) {
             Application::reportError(error.message());
+        } catch (const std::bad_alloc &) {
+            Application::reportError(QStringLiteral("Папка %1 загружена не полностью: не хватило "
+                                                    "памяти")
+                                         .arg(window->m_workFolder));
         }
     }
     return window;
@@ -429,7 +434,8 @@ void MainWindow::BuildPhotoBlock() {
     ClearWorkspace();
     m_workFolder = m_folderBrowser->currentFolder();
     PhotoScanRunner::run(m_workFolder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
-                         m_table, *m_photoBlock, statusBar());
+                         m_table, *m_photoBlock, statusBar(),
+                         m_folderBrowser->unlistedPhotoFiles());
 }
 
 void MainWindow::ClearWorkspace() {

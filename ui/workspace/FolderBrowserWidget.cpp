@@ -174,8 +174,13 @@ void FolderBrowserWidget::showFolder(const QString &folder) {
     m_folder = QDir::cleanPath(folder);
     selectDrive();
     fillFolderList();
-    fillList(m_photoList, m_photoFiles, m_photoMask->text());
+    fillPhotoList();
     fillList(m_pageList, m_pageFiles, m_pageMask->text());
+}
+
+void FolderBrowserWidget::fillPhotoList() {
+    fillList(m_photoList, m_photoFiles, m_photoMask->text());
+    m_unlistedPhotoFiles = FolderListing::unreadableNames(m_folder, m_photoMask->text());
 }
 
 void FolderBrowserWidget::rereadPages() {
@@ -274,7 +279,7 @@ void FolderBrowserWidget::DirectoryListBox1Change(QTreeWidgetItem *item) {
 }
 
 void FolderBrowserWidget::Edit2Change() {
-    fillList(m_photoList, m_photoFiles, m_photoMask->text());
+    fillPhotoList();
 }
 
 void FolderBrowserWidget::Edit3Change() {

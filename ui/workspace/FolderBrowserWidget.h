@@ -32,6 +32,9 @@ public:
     // The bare names the lists show, in their order.
     QStringList photoFiles() const { return m_photoFiles; }
     QStringList pageFiles() const { return m_pageFiles; }
+    // Files matching the photo mask that the photo list cannot take, as their names are
+    // not UTF-8 (FolderListing::unreadableNames).
+    QStringList unlistedPhotoFiles() const { return m_unlistedPhotoFiles; }
     // Re-lists the pages, as after a page was written.
     void rereadPages();
 
@@ -70,10 +73,12 @@ private:
     void showFolder(const QString &folder);
     void fillFolderList();
     void fillList(QListWidget *list, QStringList &names, const QString &mask);
+    void fillPhotoList();
 
     QString m_folder;
     QStringList m_photoFiles;
     QStringList m_pageFiles;
+    QStringList m_unlistedPhotoFiles;
     QWidget *m_panel6 = nullptr;
     QComboBox *m_drives = nullptr;
     QTreeWidget *m_folders = nullptr;

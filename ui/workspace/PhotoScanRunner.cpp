@@ -1,50 +1,90 @@
 #include "PhotoScanRunner.h"
 
 #include "DecodedPhotoImage.h"
+#include "FileError.h"
+#include "JpegDecoder.h"
 #include "PhotoBlockWidget.h"
 #include "PhotoScanner.h"
 #include "TextFlag.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 namespace pelorin {
 
 void PhotoScanRunner::run(const QString &folder, const QStringList &photoFiles,
                           const QStringList &pageFiles, PhotoTable &table, PhotoBlockWidget &block,
-                          QStatusBar *statusBar) {
+                          QStatusBar *statusBar, const QStringList &skippedFiles) {
     block.clear();
     QElapsedTimer clock;
     clock.start();
-    bool progressShown = false;
-    const auto deliver = [&](int index, DecodedPhoto &&thumbnail) {
-        const QSize pixelSize = thumbnail.pixelSize;
-        block.appendThumbnail(decodedPhotoImage(std::move(thumbnail)), photoFiles.at(index),
-                              pixelSize);
+    QStringList refused, damaged;
+    const auto showMark = [&](int index) {
         if (isOn(table.at(index).HasPage))
             block.showMark(index);
     };
+    const auto deliver = [&](int index, DecodedPhoto &&thumbnail) {
+        const QSize pixelSize = thumbnail.pixelSize;
+        if (thumbnail.damaged)
+            damaged << photoFiles.at(index);
+        block.appendThumbnail(decodedPhotoImage(std::move(thumbnail)), photoFiles.at(index),
+                              pixelSize);
+        showMark(index);
+    };
+    const auto refuse = [&](int index, const FileError &) {
+        refused << photoFiles.at(index);
+        block.appendThumbnail(refusedPicture(), photoFiles.at(index), QSize());
+        showMark(index);
+    };
     const auto progress = [&](int done, int total) {
-        if (statusBar && clock.elapsed() >= ProgressDelay) {
+        if (statusBar && clock.elapsed() >= ProgressDelay)
             statusBar->showMessage(progressText(done, total));
-            progressShown = true;
-        }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    try {
-        PhotoScanner::scan(folder, photoFiles, pageFiles, table, deliver, progress);
-    } catch (...) {
-        if (progressShown)
+    // Also when the scan ends with the error naming the refused photos.
+    const auto tellOutcome = qScopeGuard([&] {
+        if (!statusBar)
+            return;
+        const QString outcome = outcomeText(refused, damaged, skippedFiles);
+        if (outcome.isEmpty())
             statusBar->clearMessage();
-        throw;
-    }
-    if (progressShown)
-        statusBar->clearMessage();
+        else
+            statusBar->showMessage(outcome);
+    });
+    PhotoScanner::scan(folder, photoFiles, pageFiles, table, deliver, progress, refuse);
 }
 
 QString PhotoScanRunner::progressText(int done, int total) {
     return QStringLiteral("Загружено фотографий: %1 из %2").arg(done).arg(total);
+}
+
+QString PhotoScanRunner::outcomeText(const QStringList &refused, const QStringList &damaged,
+                                     const QStringList &skipped) {
+    QStringList parts;
+    if (!refused.isEmpty())
+        parts
+            << QStringLiteral("Не открыты фотографии: %1").arg(refused.join(QStringLiteral(", ")));
+    if (!damaged.isEmpty())
+        parts << QStringLiteral("Повреждены и показаны, насколько удалось прочитать: %1")
+                     .arg(damaged.join(QStringLiteral(", ")));
+    if (!skipped.isEmpty())
+        parts << QStringLiteral("Пропущены файлы с именами не в UTF-8 (переименуйте их): %1")
+                     .arg(skipped.join(QStringLiteral(", ")));
+    return parts.join(QStringLiteral(". "));
+}
+
+QImage PhotoScanRunner::refusedPicture() {
+    QImage picture(JpegDecoder::ThumbnailBox, QImage::Format_RGB32);
+    picture.fill(QColor(96, 96, 96));
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor(220, 40, 40), 3));
+    const QRect box = picture.rect().adjusted(20, 10, -20, -10);
+    painter.drawLine(box.topLeft(), box.bottomRight());
+    painter.drawLine(box.bottomLeft(), box.topRight());
+    return picture;
 }
 
 } // namespace pelorin

@@ -2,6 +2,7 @@
 
 #include "PhotoTable.h"
 
+#include <QImage>
 #include <QStringList>
 
 class QStatusBar;
@@ -21,13 +22,21 @@ public:
     // thumbnail with its mark when its photo has a page. The window keeps repainting; user
     // input waits until the scan ends. A scan that lasts beyond ProgressDelay shows
     // "photos done of all" in statusBar (which may be null). A photo that cannot be decoded
-    // ends the scan with its FileError, once the thumbnails before it are in block.
+    // takes its place in block with a picture saying so, and the scan goes on; so does a
+    // damaged one, shown as far as it could be read. The scan ends with statusBar naming
+    // the refused and damaged photos and skippedFiles (photos the file list could not
+    // take), and then, when photos were refused, with the FileError that names them.
     static void run(const QString &folder, const QStringList &photoFiles,
                     const QStringList &pageFiles, PhotoTable &table, PhotoBlockWidget &block,
-                    QStatusBar *statusBar);
+                    QStatusBar *statusBar, const QStringList &skippedFiles = {});
 
     // The status bar text while a scan is under way.
     static QString progressText(int done, int total);
+    // The status bar text after a scan; empty when every photo was read whole.
+    static QString outcomeText(const QStringList &refused, const QStringList &damaged,
+                               const QStringList &skipped);
+    // What the photo block shows for a photo that could not be opened.
+    static QImage refusedPicture();
 };
 
 } // namespace pelorin
