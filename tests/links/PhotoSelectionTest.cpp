@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -153,6 +154,7 @@ private slots:
     void listRebuildKeepsUnsavedWork();
     void viewFotoBlockWithoutCurrentPhoto();
     void generatesPageAtPhotosOwnSize();
+    void damagedPhotoIsShownAndSaidSo();
 };
 
 void PhotoSelectionTest::showsChosenPhoto_data() {
@@ -336,6 +338,31 @@ void PhotoSelectionTest::generatesPageAtPhotosOwnSize() {
         "<IMG SRC='b.jpg' WIDTH='318' HEIGHT='238' BORDER=0 ALT='' USEMAP='#b_Map'>")));
     QVERIFY(page.contains(
         QStringLiteral("<AREA SHAPE='rect' ALT='Влево-вверх' COORDS='2,2,107,80' HREF='p2.htm'>")));
+}
+
+// A photo cut after its header is shown as far as it could be read, and the status bar
+// says so; a whole photo says nothing.
+void PhotoSelectionTest::damagedPhotoIsShownAndSaidSo() {
+    QTemporaryDir dir;
+    writePhoto(dir.path(), "a.jpg", {64, 48});
+    QFile photo(writePhoto(dir.path(), "b.jpg", {400, 300}));
+    QVERIFY(photo.open(QIODevice::ReadWrite));
+    const qint64 scan = photo.readAll().indexOf("\xff\xda");
+    QVERIFY(scan > 0);
+    QVERIFY(photo.resize((scan + photo.size()) / 2));
+    photo.close();
+    const auto window = openWindow(dir.path());
+    window->statusBar()->clearMessage();
+
+    window->photoSelector()->ImageListFotoBlockDblClick(0);
+    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+    window->photoSelector()->ImageListFotoBlockDblClick(1);
+    QCOMPARE(
+        window->statusBar()->currentMessage(),
+        QStringLiteral("Фотография b.jpg повреждена: показана, насколько её удалось прочитать"));
+    const QImage shown = window->previewImage()->picture();
+    QCOMPARE(shown.size(), QSize(400, 300));
+    QCOMPARE(shown.pixelColor(399, 299), QColor(128, 128, 128));
 }
 
 QTEST_MAIN(PhotoSelectionTest)
