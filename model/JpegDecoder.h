@@ -7,8 +7,10 @@
 
 namespace pelorin {
 
-// JPEG decoding over libjpeg-turbo. Every failure (a file that cannot be opened, is not a
-// JPEG or is damaged beyond decoding) throws FileError naming the file.
+// JPEG decoding over libjpeg-turbo. Sizes and pictures are those of the photo upright, as
+// its EXIF orientation says (width and height swapped for orientations 5 to 8). Every failure (a
+// file that cannot be opened, is not a JPEG or is damaged beyond decoding) throws FileError naming
+// the file.
 class JpegDecoder {
 public:
     // The thumbnail box of the photo block.
