@@ -13,27 +13,10 @@ namespace {
 // Stored landscape, so that a quarter turn shows in the size.
 const QSize Stored(160, 120);
 
-using Corners = QList<QColor>; // top-left, top-right, bottom-left, bottom-right
-
-QList<QColor> cornersOf(const DecodedPhoto &photo) {
+Corners cornersOf(const DecodedPhoto &photo) {
     const int right = photo.imageSize.width() - 3, bottom = photo.imageSize.height() - 3;
     return {pixelAt(photo, 2, 2), pixelAt(photo, right, 2), pixelAt(photo, 2, bottom),
             pixelAt(photo, right, bottom)};
-}
-
-QString describe(const QList<QColor> &colours) {
-    QStringList names;
-    for (const QColor &colour : colours)
-        names << colour.name();
-    return names.join(u' ');
-}
-
-bool sameCorners(const QList<QColor> &actual, const Corners &expected) {
-    for (int i = 0; i < 4; ++i) {
-        if (!sameColour(actual.at(i), expected.at(i)))
-            return false;
-    }
-    return true;
 }
 
 } // namespace

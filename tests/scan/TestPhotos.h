@@ -97,4 +97,22 @@ inline bool sameColour(QColor actual, QColor expected) {
            qAbs(actual.blue() - expected.blue()) <= 16;
 }
 
+// The colours at an image's corners: top-left, top-right, bottom-left, bottom-right.
+using Corners = QList<QColor>;
+
+inline QString describe(const Corners &colours) {
+    QStringList names;
+    for (const QColor &colour : colours)
+        names << colour.name();
+    return names.join(u' ');
+}
+
+inline bool sameCorners(const Corners &actual, const Corners &expected) {
+    for (int i = 0; i < 4; ++i) {
+        if (!sameColour(actual.at(i), expected.at(i)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace pelorin::test
