@@ -12,7 +12,8 @@ namespace pelorin {
 void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
                         const QStringList &pageFiles, PhotoTable &table,
                         const PhotoReady &photoReady,
-                        const ThumbnailBatchDecoder::Progress &progress) {
+                        const ThumbnailBatchDecoder::Progress &progress,
+                        const ThumbnailBatchDecoder::Decode &decode) {
     table.ClearWorkspace();
     // Counting pages by base name keeps the pairing linear in large folders and still
     // reads a page once for every entry that matches.
@@ -29,8 +30,11 @@ void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
         table.at(index).PhotoFile = photoFiles.at(index);
     };
     int delivered = 0;
+    ThumbnailBatchDecoder decoder(paths);
+    if (decode)
+        decoder.setDecode(decode);
     try {
-        ThumbnailBatchDecoder(paths).run(
+        decoder.run(
             [&](int index, DecodedPhoto &&thumbnail) {
                 addRecord(index);
                 const QString &photo = photoFiles.at(index);

@@ -21,10 +21,12 @@ public:
     // reads the page's data block, whose errors are ignored; then hands the thumbnail to
     // photoReady. A photo that cannot be decoded ends the scan: its record, with its file
     // name, stays and its FileError is thrown. Decoding runs on all cores; photoReady and
-    // progress are called on the caller's thread.
+    // progress are called on the caller's thread. decode, when given, makes the thumbnails
+    // instead of the JPEG decoder.
     static void scan(const QString &folder, const QStringList &photoFiles,
                      const QStringList &pageFiles, PhotoTable &table, const PhotoReady &photoReady,
-                     const ThumbnailBatchDecoder::Progress &progress = {});
+                     const ThumbnailBatchDecoder::Progress &progress = {},
+                     const ThumbnailBatchDecoder::Decode &decode = {});
 };
 
 } // namespace pelorin

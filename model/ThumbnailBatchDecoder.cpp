@@ -15,7 +15,9 @@ namespace pelorin {
 ThumbnailBatchDecoder::ThumbnailBatchDecoder(QStringList paths, QSize box)
     : m_paths(std::move(paths))
     , m_box(box)
-    , m_threadCount(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
+    , m_threadCount(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    , m_decode(
+          [](const QString &path, QSize box) { return JpegDecoder::decodeThumbnail(path, box); }) {}
 
 void ThumbnailBatchDecoder::run(const Delivery &deliver, const Progress &progress) const {
     const int total = static_cast<int>(m_paths.size());
@@ -36,7 +38,7 @@ void ThumbnailBatchDecoder::run(const Delivery &deliver, const Progress &progres
         for (int index = next++; index < limit; index = next++) {
             Slot outcome;
             try {
-                outcome.photo = JpegDecoder::decodeThumbnail(m_paths.at(index), m_box);
+                outcome.photo = m_decode(m_paths.at(index), m_box);
             } catch (...) {
                 outcome.error = std::current_exception();
             }

@@ -17,7 +17,13 @@ public:
     // so that a window can repaint; done photos have been delivered out of total.
     using Progress = std::function<void(int done, int total)>;
 
+    // Makes the thumbnail of one photo at box; called on the worker threads.
+    using Decode = std::function<DecodedPhoto(const QString &path, QSize box)>;
+
     explicit ThumbnailBatchDecoder(QStringList paths, QSize box = JpegDecoder::ThumbnailBox);
+
+    // Where thumbnails come from; JpegDecoder::decodeThumbnail unless set.
+    void setDecode(Decode decode) { m_decode = std::move(decode); }
 
     // Worker threads; by default one per core.
     void setThreadCount(int count) { m_threadCount = count; }
@@ -33,6 +39,7 @@ private:
     QSize m_box;
     int m_threadCount;
     int m_progressInterval = 50;
+    Decode m_decode;
 };
 
 } // namespace pelorin

@@ -1,5 +1,6 @@
 #include "PhotoScanRunner.h"
 
+#include "CachedThumbnailDecoder.h"
 #include "DecodedPhotoImage.h"
 #include "PhotoBlockWidget.h"
 #include "PhotoScanner.h"
@@ -32,15 +33,24 @@ void PhotoScanRunner::run(const QString &folder, const QStringList &photoFiles,
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    try {
-        PhotoScanner::scan(folder, photoFiles, pageFiles, table, deliver, progress);
-    } catch (...) {
+    CachedThumbnailDecoder thumbnails;
+    // Once the block is filled, the photos decoded go to the desktop's thumbnail cache, so
+    // that the next scan of the folder finds them there.
+    const auto finish = [&] {
         if (progressShown)
             statusBar->clearMessage();
+        block.cacheWriter().store(thumbnails.decodedPaths());
+    };
+    try {
+        PhotoScanner::scan(folder, photoFiles, pageFiles, table, deliver, progress,
+                           [&thumbnails](const QString &path, QSize box) {
+                               return thumbnails.thumbnail(path, box);
+                           });
+    } catch (...) {
+        finish();
         throw;
     }
-    if (progressShown)
-        statusBar->clearMessage();
+    finish();
 }
 
 QString PhotoScanRunner::progressText(int done, int total) {

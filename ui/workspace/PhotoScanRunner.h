@@ -19,9 +19,11 @@ public:
     // Empties block and table and fills them from photoFiles of folder in list order
     // (records, pairing with pageFiles and page data as PhotoScanner::scan does), each
     // thumbnail with its mark when its photo has a page. The window keeps repainting; user
-    // input waits until the scan ends. A scan that lasts beyond ProgressDelay shows
-    // "photos done of all" in statusBar (which may be null). A photo that cannot be decoded
-    // ends the scan with its FileError, once the thumbnails before it are in block.
+    // input waits until the scan ends. Thumbnails come from the desktop's thumbnail cache
+    // where it holds them; the others are handed to block's cache writer at the end. A scan that
+    // lasts beyond ProgressDelay shows "photos done of all" in statusBar (which may be null). A
+    // photo that cannot be decoded ends the scan with its FileError, once the thumbnails before it
+    // are in block.
     static void run(const QString &folder, const QStringList &photoFiles,
                     const QStringList &pageFiles, PhotoTable &table, PhotoBlockWidget &block,
                     QStatusBar *statusBar);
