@@ -16,8 +16,7 @@ ThumbnailBatchDecoder::ThumbnailBatchDecoder(QStringList paths, QSize box)
     : m_paths(std::move(paths))
     , m_box(box)
     , m_threadCount(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    , m_decode(
-          [](const QString &path, QSize box) { return JpegDecoder::decodeThumbnail(path, box); }) {}
+    , m_decode(&JpegDecoder::decodeThumbnail) {}
 
 void ThumbnailBatchDecoder::run(const Delivery &deliver, const Progress &progress) const {
     const int total = static_cast<int>(m_paths.size());

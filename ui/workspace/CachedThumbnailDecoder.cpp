@@ -9,9 +9,7 @@
 namespace pelorin {
 
 CachedThumbnailDecoder::CachedThumbnailDecoder(ThumbnailBatchDecoder::Decode decode)
-    : m_decode(decode ? std::move(decode) : [](const QString &path, QSize box) {
-        return JpegDecoder::decodeThumbnail(path, box);
-    }) {}
+    : m_decode(decode ? std::move(decode) : &JpegDecoder::decodeThumbnail) {}
 
 DecodedPhoto CachedThumbnailDecoder::thumbnail(const QString &path, QSize box) {
     const QImage cached = ThumbnailCache::lookup(path);
