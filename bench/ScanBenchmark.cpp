@@ -11,6 +11,7 @@
 #include "PhotoScanRunner.h"
 #include "SyntheticPhotoWriter.h"
 #include "ThumbnailBatchDecoder.h"
+#include "ThumbnailCache.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -134,6 +135,12 @@ double scan(const QString &folder, PhotoBlockWidget &block, QStatusBar *statusBa
     return elapsedMs(clock);
 }
 
+// The scans fill the desktop's thumbnail cache: the benchmark keeps its own, emptied
+// before every scan that must find nothing there.
+void emptyThumbnailCache() {
+    QDir(ThumbnailCache::folder()).removeRecursively();
+}
+
 QStringList photoPaths(const QString &folder) {
     QStringList paths;
     for (const QString &name : FolderListing::list(folder, QStringLiteral("*.jpg")))
@@ -149,6 +156,7 @@ void compare(const QString &folder, QSize size) {
     resetPeakMemory();
     const double before = peakMemoryMb();
     double scanMs = 0;
+    emptyThumbnailCache();
     {
         PhotoBlockWidget block;
         scanMs = scan(folder, block) / count;
@@ -184,9 +192,28 @@ void compare(const QString &folder, QSize size) {
                 scanMs / floorMs, fullMs / scanMs);
 }
 
+// The same folder scanned twice in one run: first with an empty thumbnail cache, then,
+// once the background writer has filled the cache, again.
+void reopen(const QString &folder) {
+    const double count = photoPaths(folder).size();
+    emptyThumbnailCache();
+    PhotoBlockWidget block;
+    const double firstMs = scan(folder, block) / count;
+    QElapsedTimer clock;
+    clock.start();
+    block.cacheWriter().waitUntilIdle();
+    const double fillMs = elapsedMs(clock) / count;
+    const double reopenMs = scan(folder, block) / count;
+    std::printf("\n%d photos: first scan %.2f ms/photo; the cache filled after it in %.2f "
+                "ms/photo (one background thread)\n",
+                int(count), firstMs, fillMs);
+    std::printf("  reopen %.2f ms/photo   reopen / first scan %.3f (target at most 0.1)\n",
+                reopenMs, reopenMs / firstMs);
+}
+
 // Memory of a large folder, measured for real: thumbnails and sizes of every photo plus one
 // full photo for the preview. The folder holds hard links to the generated photos.
-void largeFolderMemory(const QString &root, const QString &source, int count) {
+QString largeFolderMemory(const QString &root, const QString &source, int count) {
     const QStringList sources = photoPaths(source);
     const QString folder = QDir(root).filePath(QStringLiteral("large%1").arg(count));
     QDir().mkpath(folder);
@@ -201,6 +228,7 @@ void largeFolderMemory(const QString &root, const QString &source, int count) {
     }
     resetPeakMemory();
     const double before = peakMemoryMb();
+    emptyThumbnailCache();
     PhotoBlockWidget block;
     QStatusBar statusBar; // to see that a long scan shows its progress
     int progressShown = 0;
@@ -219,6 +247,7 @@ void largeFolderMemory(const QString &root, const QString &source, int count) {
                 count, preview.width(), preview.height(), ms / count, peakMemoryMb(), before);
     std::printf("  progress shown %d times, the last \"%s\"\n", progressShown,
                 lastProgress.toUtf8().constData());
+    return folder;
 }
 
 // A block of count thumbnails: how long the block takes to take them in and show them, and
@@ -286,6 +315,8 @@ int main(int argc, char *argv[]) {
     parser.process(app);
 
     QTemporaryDir temporary;
+    QTemporaryDir cacheHome;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
     const QString root = parser.isSet(dirOption) ? parser.value(dirOption) : temporary.path();
     const int photos = parser.value(photosOption).toInt();
     const QList<QSize> sizes{QSize(4000, 3000), QSize(1920, 1080)};
@@ -307,8 +338,9 @@ int main(int argc, char *argv[]) {
 
     for (int i = 0; i < sizes.size(); ++i)
         compare(folders[i], sizes[i]);
+    reopen(folders[0]);
     if (const int large = parser.value(largeOption).toInt(); large > 0)
-        largeFolderMemory(root, folders[0], large);
+        reopen(largeFolderMemory(root, folders[0], large));
     if (const int block = parser.value(blockOption).toInt(); block > 0)
         largeBlock(block);
     return 0;

@@ -1,6 +1,8 @@
 #include "JpegDecoder.h"
 
+#include "ExifOrientationReader.h"
 #include "FileError.h"
+#include "PhotoOrientation.h"
 
 #include <QFile>
 #include <cerrno>
@@ -317,7 +319,8 @@ DecodedPhoto decode(const QString &path, DecodeMode mode, QSize box) {
 } // namespace
 
 QSize JpegDecoder::readSize(const QString &path) {
-    return decode(path, DecodeMode::Header, {}).pixelSize;
+    return PhotoOrientation::upright(decode(path, DecodeMode::Header, {}).pixelSize,
+                                     ExifOrientationReader::read(path));
 }
 
 int JpegDecoder::scaleNumerator(QSize imageSize, QSize box) {
@@ -334,11 +337,16 @@ int JpegDecoder::scaleNumerator(QSize imageSize, QSize box) {
 }
 
 DecodedPhoto JpegDecoder::decodeThumbnail(const QString &path, QSize box) {
-    return decode(path, DecodeMode::Thumbnail, box);
+    // Decoded into the box as the stored picture lies, so that it fills box once upright.
+    const int orientation = ExifOrientationReader::read(path);
+    return PhotoOrientation::upright(
+        decode(path, DecodeMode::Thumbnail, PhotoOrientation::upright(box, orientation)),
+        orientation);
 }
 
 DecodedPhoto JpegDecoder::decodeFull(const QString &path) {
-    return decode(path, DecodeMode::Full, {});
+    return PhotoOrientation::upright(decode(path, DecodeMode::Full, {}),
+                                     ExifOrientationReader::read(path));
 }
 
 } // namespace pelorin

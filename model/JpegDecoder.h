@@ -7,11 +7,12 @@
 
 namespace pelorin {
 
-// JPEG decoding over libjpeg-turbo. Every failure (a file that cannot be opened or read, is
-// not a JPEG, is damaged beyond decoding, claims more pixels than MaxPixels or needs more
-// memory than MaxDecoderMemory) throws FileError naming the file, in Russian. The file is
-// read through ordinary reads, so a file cut or rewritten while it is read is damaged data,
-// never a fault of the program.
+// JPEG decoding over libjpeg-turbo. Sizes and pictures are those of the photo upright, as
+// its EXIF orientation says (width and height swapped for orientations 5 to 8). Every
+// failure (a file that cannot be opened or read, is not a JPEG, is damaged beyond decoding,
+// claims more pixels than MaxPixels or needs more memory than MaxDecoderMemory) throws
+// FileError naming the file, in Russian. The file is read through ordinary reads, so a file
+// cut or rewritten while it is read is damaged data, never a fault of the program.
 class JpegDecoder {
 public:
     // Larger than any camera's photo; a header claiming more is refused before decoding.

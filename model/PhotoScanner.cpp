@@ -13,7 +13,8 @@ void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
                         const QStringList &pageFiles, PhotoTable &table,
                         const PhotoReady &photoReady,
                         const ThumbnailBatchDecoder::Progress &progress,
-                        const PhotoRefused &photoRefused) {
+                        const PhotoRefused &photoRefused,
+                        const ThumbnailBatchDecoder::Decode &decode) {
     table.ClearWorkspace();
     // Counting pages by base name keeps the pairing linear in large folders and still
     // reads a page once for every entry that matches.
@@ -43,7 +44,10 @@ void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
         }
     };
     QStringList refusals;
-    ThumbnailBatchDecoder(paths).run(
+    ThumbnailBatchDecoder decoder(paths);
+    if (decode)
+        decoder.setDecode(decode);
+    decoder.run(
         [&](int index, DecodedPhoto &&thumbnail) {
             addRecord(index);
             photoReady(index, std::move(thumbnail));

@@ -23,11 +23,13 @@ public:
     // photoReady. A photo that cannot be decoded gets its record and page data all the
     // same, goes to photoRefused instead of photoReady, and the scan goes on; once every
     // photo has had its turn, a FileError naming every refused photo with its reason is
-    // thrown. Decoding runs on all cores; the callbacks run on the caller's thread.
+    // thrown. Decoding runs on all cores; the callbacks run on the caller's thread. decode,
+    // when given, makes the thumbnails instead of the JPEG decoder.
     static void scan(const QString &folder, const QStringList &photoFiles,
                      const QStringList &pageFiles, PhotoTable &table, const PhotoReady &photoReady,
                      const ThumbnailBatchDecoder::Progress &progress = {},
-                     const PhotoRefused &photoRefused = {});
+                     const PhotoRefused &photoRefused = {},
+                     const ThumbnailBatchDecoder::Decode &decode = {});
 };
 
 } // namespace pelorin

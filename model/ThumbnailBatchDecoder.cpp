@@ -15,7 +15,8 @@ namespace pelorin {
 ThumbnailBatchDecoder::ThumbnailBatchDecoder(QStringList paths, QSize box)
     : m_paths(std::move(paths))
     , m_box(box)
-    , m_threadCount(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
+    , m_threadCount(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    , m_decode(&JpegDecoder::decodeThumbnail) {}
 
 void ThumbnailBatchDecoder::run(const Delivery &deliver, const Progress &progress,
                                 const Refusal &refuse) const {
@@ -37,7 +38,7 @@ void ThumbnailBatchDecoder::run(const Delivery &deliver, const Progress &progres
         for (int index = next++; index < limit; index = next++) {
             Slot outcome;
             try {
-                outcome.photo = JpegDecoder::decodeThumbnail(m_paths.at(index), m_box);
+                outcome.photo = m_decode(m_paths.at(index), m_box);
             } catch (...) {
                 outcome.error = std::current_exception();
             }

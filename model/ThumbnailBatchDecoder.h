@@ -20,7 +20,13 @@ public:
     // A photo that cannot be decoded, in its place in the list order.
     using Refusal = std::function<void(int index, const FileError &error)>;
 
+    // Makes the thumbnail of one photo at box; called on the worker threads.
+    using Decode = std::function<DecodedPhoto(const QString &path, QSize box)>;
+
     explicit ThumbnailBatchDecoder(QStringList paths, QSize box = JpegDecoder::ThumbnailBox);
+
+    // Where thumbnails come from; JpegDecoder::decodeThumbnail unless set.
+    void setDecode(Decode decode) { m_decode = std::move(decode); }
 
     // Worker threads; by default one per core.
     void setThreadCount(int count) { m_threadCount = count; }
@@ -38,6 +44,7 @@ private:
     QSize m_box;
     int m_threadCount;
     int m_progressInterval = 50;
+    Decode m_decode;
 };
 
 } // namespace pelorin

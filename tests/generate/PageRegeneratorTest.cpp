@@ -128,6 +128,8 @@ private slots:
     void usesGivenTemplatesAndMasks_data();
     void usesGivenTemplatesAndMasks();
     void missingFolderThrows();
+    void writesUprightSize_data();
+    void writesUprightSize();
 };
 
 void PageRegeneratorTest::regeneratesOnlyPagesWithTheirBlock() {
@@ -380,6 +382,41 @@ void PageRegeneratorTest::missingFolderThrows() {
         QVERIFY(error.message().contains(missing));
     }
     QVERIFY(!QFileInfo::exists(missing));
+}
+
+void PageRegeneratorTest::writesUprightSize_data() {
+    QTest::addColumn<QByteArray>("segment");
+    QTest::addColumn<QStringList>("expected");
+    // An 80 by 60 photo; turned a quarter it is 60 by 80.
+    QTest::newRow("no tag") << QByteArray()
+                            << QStringList{"78", "58",
+                                           "<IMG SRC='a.jpg' WIDTH='78' HEIGHT='58' BORDER=0 "
+                                           "ALT='' USEMAP='#a_Map'>"};
+    QTest::newRow("6") << exifSegment(6)
+                       << QStringList{"58", "78",
+                                      "<IMG SRC='a.jpg' WIDTH='58' HEIGHT='78' BORDER=0 ALT='' "
+                                      "USEMAP='#a_Map'>"};
+    QTest::newRow("3") << exifSegment(3)
+                       << QStringList{"78", "58",
+                                      "<IMG SRC='a.jpg' WIDTH='78' HEIGHT='58' BORDER=0 ALT='' "
+                                      "USEMAP='#a_Map'>"};
+}
+
+void PageRegeneratorTest::writesUprightSize() {
+    QFETCH(QByteArray, segment);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    writeQuarteredPhoto(folder, "a.jpg", QSize(80, 60), segment);
+    PhotoRecord record = PhotoRecord::blank();
+    record.PhotoFile = "a.jpg";
+    writeOldPage(folder, record, {});
+    QVERIFY(PageRegenerator::regenerate(folder, oldHead, oldTail).succeeded());
+    const QStringList page = readPage(folder, "a.htm");
+    const qsizetype marker = page.indexOf(PageDataBlock::Marker);
+    QVERIFY(marker >= 0);
+    QCOMPARE(page.mid(marker + 11, 2), expected.mid(0, 2));
+    QVERIFY2(page.contains(expected.at(2)), qPrintable(page.filter("<IMG").join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(PageRegeneratorTest)

@@ -2,6 +2,7 @@
 
 #include "DecodedPhoto.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,58 @@ private:
     QByteArray m_path;
 };
 
+// The four quarters of the asymmetric test picture, as stored in the file.
+inline const QColor TopLeft(220, 30, 30);
+inline const QColor TopRight(30, 200, 40);
+inline const QColor BottomLeft(30, 40, 220);
+inline const QColor BottomRight(240, 230, 30);
+
+// An EXIF APP1 segment whose first IFD holds one Orientation entry of value.
+inline QByteArray exifSegment(int value, bool bigEndian = false) {
+    QByteArray tiff = bigEndian ? QByteArray("MM\x00\x2a\x00\x00\x00\x08", 8)
+                                : QByteArray("II\x2a\x00\x08\x00\x00\x00", 8);
+    const auto u16 = [&](int v) {
+        const char hi = char((v >> 8) & 0xff), lo = char(v & 0xff);
+        tiff += bigEndian ? QByteArray{&hi, 1} + QByteArray{&lo, 1}
+                          : QByteArray{&lo, 1} + QByteArray{&hi, 1};
+    };
+    const auto u32 = [&](int v) {
+        u16(bigEndian ? v >> 16 : v & 0xffff);
+        u16(bigEndian ? v & 0xffff : v >> 16);
+    };
+    u16(1);      // one entry
+    u16(0x0112); // Orientation
+    u16(3);      // SHORT
+    u32(1);      // one value
+    u16(value);  // left-aligned in the four value bytes
+    u16(0);
+    u32(0); // no next IFD
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(body.size()) + 2;
+    return QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + body;
+}
+
+// Writes a JPEG of size whose quarters are TopLeft, TopRight, BottomLeft and BottomRight,
+// with segment (an EXIF block, or nothing) right after the start marker.
+inline QString writeQuarteredPhoto(const QString &folder, const QString &name, QSize size,
+                                   const QByteArray &segment) {
+    QImage image(size, QImage::Format_RGB32);
+    const int w = size.width() / 2, h = size.height() / 2;
+    QPainter painter(&image);
+    painter.fillRect(0, 0, w, h, TopLeft);
+    painter.fillRect(w, 0, size.width() - w, h, TopRight);
+    painter.fillRect(0, h, w, size.height() - h, BottomLeft);
+    painter.fillRect(w, h, size.width() - w, size.height() - h, BottomRight);
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 95))
+        qFatal("cannot encode %s", qPrintable(name));
+    jpeg.insert(2, segment);
+    return writeFile(folder, name, jpeg);
+}
+
 inline QColor pixelAt(const DecodedPhoto &photo, int x, int y) {
     const auto *pixel = reinterpret_cast<const uchar *>(photo.pixels.constData()) +
                         qsizetype(y) * photo.bytesPerLine() + x * 4;
@@ -63,6 +116,24 @@ inline bool sameColour(QColor actual, QColor expected) {
     return qAbs(actual.red() - expected.red()) <= 16 &&
            qAbs(actual.green() - expected.green()) <= 16 &&
            qAbs(actual.blue() - expected.blue()) <= 16;
+}
+
+// The colours at an image's corners: top-left, top-right, bottom-left, bottom-right.
+using Corners = QList<QColor>;
+
+inline QString describe(const Corners &colours) {
+    QStringList names;
+    for (const QColor &colour : colours)
+        names << colour.name();
+    return names.join(u' ');
+}
+
+inline bool sameCorners(const Corners &actual, const Corners &expected) {
+    for (int i = 0; i < 4; ++i) {
+        if (!sameColour(actual.at(i), expected.at(i)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace pelorin::test

@@ -37,6 +37,7 @@ void PhotoBlockWidget::clear() {
         delete handle;
     m_handles.clear();
     m_canvas->clear();
+    m_cacheWriter.cancel();
 }
 
 int PhotoBlockWidget::count() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PhotoBlockCanvas.h"
+#include "ThumbnailCacheWriter.h"
 
 #include <QImage>
 #include <QScrollArea>
@@ -25,7 +26,7 @@ public:
     // Appends the thumbnail of the next photo; pixelSize is the photo's own size.
     void appendThumbnail(const QImage &image, const QString &fileName, QSize pixelSize);
     void showMark(int index);
-    // Removes every thumbnail.
+    // Removes every thumbnail, and drops the photos still waiting for the cache writer.
     void clear();
 
     int count() const;
@@ -39,6 +40,9 @@ public:
     // and kept until clear().
     QWidget *thumbnailWidget(int index);
 
+    // Stores the thumbnails the scans decode in the desktop's cache while the block lasts.
+    ThumbnailCacheWriter &cacheWriter() { return m_cacheWriter; }
+
 signals:
     void thumbnailPressed(int index, Qt::MouseButton button);
     void thumbnailDoubleClicked(int index);
@@ -51,6 +55,7 @@ private:
 
     PhotoBlockCanvas *m_canvas;
     std::vector<ThumbnailHandleWidget *> m_handles; // by photo index, null until asked for
+    ThumbnailCacheWriter m_cacheWriter;
 };
 
 } // namespace pelorin

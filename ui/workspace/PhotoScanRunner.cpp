@@ -1,5 +1,6 @@
 #include "PhotoScanRunner.h"
 
+#include "CachedThumbnailDecoder.h"
 #include "DecodedPhotoImage.h"
 #include "FileError.h"
 #include "JpegDecoder.h"
@@ -44,8 +45,12 @@ void PhotoScanRunner::run(const QString &folder, const QStringList &photoFiles,
             statusBar->showMessage(progressText(done, total));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    // Also when the scan ends with the error naming the refused photos.
-    const auto tellOutcome = qScopeGuard([&] {
+    CachedThumbnailDecoder thumbnails;
+    // Also when the scan ends with the error naming the refused photos. Once the block is
+    // filled, the photos decoded go to the desktop's thumbnail cache, so that the next scan
+    // of the folder finds them there.
+    const auto finish = qScopeGuard([&] {
+        block.cacheWriter().store(thumbnails.decodedPaths());
         if (!statusBar)
             return;
         const QString outcome = outcomeText(refused, damaged, skippedFiles);
@@ -54,7 +59,10 @@ void PhotoScanRunner::run(const QString &folder, const QStringList &photoFiles,
         else
             statusBar->showMessage(outcome);
     });
-    PhotoScanner::scan(folder, photoFiles, pageFiles, table, deliver, progress, refuse);
+    PhotoScanner::scan(folder, photoFiles, pageFiles, table, deliver, progress, refuse,
+                       [&thumbnails](const QString &path, QSize box) {
+                           return thumbnails.thumbnail(path, box);
+                       });
 }
 
 QString PhotoScanRunner::progressText(int done, int total) {

@@ -1,0 +1,99 @@
+#include "ExifOrientationReader.h"
+#include "JpegDecoder.h"
+#include "TestPhotos.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+// Stored landscape, so that a quarter turn shows in the size.
+const QSize Stored(160, 120);
+
+Corners cornersOf(const DecodedPhoto &photo) {
+    const int right = photo.imageSize.width() - 3, bottom = photo.imageSize.height() - 3;
+    return {pixelAt(photo, 2, 2), pixelAt(photo, right, 2), pixelAt(photo, 2, bottom),
+            pixelAt(photo, right, bottom)};
+}
+
+} // namespace
+
+class PhotoOrientationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decodesUpright_data();
+    void decodesUpright();
+    void untaggedPhotoIsUnchanged();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void PhotoOrientationTest::decodesUpright_data() {
+    QTest::addColumn<QByteArray>("segment");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("upright");
+    QTest::addColumn<Corners>("corners");
+    const QColor TL = TopLeft, TR = TopRight, BL = BottomLeft, BR = BottomRight;
+    const QSize turned(120, 160);
+    QTest::newRow("1 as stored") << exifSegment(1) << 1 << Stored << Corners{TL, TR, BL, BR};
+    QTest::newRow("2 mirrored") << exifSegment(2) << 2 << Stored << Corners{TR, TL, BR, BL};
+    QTest::newRow("3 half turn") << exifSegment(3) << 3 << Stored << Corners{BR, BL, TR, TL};
+    QTest::newRow("4 upside down mirror")
+        << exifSegment(4) << 4 << Stored << Corners{BL, BR, TL, TR};
+    QTest::newRow("5 transposed") << exifSegment(5) << 5 << turned << Corners{TL, BL, TR, BR};
+    QTest::newRow("6 quarter clockwise")
+        << exifSegment(6) << 6 << turned << Corners{BL, TL, BR, TR};
+    QTest::newRow("7 transverse") << exifSegment(7) << 7 << turned << Corners{BR, TR, BL, TL};
+    QTest::newRow("8 quarter anticlockwise")
+        << exifSegment(8) << 8 << turned << Corners{TR, BR, TL, BL};
+    QTest::newRow("6 big-endian") << exifSegment(6, true) << 6 << turned << Corners{BL, TL, BR, TR};
+    QTest::newRow("no EXIF block") << QByteArray() << 1 << Stored << Corners{TL, TR, BL, BR};
+    QTest::newRow("0 out of range") << exifSegment(0) << 1 << Stored << Corners{TL, TR, BL, BR};
+    QTest::newRow("9 out of range") << exifSegment(9) << 1 << Stored << Corners{TL, TR, BL, BR};
+    // A block cut short: the segment's length still covers it, its IFD does not.
+    QByteArray cut = exifSegment(6).left(16);
+    cut[3] = char(cut.size() - 2);
+    QTest::newRow("damaged block") << cut << 1 << Stored << Corners{TL, TR, BL, BR};
+}
+
+void PhotoOrientationTest::decodesUpright() {
+    QFETCH(QByteArray, segment);
+    QFETCH(int, orientation);
+    QFETCH(QSize, upright);
+    QFETCH(Corners, corners);
+    const QString path = writeQuarteredPhoto(m_dir.path(), "photo.jpg", Stored, segment);
+
+    QCOMPARE(ExifOrientationReader::read(path), orientation);
+    QCOMPARE(JpegDecoder::readSize(path), upright);
+
+    const DecodedPhoto full = JpegDecoder::decodeFull(path);
+    QCOMPARE(full.pixelSize, upright);
+    QCOMPARE(full.imageSize, upright);
+    QCOMPARE(full.pixels.size(), upright.width() * upright.height() * 4);
+    QVERIFY2(sameCorners(cornersOf(full), corners), qPrintable(describe(cornersOf(full))));
+
+    // The thumbnail fills the whole box with the upright picture, whatever its shape.
+    const DecodedPhoto thumbnail = JpegDecoder::decodeThumbnail(path);
+    QCOMPARE(thumbnail.pixelSize, upright);
+    QCOMPARE(thumbnail.imageSize, JpegDecoder::ThumbnailBox);
+    QCOMPARE(thumbnail.pixels.size(), 156 * 116 * 4);
+    QVERIFY2(sameCorners(cornersOf(thumbnail), corners),
+             qPrintable(describe(cornersOf(thumbnail))));
+}
+
+void PhotoOrientationTest::untaggedPhotoIsUnchanged() {
+    // The same picture with and without an orientation 1 block decodes to the same bytes.
+    const QString tagged = writeQuarteredPhoto(m_dir.path(), "tagged.jpg", Stored, exifSegment(1));
+    const QString plain = writeQuarteredPhoto(m_dir.path(), "plain.jpg", Stored, {});
+    QCOMPARE(JpegDecoder::decodeFull(tagged).pixels, JpegDecoder::decodeFull(plain).pixels);
+    QCOMPARE(JpegDecoder::decodeThumbnail(tagged).pixels,
+             JpegDecoder::decodeThumbnail(plain).pixels);
+}
+
+QTEST_GUILESS_MAIN(PhotoOrientationTest)
+#include "PhotoOrientationTest.moc"

@@ -1,0 +1,154 @@
+#include "ThumbnailCache.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QtEndian>
+
+namespace pelorin {
+
+namespace {
+
+const char *const UriKey = "Thumb::URI";
+const char *const MTimeKey = "Thumb::MTime";
+
+QString entryName(const QByteArray &uri) {
+    return QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
+           QStringLiteral(".png");
+}
+
+QByteArray modificationTime(const QFileInfo &photo) {
+    return QByteArray::number(photo.lastModified().toSecsSinceEpoch());
+}
+
+// The PNG chunk checksum (CRC-32 of ISO 3309), over type and data.
+quint32 chunkCrc(const QByteArray &bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+QByteArray textChunk(const QByteArray &key, const QByteArray &value) {
+    const QByteArray body = "tEXt" + key + '\0' + value;
+    QByteArray chunk(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(body.size() - 4), chunk.data());
+    chunk += body;
+    QByteArray crc(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(chunkCrc(body), crc.data());
+    return chunk + crc;
+}
+
+// Qt compresses long texts into zTXt chunks; the standard asks for plain tEXt, placed
+// here right after the header chunk (8 bytes of signature, 25 of IHDR).
+QByteArray pngWithText(const QImage &picture, const QByteArray &uri, const QByteArray &mtime) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(picture))
+        return {};
+    constexpr int headerEnd = 8 + 25;
+    if (png.size() <= headerEnd || png.mid(12, 4) != "IHDR")
+        return {};
+    return png.insert(headerEnd, textChunk(UriKey, uri) + textChunk(MTimeKey, mtime));
+}
+
+// The text chunks before the image data, key to value. Qt's own reader cannot give these:
+// it splits keys at ':'. zTXt is read too, as Qt-based programs write long values so.
+QHash<QByteArray, QByteArray> pngTexts(const QByteArray &png) {
+    QHash<QByteArray, QByteArray> texts;
+    qsizetype at = 8;
+    while (at + 12 <= png.size()) {
+        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+        const QByteArray type = png.mid(at + 4, 4);
+        if (type == "IDAT" || length > png.size() - at - 12)
+            break;
+        const QByteArray data = png.mid(at + 8, length);
+        const qsizetype separator = data.indexOf('\0');
+        if (type == "tEXt" && separator > 0) {
+            texts.insert(data.left(separator), data.mid(separator + 1));
+        } else if (type == "zTXt" && separator > 0 && data.size() > separator + 2) {
+            // qUncompress wants the expected size first; it grows its buffer as needed.
+            QByteArray stream(4, Qt::Uninitialized);
+            qToBigEndian<quint32>(quint32(4096), stream.data());
+            texts.insert(data.left(separator), qUncompress(stream + data.mid(separator + 2)));
+        }
+        at += length + 12;
+    }
+    return texts;
+}
+
+// Makes folder (and its parents) as needed; folders made here are the user's alone.
+bool makeFolder(const QString &folder) {
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString parent = QFileInfo(folder).path();
+    if (!makeFolder(parent) || !QDir().mkdir(folder))
+        return false;
+    return QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+QString ThumbnailCache::folder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+        .filePath(QStringLiteral("thumbnails"));
+}
+
+QByteArray ThumbnailCache::uri(const QString &path) {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
+}
+
+QImage ThumbnailCache::lookup(const QString &path) {
+    const QFileInfo photo(path);
+    const QByteArray photoUri = uri(path);
+    const QByteArray mtime = modificationTime(photo);
+    const QDir cache(folder());
+    const QString name = entryName(photoUri);
+    for (const char *size : {"large", "x-large", "xx-large"}) {
+        QFile file(cache.filePath(QLatin1String(size) + u'/' + name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray png = file.readAll();
+        const QHash<QByteArray, QByteArray> texts = pngTexts(png);
+        if (texts.value(UriKey) != photoUri || texts.value(MTimeKey) != mtime)
+            continue;
+        QBuffer buffer(&png);
+        const QImage picture = QImageReader(&buffer, "png").read();
+        if (!picture.isNull())
+            return picture;
+    }
+    return {};
+}
+
+bool ThumbnailCache::store(const QString &path, const QImage &picture) {
+    const QString cacheFolder = folder();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // Thumbnails of thumbnails would only fill the cache.
+    if (absolute.startsWith(cacheFolder + u'/'))
+        return false;
+    const QString large = QDir(cacheFolder).filePath(QStringLiteral("large"));
+    if (picture.isNull() || !makeFolder(large))
+        return false;
+    const QByteArray photoUri = uri(path);
+    const QByteArray png = pngWithText(picture, photoUri, modificationTime(QFileInfo(path)));
+    if (png.isEmpty())
+        return false;
+    QSaveFile file(QDir(large).filePath(entryName(photoUri)));
+    return file.open(QIODevice::WriteOnly) &&
+           file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+           file.write(png) == png.size() && file.commit();
+}
+
+} // namespace pelorin
