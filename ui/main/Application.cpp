@@ -2,12 +2,28 @@
 
 #include "Error.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace pelorin {
 
 Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv) {}
+    : QApplication(argc, argv) {
+    installRussianTranslations();
+}
+
+void Application::installRussianTranslations() {
+    QCoreApplication *app = QCoreApplication::instance();
+    auto *translator = new QTranslator(app);
+    // Without the translations installed Qt keeps its English texts; the program works on.
+    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
 
 bool Application::notify(QObject *receiver, QEvent *event) {
     try {
