@@ -15,12 +15,13 @@ void PhotoTable::ClearWorkspace() {
 }
 
 static void checkIndex(int index, int count) {
-    if (index < 0 || index >= count)
-        throw IndexError(index < 0 ? QStringLiteral("Не выбрана ни одна фотография")
-                                   : QStringLiteral("Фотографии с номером %1 нет в загруженной "
-                                                    "папке (фотографий: %2)")
-                                         .arg(index)
-                                         .arg(count));
+    if (index < 0)
+        throw IndexError(QStringLiteral("Не выбрана ни одна фотография (номер %1)").arg(index));
+    if (index >= count)
+        throw IndexError(
+            QStringLiteral("Фотографии с номером %1 нет в загруженной папке (фотографий: %2)")
+                .arg(index)
+                .arg(count));
 }
 
 const PhotoRecord &PhotoTable::at(int index) const {
