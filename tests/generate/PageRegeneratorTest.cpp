@@ -127,6 +127,7 @@ private slots:
     void usesGivenTemplatesAndMasks_data();
     void usesGivenTemplatesAndMasks();
     void missingFolderThrows();
+    void listenerHearsEachStepAsItHappens();
 };
 
 void PageRegeneratorTest::regeneratesOnlyPagesWithTheirBlock() {
@@ -362,6 +363,34 @@ void PageRegeneratorTest::missingFolderThrows() {
         QVERIFY(error.message().contains(missing));
     }
     QVERIFY(!QFileInfo::exists(missing));
+}
+
+void PageRegeneratorTest::listenerHearsEachStepAsItHappens() {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    writePhoto(folder, "a.jpg", QSize(40, 30));
+    writeFile(folder, "b.jpg", "not a photo");
+    writePhoto(folder, "c.jpg", QSize(40, 30));
+    for (const char *photo : {"a.jpg", "b.jpg", "c.jpg"})
+        writeOldPage(folder, linkedRecord(photo), blockSettings("A"));
+    QStringList heard;
+    PageRegenerator::Listener listener;
+    // Each page is on disk when the listener hears of it.
+    listener.pageWritten = [&](const QString &page) {
+        heard << "written " + page;
+        QVERIFY(PageTextFile::readLines(QDir(folder).filePath(page)).contains("</BODY>"));
+    };
+    listener.failed = [&](const PageRegenerator::Failure &failure) {
+        heard << "failed " + failure.fileName;
+    };
+
+    const PageRegenerator::Result result = PageRegenerator::regenerate(
+        folder, PageTemplates::startUpHead(), PageTemplates::startTail(),
+        PageRegenerator::DefaultPhotoMask, PageRegenerator::DefaultPageMask, listener);
+
+    QCOMPARE(heard, (QStringList{"failed b.jpg", "written a.htm", "written c.htm"}));
+    QCOMPARE(result.writtenPages, (QStringList{"a.htm", "c.htm"}));
+    QCOMPARE(result.failures.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(PageRegeneratorTest)

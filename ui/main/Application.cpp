@@ -15,11 +15,13 @@ Application::Application(int &argc, char **argv)
 }
 
 void Application::installRussianTranslations() {
+    // Dates, sizes and file types in Qt's dialogs follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QCoreApplication *app = QCoreApplication::instance();
     auto *translator = new QTranslator(app);
     // Without the translations installed Qt keeps its English texts; the program works on.
-    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
