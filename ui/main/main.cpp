@@ -23,7 +23,7 @@ void describe(QCommandLineParser &arguments) {
                        "фотографий JPEG."));
     arguments.addHelpOption();
     arguments.addOption(RegenerateOption);
-    arguments.addPositionalArgument(QStringLiteral("folder"),
+    arguments.addPositionalArgument(QStringLiteral("папка"),
                                     QStringLiteral("Папка, которую открыть (по умолчанию — "
                                                    "текущая)."),
                                     QStringLiteral("[ПАПКА]"));
