@@ -33,7 +33,8 @@ bool Application::notify(QObject *receiver, QEvent *event) {
     } catch (const Error &error) {
         reportError(error.message());
     } catch (const std::exception &error) {
-        reportError(QString::fromLocal8Bit(error.what()));
+        reportError(QStringLiteral("Непредвиденная ошибка программы: %1")
+                        .arg(QString::fromLocal8Bit(error.what())));
     }
     return false;
 }
