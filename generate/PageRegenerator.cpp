@@ -2,6 +2,7 @@
 
 #include "FileError.h"
 #include "FolderListing.h"
+#include "FormatError.h"
 #include "JpegDecoder.h"
 #include "LinkAreaLayout.h"
 #include "PageDataBlock.h"
@@ -18,23 +19,26 @@
 
 namespace pelorin {
 
-PageRegenerator::Result PageRegenerator::regenerate(const QString &folder,
-                                                    const QStringList &headTemplate,
-                                                    const QStringList &tailTemplate,
-                                                    const QString &photoMask,
-                                                    const QString &pageMask) {
+PageRegenerator::Result
+PageRegenerator::regenerate(const QString &folder, const QStringList &headTemplate,
+                            const QStringList &tailTemplate, const QString &photoMask,
+                            const QString &pageMask, const Listener &listener) {
     if (!QFileInfo(folder).isDir())
-        throw FileError(QStringLiteral("%1 is not a folder").arg(folder));
+        throw FileError(QStringLiteral("Папка %1 не найдена").arg(folder));
     const QDir dir(folder);
     const QStringList photos = FolderListing::list(folder, photoMask);
     const QHash<QString, int> pagesByBaseName =
         pageCountsByBaseName(FolderListing::list(folder, pageMask));
 
     Result result;
+    const auto fail = [&](const QString &fileName, const QString &message) {
+        result.failures << Failure{fileName, message};
+        if (listener.failed)
+            listener.failed(result.failures.constLast());
+    };
     for (const QString &name : FolderListing::unreadableNames(folder, photoMask))
-        result.failures << Failure{name, QStringLiteral("фотография пропущена: её имя не в UTF-8, "
-                                                        "и программа не может открыть файл по "
-                                                        "такому имени; переименуйте её")};
+        fail(name, QStringLiteral("фотография пропущена: её имя не в UTF-8, и программа не может "
+                                  "открыть файл по такому имени; переименуйте её"));
     PhotoTable table;
     // Preview sizes of the photos whose pages are to be written; none for the others.
     std::vector<std::optional<QSize>> previewSizes(photos.size());
@@ -47,7 +51,7 @@ PageRegenerator::Result PageRegenerator::regenerate(const QString &folder,
             pixelSize = JpegDecoder::readSize(dir.filePath(photo));
         } catch (const Error &error) {
             // The photo block would stop here; a batch run reports it and goes on.
-            result.failures << Failure{photo, error.message()};
+            fail(photo, error.message());
             continue;
         }
         // Every page entry with the photo's base name leads to the same page file, so one
@@ -56,8 +60,12 @@ PageRegenerator::Result PageRegenerator::regenerate(const QString &folder,
             continue;
         try {
             PageDataBlock::ReadPageData(folder, photo, n, table);
-        } catch (const Error &) {
+        } catch (const FormatError &) {
             // Without a whole block the page may be the user's own: it is not rewritten.
+            continue;
+        } catch (const Error &error) {
+            // A page that cannot be read may hold work; the user must hear of it.
+            fail(pageFileName(photo), error.message());
             continue;
         }
         previewSizes[n] = pixelSize - QSize(4, 4);
@@ -76,8 +84,10 @@ PageRegenerator::Result PageRegenerator::regenerate(const QString &folder,
                                                                  table.settings(), preview,
                                                                  recordLinkAreas(record, preview)));
             result.writtenPages << page;
+            if (listener.pageWritten)
+                listener.pageWritten(page);
         } catch (const Error &error) {
-            result.failures << Failure{page, error.message()};
+            fail(page, error.message());
         }
     }
     return result;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace pelorin {
 
@@ -23,6 +24,13 @@ public:
         bool succeeded() const { return failures.isEmpty(); }
     };
 
+    // Told of each written page and each failure the moment it happens, so that a run that
+    // is stopped still shows what it did.
+    struct Listener {
+        std::function<void(const QString &page)> pageWritten;
+        std::function<void(const Failure &failure)> failed;
+    };
+
     static inline const QString DefaultPhotoMask = QStringLiteral("*.jpg");
     static inline const QString DefaultPageMask = QStringLiteral("*.htm");
 
@@ -31,13 +39,14 @@ public:
     // blocks read in photo order), then writes, in photo order, the page of every photo
     // whose size was read and whose block was read whole, generated from headTemplate and
     // tailTemplate and the settings the scan left. A photo whose size cannot be read is a
-    // failure and takes no further part (its block is not read); a page that cannot be
-    // written is a failure; the run goes on with the others. Throws FileError when folder
-    // is not a folder.
+    // failure and takes no further part (its block is not read); a page that cannot be read
+    // or written is a failure; the run goes on with the others. Throws FileError when
+    // folder is not a folder.
     static Result regenerate(const QString &folder, const QStringList &headTemplate,
                              const QStringList &tailTemplate,
                              const QString &photoMask = DefaultPhotoMask,
-                             const QString &pageMask = DefaultPageMask);
+                             const QString &pageMask = DefaultPageMask,
+                             const Listener &listener = {});
 };
 
 } // namespace pelorin

@@ -71,4 +71,44 @@ QByteArray Cp1251Codec::encode(QStringView text) {
     return out;
 }
 
+QString Cp1251Codec::decodeReferences(const QString &text) {
+    if (!text.contains(QLatin1String("&#")))
+        return text;
+    const auto &bytes = upperHalfBytes();
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype start = text.indexOf(QLatin1String("&#"), i);
+        if (start < 0)
+            break;
+        out += QStringView(text).mid(i, start - i);
+        qsizetype end = start + 2;
+        while (end < text.size() && end - start <= 9 && text[end].isDigit() &&
+               text[end].unicode() < 0x80)
+            ++end;
+        const QStringView digits = QStringView(text).mid(start + 2, end - start - 2);
+        bool ok = false;
+        const uint codePoint = digits.toUInt(&ok, 10);
+        const bool made = ok && end < text.size() && text[end] == u';' && digits[0] != u'0' &&
+                          codePoint >= 0x80 && codePoint <= 0x10FFFF &&
+                          !bytes.contains(char32_t(codePoint));
+        if (!made) {
+            out += QStringView(text).mid(start, 2);
+            i = start + 2;
+            continue;
+        }
+        // A lone surrogate came from a lone surrogate and goes back as one.
+        if (QChar::requiresSurrogates(codePoint)) {
+            out += QChar(QChar::highSurrogate(codePoint));
+            out += QChar(QChar::lowSurrogate(codePoint));
+        } else {
+            out += QChar(char16_t(codePoint));
+        }
+        i = end + 1;
+    }
+    out += QStringView(text).mid(i);
+    return out;
+}
+
 } // namespace pelorin

@@ -14,6 +14,9 @@ public:
     // A character the code page cannot hold becomes an HTML numeric character
     // reference (&#N;), so nothing typed is lost and browsers still show it.
     static QByteArray encode(QStringView text);
+    // Turns back exactly the references encode makes (&#N; with N decimal without leading
+    // zeros, for a character the code page cannot hold); every other text stays as it is.
+    static QString decodeReferences(const QString &text);
 };
 
 } // namespace pelorin

@@ -11,7 +11,8 @@ QString directionTitle(int direction) {
         QStringLiteral("Влево-вниз"),  QStringLiteral("Вниз"),   QStringLiteral("Вправо-вниз"),
     };
     if (direction < 0 || direction >= DirectionCount)
-        throw IndexError(QStringLiteral("Direction %1 is outside 0..8").arg(direction));
+        throw IndexError(
+            QStringLiteral("Направления %1 нет: направления нумеруются от 0 до 8").arg(direction));
     return titles[direction];
 }
 

@@ -8,6 +8,10 @@ namespace pelorin {
 class FileError : public Error {
 public:
     using Error::Error;
+
+    // The system's reason for a failed file operation (an errno value), in the user's
+    // words: "на диске не осталось места" rather than "No space left on device".
+    static QString systemReason(int errorNumber);
 };
 
 } // namespace pelorin

@@ -1,5 +1,6 @@
 #include "PageDataBlock.h"
 
+#include "Cp1251Codec.h"
 #include "FormatError.h"
 #include "PageNames.h"
 #include "PageTextFile.h"
@@ -72,24 +73,24 @@ QStringList PageDataBlock::write(const PhotoRecord &record, const WindowSettings
 void PageDataBlock::read(const QStringList &lines, PhotoRecord &record, WindowSettings &settings) {
     const qsizetype marker = lines.indexOf(Marker);
     if (marker < 0)
-        throw FormatError(QStringLiteral("No page data block: no line \"%1\"").arg(Marker));
+        throw FormatError(QStringLiteral("в странице нет блока данных (строки «%1»)").arg(Marker));
     for (int line = 1; line <= LastValueLine; ++line) {
         const qsizetype entry = marker + line;
         if (entry >= lines.size())
             throw FormatError(
-                QStringLiteral("The page data block ends before its line %1").arg(line));
+                QStringLiteral("блок данных обрывается перед своей строкой %1").arg(line));
         const QString &text = lines[entry];
         if (QString *value = blockValue(record, settings, line)) {
-            *value = text;
+            // The writer turned characters outside the code page into references.
+            *value = Cp1251Codec::decodeReferences(text);
             continue;
         }
         bool ok = false;
         text.toInt(&ok, 10);
         if (!ok)
-            throw FormatError(QStringLiteral("'%1' is not a valid integer value (page data "
-                                             "block line %2)")
-                                  .arg(text)
-                                  .arg(line));
+            throw FormatError(QStringLiteral("строка %1 блока данных, «%2», — не целое число")
+                                  .arg(line)
+                                  .arg(text));
     }
 }
 
@@ -101,7 +102,8 @@ void PageDataBlock::ReadPageData(const QString &folder, const QString &photoFile
     try {
         read(lines, record, table.settings());
     } catch (const FormatError &error) {
-        throw FormatError(QStringLiteral("%1: %2").arg(path, error.message()));
+        throw FormatError(
+            QStringLiteral("Страница %1 не прочитана: %2").arg(path, error.message()));
     }
 }
 

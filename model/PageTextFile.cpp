@@ -3,8 +3,15 @@
 #include "Cp1251Codec.h"
 #include "FileError.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelorin {
 
@@ -28,13 +35,45 @@ QStringList PageTextFile::splitLines(const QString &text) {
     return lines;
 }
 
+namespace {
+
+[[noreturn]] void fail(const QString &what, const QString &path, int errorNumber) {
+    throw FileError(what.arg(path, FileError::systemReason(errorNumber)));
+}
+
+const QString CannotRead = QStringLiteral("Не удалось прочитать файл %1: %2");
+const QString CannotWrite = QStringLiteral("Не удалось записать файл %1: %2");
+
+// Mode of a new file: what the user's umask leaves of rw-rw-rw-.
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
 QStringList PageTextFile::readLines(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(CannotRead, path, errno);
+    QByteArray bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int reason = errno;
+            ::close(fd);
+            fail(CannotRead, path, reason);
+        }
+        bytes.append(buffer, got);
+    }
+    ::close(fd);
     return splitLines(Cp1251Codec::decode(bytes));
 }
 
@@ -43,10 +82,51 @@ void PageTextFile::writeLines(const QString &path, const QStringList &lines) {
     for (const QString &line : lines)
         bytes += Cp1251Codec::encode(line) + "\r\n";
 
-    QSaveFile file(path);
-    // Nothing replaces the old file until commit() has everything on disk.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    const QByteArray target = QFile::encodeName(path);
+    // An existing page that may not be written stays as it is, as the user set it.
+    mode_t mode = newFileMode();
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0) {
+        const int probe = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+        if (probe < 0)
+            fail(CannotWrite, path, errno);
+        ::close(probe);
+        mode = old.st_mode & 07777;
+    }
+
+    // The new text goes into a temporary file of the same folder under a short name, so
+    // that every name the file system takes can be saved, and replaces the page only once
+    // every byte of it is on the disk.
+    QByteArray temporary =
+        QFile::encodeName(QDir(QFileInfo(path).path()).filePath(QStringLiteral(".pelorin-XXXXXX")));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        fail(CannotWrite, path, errno);
+    const auto abandon = [&](int reason) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        fail(CannotWrite, path, reason);
+    };
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            abandon(put < 0 ? errno : EIO);
+        done += put;
+    }
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+        abandon(errno);
+    if (::close(fd) != 0) {
+        const int reason = errno;
+        ::unlink(temporary.constData());
+        fail(CannotWrite, path, reason);
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int reason = errno;
+        ::unlink(temporary.constData());
+        fail(CannotWrite, path, reason);
+    }
 }
 
 } // namespace pelorin

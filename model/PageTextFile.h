@@ -15,8 +15,9 @@ public:
     // Reads and decodes a page file. Throws FileError naming the file.
     static QStringList readLines(const QString &path);
 
-    // Writes every line followed by CR LF, in windows-1251, through QSaveFile: a failed
-    // write leaves the old file as it was. Throws FileError naming the file.
+    // Writes every line followed by CR LF, in windows-1251. Every step is checked: a failed
+    // write leaves the old file byte for byte and no temporary file behind. Throws
+    // FileError naming the file and the system's reason.
     static void writeLines(const QString &path, const QStringList &lines);
 };
 

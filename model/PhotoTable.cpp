@@ -1,5 +1,6 @@
 #include "PhotoTable.h"
 
+#include "Direction.h"
 #include "FormatError.h"
 #include "IndexError.h"
 
@@ -14,9 +15,13 @@ void PhotoTable::ClearWorkspace() {
 }
 
 static void checkIndex(int index, int count) {
-    if (index < 0 || index >= count)
+    if (index < 0)
+        throw IndexError(QStringLiteral("Не выбрана ни одна фотография (номер %1)").arg(index));
+    if (index >= count)
         throw IndexError(
-            QStringLiteral("Photo index %1 is out of bounds (0..%2)").arg(index).arg(count - 1));
+            QStringLiteral("Фотографии с номером %1 нет в загруженной папке (фотографий: %2)")
+                .arg(index)
+                .arg(count));
 }
 
 const PhotoRecord &PhotoTable::at(int index) const {
@@ -31,16 +36,17 @@ PhotoRecord &PhotoTable::at(int index) {
 
 int PhotoTable::linkPhotoIndex(int index, int direction) const {
     if (direction < 0 || direction >= DirectionCount)
-        throw IndexError(QStringLiteral("Direction %1 is outside 0..8").arg(direction));
+        throw IndexError(
+            QStringLiteral("Направления %1 нет: направления нумеруются от 0 до 8").arg(direction));
     const QString &text = at(index).LinkPhoto[direction];
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     if (!ok)
         throw FormatError(
-            QStringLiteral("'%1' is not a valid integer value (photo %2, direction %3)")
-                .arg(text)
+            QStringLiteral("Ссылка фотографии %1 (%2), направление «%3», повреждена: «%4» — "
+                           "не номер фотографии")
                 .arg(index)
-                .arg(direction));
+                .arg(at(index).PhotoFile, directionTitle(direction), text));
     return value;
 }
 

@@ -7,11 +7,13 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev libjpeg62-turbo-dev libexif-dev
+  qt6-translations-l10n
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
 )
-# Sanitizer runtimes come with gcc; xvfb and xauth serve the headless run; clang and its
-# runtime libraries (libFuzzer among them) build the fuzz targets.
+# Sanitizer runtimes come with gcc; xvfb and xauth serve the headless run; the Qt
+# translations make Qt's own dialogs and buttons Russian; clang and its runtime libraries
+# (libFuzzer among them) build the fuzz targets.
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,13 @@
 #include "AboutDialog.h"
 
+#include "MainWindow.h"
+
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 using namespace pelorin;
 
@@ -12,6 +16,7 @@ class AboutDialogTest : public QObject {
 
 private slots:
     void creationStampsTheHeadTemplateOnce();
+    void laterOpeningsOnlyShowTheBox();
     void showsItsPictures();
 };
 
@@ -27,14 +32,24 @@ void AboutDialogTest::creationStampsTheHeadTemplateOnce() {
     const QStringList stamped =
         head + QStringList{"<!-- PELORIN Вирта -->", "<!-- Версия 1.1 Орвена 2006 г. -->"};
     QCOMPARE(pane.toPlainText().split('\n'), stamped);
+}
 
-    // Later openings only show the box.
+void AboutDialogTest::laterOpeningsOnlyShowTheBox() {
+    const std::unique_ptr<MainWindow> window = MainWindow::startUp(QString());
+    const QString head = window->headTemplatePane()->toPlainText();
+    QVERIFY(head.endsWith("<!-- Версия 1.1 Орвена 2006 г. -->"));
     for (int i = 0; i < 3; ++i) {
-        AboutDialog dialog(nullptr);
-        dialog.show();
-        QVERIFY(dialog.close());
+        bool shown = false;
+        QTimer::singleShot(0, this, [&shown] {
+            if (auto *dialog = qobject_cast<AboutDialog *>(QApplication::activeModalWidget())) {
+                shown = true;
+                dialog->close();
+            }
+        });
+        window->N6Click();
+        QVERIFY(shown);
     }
-    QCOMPARE(pane.toPlainText().split('\n'), stamped);
+    QCOMPARE(window->headTemplatePane()->toPlainText(), head);
 }
 
 void AboutDialogTest::showsItsPictures() {

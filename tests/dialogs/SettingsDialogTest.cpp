@@ -55,10 +55,9 @@ class SettingsDialogTest : public QObject {
 private slots:
     void filledFromTable_data();
     void filledFromTable();
-    void optionFollowsMouseRelease_data();
-    void optionFollowsMouseRelease();
-    void keyboardToggleChangesNoOption_data();
-    void keyboardToggleChangesNoOption();
+    void optionFollowsClick_data();
+    void optionFollowsClick();
+    void settingBoxesFromTheTableChangesNothing();
     void uncheckingScriptClearsDependentOptions();
     void colourPickIsStoredAtOnce();
     void acceptStoresTextsAndMarksModified();
@@ -129,19 +128,24 @@ void SettingsDialogTest::filledFromTable() {
     QCOMPARE(table.at(1), before.at(1));
 }
 
-// Rows: the box, the option it stands for (index into OptionOfBox).
-void SettingsDialogTest::optionFollowsMouseRelease_data() {
+// Rows: the box, the option it stands for (index into OptionOfBox), and whether it is
+// toggled by a mouse click or by Space while it has the focus.
+void SettingsDialogTest::optionFollowsClick_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("option");
-    QTest::newRow("comment") << "CheckBox1" << 0;
-    QTest::newRow("navigation panel") << "CheckBox2" << 1;
-    QTest::newRow("script") << "CheckBox3" << 2;
-    QTest::newRow("invert border") << "CheckBox4" << 3;
+    QTest::addColumn<bool>("keyboard");
+    const char *boxes[] = {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"};
+    for (int option = 0; option < 4; ++option) {
+        for (bool keyboard : {false, true})
+            QTest::addRow("%s, %s", boxes[option], keyboard ? "Space" : "mouse")
+                << boxes[option] << option << keyboard;
+    }
 }
 
-void SettingsDialogTest::optionFollowsMouseRelease() {
+void SettingsDialogTest::optionFollowsClick() {
     QFETCH(QString, box);
     QFETCH(int, option);
+    QFETCH(bool, keyboard);
     QString PhotoRecord::*field = OptionOfBox[option];
 
     PhotoTable table = makeTable();
@@ -153,19 +157,28 @@ void SettingsDialogTest::optionFollowsMouseRelease() {
     QSignalSpy comment(&dialog, &SettingsDialog::commentEnabledChanged);
     QCheckBox *checkBoxUnderTest = checkBox(&dialog, box);
     QVERIFY(checkBoxUnderTest->isEnabled());
+    const auto toggle = [&] {
+        if (keyboard) {
+            checkBoxUnderTest->setFocus();
+            QTest::keyClick(checkBoxUnderTest, Qt::Key_Space);
+        } else {
+            clickCheckBox(checkBoxUnderTest);
+        }
+    };
 
-    clickCheckBox(checkBoxUnderTest);
+    toggle();
     QVERIFY(checkBoxUnderTest->isChecked());
     QCOMPARE(table.at(1).*field, QStringLiteral("1"));
     QCOMPARE(table.at(0), PhotoRecord::blank());
-    // An option alone does not mark the photo modified.
-    QCOMPARE(table.at(1).Modified, QStringLiteral("0"));
+    // An option is work to be saved, like any other edit.
+    QCOMPARE(table.at(1).Modified, QStringLiteral("1"));
     if (box == "CheckBox3") {
         QVERIFY(checkBox(&dialog, "CheckBox2")->isEnabled());
         QVERIFY(checkBox(&dialog, "CheckBox1")->isEnabled());
     }
 
-    clickCheckBox(checkBoxUnderTest);
+    toggle();
+    QVERIFY(!checkBoxUnderTest->isChecked());
     QCOMPARE(table.at(1).*field, QStringLiteral("0"));
 
     const QList<QVariant> on{true};
@@ -182,31 +195,14 @@ void SettingsDialogTest::optionFollowsMouseRelease() {
         QCOMPARE(comment.count(), 0);
 }
 
-void SettingsDialogTest::keyboardToggleChangesNoOption_data() {
-    optionFollowsMouseRelease_data();
-}
-
-void SettingsDialogTest::keyboardToggleChangesNoOption() {
-    QFETCH(QString, box);
-    QFETCH(int, option);
-
+void SettingsDialogTest::settingBoxesFromTheTableChangesNothing() {
     PhotoTable table = makeTable();
-    for (QString PhotoRecord::*field : OptionOfBox)
-        table.at(1).*field = "1";
     const PhotoRecord before = table.at(1);
     SettingsDialog dialog(table);
-    dialog.show();
-    QSignalSpy inverted(&dialog, &SettingsDialog::invertBorderChanged);
-    QSignalSpy comment(&dialog, &SettingsDialog::commentEnabledChanged);
-    QCheckBox *checkBoxUnderTest = checkBox(&dialog, box);
-
-    checkBoxUnderTest->setFocus();
-    QTest::keyClick(checkBoxUnderTest, Qt::Key_Space);
-    QVERIFY(!checkBoxUnderTest->isChecked());
-    QCOMPARE(table.at(1).*OptionOfBox[option], QStringLiteral("1"));
+    // Filled from the program: no option is written, the photo stays unmodified.
+    for (const char *name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"})
+        checkBox(&dialog, name)->setChecked(true);
     QCOMPARE(table.at(1), before);
-    QCOMPARE(inverted.count(), 0);
-    QCOMPARE(comment.count(), 0);
 }
 
 void SettingsDialogTest::uncheckingScriptClearsDependentOptions() {
@@ -250,11 +246,14 @@ void SettingsDialogTest::colourPickIsStoredAtOnce() {
         QTest::mouseClick(grid, Qt::LeftButton, {}, cell9);
         QCOMPARE(colour.count(), 1);
 
-        // Left of the picked cell: maroon.
+        // Left of the picked cell: gray, and back right to red.
         QTest::keyClick(grid, Qt::Key_Left);
         QCOMPARE(table.settings().BorderColorIndex, 8);
         QCOMPARE(colour.at(1).at(0).value<QColor>(), QColor(0x80, 0x80, 0x80));
         QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(table.settings().BorderColorIndex, 9);
+        QCOMPARE(colour.count(), 3);
+        QCOMPARE(colour.at(2).at(0).value<QColor>(), QColor(255, 0, 0));
         // Closed without "Принять": the colour stays.
         dialog.close();
     }

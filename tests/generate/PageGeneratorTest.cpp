@@ -322,9 +322,8 @@ void PageGeneratorTest::savedPageBytesAndReadBack() {
     table.AddBlankRecord();
     table.at(0).PhotoFile = record.PhotoFile;
     PageDataBlock::ReadPageData(dir.path(), record.PhotoFile, 0, table);
-    PhotoRecord expected = record;
-    expected.PhotoComment = QStringLiteral("Цена 5 € &#10003;");
-    QCOMPARE(table.at(0), expected);
+    // Characters outside the code page come back as they were typed.
+    QCOMPARE(table.at(0), record);
 }
 
 QTEST_GUILESS_MAIN(PageGeneratorTest)

@@ -10,6 +10,7 @@
 #include "TextFlag.h"
 
 #include "../scan/TestPhotos.h"
+#include "../support/FilePermissionsEnforced.h"
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -123,11 +124,13 @@ private slots:
     void usesSettingsTheScanLeaves();
     void unreadablePhotoIsReportedAndRunGoesOn_data();
     void unreadablePhotoIsReportedAndRunGoesOn();
-    void unwritablePageIsReportedAndRunGoesOn();
+    void pageThatCannotBeHandledIsReportedAndRunGoesOn_data();
+    void pageThatCannotBeHandledIsReportedAndRunGoesOn();
     void photoNamedNotInUtf8IsReported();
     void usesGivenTemplatesAndMasks_data();
     void usesGivenTemplatesAndMasks();
     void missingFolderThrows();
+    void listenerHearsEachStepAsItHappens();
     void writesUprightSize_data();
     void writesUprightSize();
 };
@@ -305,30 +308,45 @@ void PageRegeneratorTest::photoNamedNotInUtf8IsReported() {
              qPrintable(result.failures[0].message));
 }
 
-void PageRegeneratorTest::unwritablePageIsReportedAndRunGoesOn() {
-    // A page whose name is as long as a file name may be cannot be replaced safely: the
-    // file written beside it first would need a longer name. Unlike a read-only file, this
-    // holds for root as well.
-    const QString longName = QString(251, u'x');
+// Rows: what keeps the middle page m.htm from being rewritten; the run goes on with z.
+void PageRegeneratorTest::pageThatCannotBeHandledIsReportedAndRunGoesOn_data() {
+    QTest::addColumn<QFile::Permissions>("pageMode");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only page") << QFile::Permissions(QFile::ReadOwner) << "нет прав доступа";
+    QTest::newRow("unreadable page") << QFile::Permissions() << "нет прав доступа";
+}
+
+void PageRegeneratorTest::pageThatCannotBeHandledIsReportedAndRunGoesOn() {
+    QFETCH(QFile::Permissions, pageMode);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString folder = dir.path();
-    for (const QString &name : {QString("a"), longName, QString("z")}) {
+    for (const QString name : {"a", "m", "z"}) {
         writePhoto(folder, name + ".jpg", QSize(40, 30));
         writeOldPage(folder, linkedRecord(name + ".jpg"), blockSettings("A"));
     }
+    const QString page = QDir(folder).filePath("m.htm");
     auto before = snapshot(folder);
+    QVERIFY(QFile::setPermissions(page, pageMode));
 
-    const PageRegenerator::Result result = PageRegenerator::regenerate(
-        folder, PageTemplates::startUpHead(), PageTemplates::startTail());
+    PageRegenerator::Result result;
+    {
+        FilePermissionsEnforced enforced;
+        result = PageRegenerator::regenerate(folder, PageTemplates::startUpHead(),
+                                             PageTemplates::startTail());
+    }
+    QFile::setPermissions(page, QFile::ReadOwner | QFile::WriteOwner);
 
     QCOMPARE(result.writtenPages, (QStringList{"a.htm", "z.htm"}));
     QCOMPARE(result.failures.size(), 1);
-    QCOMPARE(result.failures[0].fileName, QString(longName + ".htm"));
-    QVERIFY(result.failures[0].message.contains(longName + ".htm"));
+    QCOMPARE(result.failures[0].fileName, QStringLiteral("m.htm"));
+    QVERIFY2(result.failures[0].message.contains(page) &&
+                 result.failures[0].message.contains(reason),
+             qPrintable(result.failures[0].message));
     auto after = snapshot(folder);
-    for (const QString page : {"a.htm", "z.htm"})
-        QVERIFY(after.take(page).bytes != before.take(page).bytes);
-    // The long page is left as it was, and no half-written file is left beside it.
+    for (const QString written : {"a.htm", "z.htm"})
+        QVERIFY(after.take(written).bytes != before.take(written).bytes);
+    // The page is left as it was, and no half-written file is left beside it.
     verifyUntouched(before, after);
 }
 
@@ -417,6 +435,34 @@ void PageRegeneratorTest::writesUprightSize() {
     QVERIFY(marker >= 0);
     QCOMPARE(page.mid(marker + 11, 2), expected.mid(0, 2));
     QVERIFY2(page.contains(expected.at(2)), qPrintable(page.filter("<IMG").join(u' ')));
+}
+
+void PageRegeneratorTest::listenerHearsEachStepAsItHappens() {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    writePhoto(folder, "a.jpg", QSize(40, 30));
+    writeFile(folder, "b.jpg", "not a photo");
+    writePhoto(folder, "c.jpg", QSize(40, 30));
+    for (const char *photo : {"a.jpg", "b.jpg", "c.jpg"})
+        writeOldPage(folder, linkedRecord(photo), blockSettings("A"));
+    QStringList heard;
+    PageRegenerator::Listener listener;
+    // Each page is on disk when the listener hears of it.
+    listener.pageWritten = [&](const QString &page) {
+        heard << "written " + page;
+        QVERIFY(PageTextFile::readLines(QDir(folder).filePath(page)).contains("</BODY>"));
+    };
+    listener.failed = [&](const PageRegenerator::Failure &failure) {
+        heard << "failed " + failure.fileName;
+    };
+
+    const PageRegenerator::Result result = PageRegenerator::regenerate(
+        folder, PageTemplates::startUpHead(), PageTemplates::startTail(),
+        PageRegenerator::DefaultPhotoMask, PageRegenerator::DefaultPageMask, listener);
+
+    QCOMPARE(heard, (QStringList{"failed b.jpg", "written a.htm", "written c.htm"}));
+    QCOMPARE(result.writtenPages, (QStringList{"a.htm", "c.htm"}));
+    QCOMPARE(result.failures.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(PageRegeneratorTest)

@@ -92,6 +92,12 @@ QStringList pageLines(const QTemporaryDir &dir, int photo) {
     return PageTextFile::readLines(QDir(dir.path()).filePath(pageFileName(Photos[photo])));
 }
 
+// The bytes of a file of folder; none when it is missing.
+QByteArray readFile(const QString &folder, const QString &name) {
+    QFile file(QDir(folder).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList paneLines(const QPlainTextEdit *pane) {
     return pane->toPlainText().split(QLatin1Char('\n'));
 }
@@ -152,6 +158,8 @@ private slots:
     void staleLinkLeavesCellEmpty();
     void listRebuildKeepsUnsavedWork_data();
     void listRebuildKeepsUnsavedWork();
+    void failedSelectionLeavesNoPhotoOpen_data();
+    void failedSelectionLeavesNoPhotoOpen();
     void viewFotoBlockWithoutCurrentPhoto();
     void generatesPageAtPhotosOwnSize();
     void damagedPhotoIsShownAndSaidSo();
@@ -304,6 +312,62 @@ void PhotoSelectionTest::listRebuildKeepsUnsavedWork() {
     QVERIFY(window->pagePane()->toPlainText().isEmpty());
     QVERIFY(!toolButton(*window, "button_ViewE")->isEnabled());
     QCOMPARE(table.at(3).PhotoComment, QStringLiteral("точки"));
+}
+
+// Rows: the way x.y.jpg is chosen after its photo or its page vanished since the scan, and
+// whether another photo holds unsaved work (the lists then rebuild nothing).
+void PhotoSelectionTest::failedSelectionLeavesNoPhotoOpen_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("vanished");
+    QTest::addColumn<bool>("otherModified");
+    QTest::newRow("thumbnail, photo gone") << "thumbnail"
+                                           << "x.y.jpg" << false;
+    QTest::newRow("thumbnail, page gone") << "thumbnail"
+                                          << "x.y.htm" << false;
+    QTest::newRow("photo list, photo gone") << "photo list"
+                                            << "x.y.jpg" << false;
+    QTest::newRow("photo list, photo gone, work unsaved") << "photo list"
+                                                          << "x.y.jpg" << true;
+    QTest::newRow("page list, page gone, work unsaved") << "page list"
+                                                        << "x.y.htm" << true;
+}
+
+void PhotoSelectionTest::failedSelectionLeavesNoPhotoOpen() {
+    QFETCH(QString, way);
+    QFETCH(QString, vanished);
+    QFETCH(bool, otherModified);
+    QTemporaryDir dir;
+    makeFolder(dir);
+    const auto window = openWindow(dir.path());
+    PhotoTable &table = window->photoTable();
+    window->photoSelector()->ImageListFotoBlockDblClick(1);
+    table.at(0).Modified = flagText(otherModified);
+    const QByteArray pageOfB = readFile(dir.path(), "b.htm");
+    const QByteArray pageOfXy = readFile(dir.path(), "x.y.htm");
+    QVERIFY(QFile::remove(QDir(dir.path()).filePath(vanished)));
+
+    PhotoSelector *selector = window->photoSelector();
+    if (way == "thumbnail")
+        QVERIFY_THROWS_EXCEPTION(Error, selector->ImageListFotoBlockDblClick(3));
+    else if (way == "photo list")
+        QVERIFY_THROWS_EXCEPTION(Error, selector->OpenPhotoByFile(3));
+    else
+        QVERIFY_THROWS_EXCEPTION(
+            Error,
+            selector->OpenPhotoByPage(window->folderBrowser()->pageFiles().indexOf("x.y.htm")));
+
+    // No photo is open: nothing of b is left to be taken for x.y, nor the reverse.
+    QCOMPARE(table.CurrentPhoto, -1);
+    QVERIFY(!window->saveButton()->isEnabled());
+    QVERIFY(window->pagePane()->toPlainText().isEmpty());
+    QVERIFY(window->previewImage()->picture().isNull());
+    for (int d = 0; d < DirectionCount; ++d) {
+        QVERIFY(window->hrefCell(d)->picture().isNull());
+        QVERIFY(!window->areaShape(d)->isVisible());
+    }
+    window->button_SaveClick();
+    QCOMPARE(readFile(dir.path(), "b.htm"), pageOfB);
+    QCOMPARE(readFile(dir.path(), "x.y.htm"), vanished == "x.y.htm" ? QByteArray() : pageOfXy);
 }
 
 void PhotoSelectionTest::viewFotoBlockWithoutCurrentPhoto() {

@@ -20,13 +20,18 @@ private slots:
 void ApplicationTest::reportsEscapedErrorAndGoesOn_data() {
     QTest::addColumn<bool>("libraryError");
     QTest::addColumn<QString>("message");
-    QTest::newRow("library error") << true << "Photo index 7 is out of bounds (0..2)";
-    QTest::newRow("standard exception") << false << "bad number";
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("library error") << true << "Фотографии с номером 7 нет"
+                                   << "Фотографии с номером 7 нет";
+    // Not the program's own words: said to be unexpected, in Russian.
+    QTest::newRow("standard exception") << false << "bad number"
+                                        << "Непредвиденная ошибка программы: bad number";
 }
 
 void ApplicationTest::reportsEscapedErrorAndGoesOn() {
     QFETCH(bool, libraryError);
     QFETCH(QString, message);
+    QFETCH(QString, expected);
 
     QWidget window;
     auto *failing = new QPushButton(QStringLiteral("fail"), &window);
@@ -55,7 +60,7 @@ void ApplicationTest::reportsEscapedErrorAndGoesOn() {
             QTest::mouseClick(failing, Qt::LeftButton);
             QVERIFY(closer.sawDialog());
         }
-        QCOMPARE(shown, message);
+        QCOMPARE(shown, expected);
         QCOMPARE(failures, round);
         // The program goes on with the next event.
         QTest::mouseClick(working, Qt::LeftButton);

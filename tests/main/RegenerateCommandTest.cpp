@@ -1,15 +1,18 @@
 #include "../scan/TestPhotos.h"
+#include "../support/FilePermissionsEnforced.h"
 #include "Cp1251Codec.h"
 #include "PageDataBlock.h"
 #include "PageTemplates.h"
 #include "PhotoRecord.h"
 #include "WindowSettings.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <pwd.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace pelorin;
@@ -23,29 +26,40 @@ struct Run {
     QString err;
 };
 
-enum User { Self, Unprivileged };
+// How the child that runs the program is held back.
+enum Restriction {
+    Unrestricted,
+    PermissionsBind, // file permissions bind it even when the tests run as root
+    FullDisk,        // no file can grow past 100 bytes, as on a full disk
+};
 
-// Runs the program as a script would, without any display. Unprivileged runs it as nobody,
-// so that permissions count also when the tests run as root.
-Run runRegenerate(const QString &folder, User user = Self) {
+// What a child that could not be held back exits with before the program starts.
+constexpr int NotRestricted = 125;
+
+// Runs the program as a script would, without any display, under restriction. Nothing
+// changes user, so the program is reachable wherever the checkout and TMPDIR lie.
+Run runRegenerate(const QString &folder, Restriction restriction = Unrestricted) {
     QProcess process;
-    if (user == Unprivileged && geteuid() == 0) {
-        const passwd *nobody = getpwnam("nobody");
-        if (!nobody)
-            qFatal("no user nobody");
-        const uid_t uid = nobody->pw_uid;
-        const gid_t gid = nobody->pw_gid;
-        process.setChildProcessModifier([uid, gid] {
-            if (setgid(gid) != 0 || setuid(uid) != 0)
-                _exit(127);
-        });
-    }
+    process.setChildProcessModifier([restriction] {
+        if (restriction == PermissionsBind && !FilePermissionsEnforced::dropForChild())
+            _exit(NotRestricted);
+        if (restriction == FullDisk) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 100;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(NotRestricted);
+        }
+    });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(PELORIN_BINARY), {QStringLiteral("--regenerate"), folder});
+    if (!process.waitForStarted(60000))
+        qFatal("pelorin --regenerate could not start: %s", qPrintable(process.errorString()));
     if (!process.waitForFinished(60000))
         qFatal("pelorin --regenerate did not finish");
     Run run;
@@ -80,7 +94,8 @@ class RegenerateCommandTest : public QObject {
 private slots:
     void writesEveryPageWithItsBlock();
     void failuresAreReportedAndTheRunGoesOn();
-    void unwritablePageIsReported();
+    void pageThatCannotBeHandledIsReported_data();
+    void pageThatCannotBeHandledIsReported();
 };
 
 void RegenerateCommandTest::writesEveryPageWithItsBlock() {
@@ -126,22 +141,43 @@ void RegenerateCommandTest::failuresAreReportedAndTheRunGoesOn() {
     QVERIFY2(missing.err.contains("nowhere"), qPrintable(missing.err));
 }
 
-void RegenerateCommandTest::unwritablePageIsReported() {
+// Rows: what keeps the page from being rewritten.
+void RegenerateCommandTest::pageThatCannotBeHandledIsReported_data() {
+    QTest::addColumn<int>("obstacle");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only folder") << 0 << "нет прав доступа";
+    QTest::newRow("unreadable page") << 1 << "нет прав доступа";
+    QTest::newRow("full disk") << 2 << "файл больше, чем позволено записать";
+}
+
+void RegenerateCommandTest::pageThatCannotBeHandledIsReported() {
+    QFETCH(int, obstacle);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
+    writePhoto(dir.path(), "a.jpg", {64, 48});
     writePhoto(dir.path(), "b.jpg", {80, 60});
     writeOldPage(dir.path(), "b.htm");
     const QByteArray old = readBytes(dir.filePath("b.htm"));
-    // Others may read the folder, nobody may write into it.
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner |
-                                                  QFile::ReadOther | QFile::ExeOther));
+    const QFile::Permissions folderMode = QFile::permissions(dir.path());
+    if (obstacle == 0)
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    if (obstacle == 1)
+        QVERIFY(QFile::setPermissions(dir.filePath("b.htm"), {}));
 
-    const Run run = runRegenerate(dir.path(), Unprivileged);
+    const Run run = runRegenerate(dir.path(), obstacle == 2 ? FullDisk : PermissionsBind);
 
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(dir.path(), folderMode);
+    QFile::setPermissions(dir.filePath("b.htm"), QFile::ReadOwner | QFile::WriteOwner);
+    if (run.exitCode == NotRestricted)
+        QSKIP("file permissions cannot be made to bind the program here");
     QVERIFY(run.exitCode != 0);
     QCOMPARE(run.out, QStringList());
-    QVERIFY2(run.err.contains("b.htm"), qPrintable(run.err));
+    QVERIFY2(run.err.startsWith("pelorin: b.htm: ") && run.err.contains(dir.filePath("b.htm")) &&
+                 run.err.contains(reason),
+             qPrintable(run.err));
     QCOMPARE(readBytes(dir.filePath("b.htm")), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+             (QStringList{"a.jpg", "b.htm", "b.jpg"}));
 }
 
 QTEST_GUILESS_MAIN(RegenerateCommandTest)

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <iconv.h>
+
 using namespace pelorin;
 
 class Cp1251CodecTest : public QObject {
@@ -14,6 +16,11 @@ private slots:
     void knownCharacters();
     void foreignCharactersBecomeReferences_data();
     void foreignCharactersBecomeReferences();
+    void upperHalfAgreesWithTheSystem();
+    void referencesComeBack_data();
+    void referencesComeBack();
+    void otherReferencesStay_data();
+    void otherReferencesStay();
 };
 
 void Cp1251CodecTest::everyByteRoundTrips() {
@@ -63,6 +70,59 @@ void Cp1251CodecTest::foreignCharactersBecomeReferences() {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(Cp1251Codec::encode(text), bytes);
+}
+
+// Every byte from 0x80 up, against the system's own converter; 0x98 is unassigned there.
+void Cp1251CodecTest::upperHalfAgreesWithTheSystem() {
+    const iconv_t converter = iconv_open("UTF-16LE", "WINDOWS-1251");
+    QVERIFY(converter != iconv_t(-1));
+    for (int b = 0x80; b <= 0xff; ++b) {
+        if (b == 0x98)
+            continue;
+        char in = static_cast<char>(b);
+        char16_t out = 0;
+        char *inPointer = &in;
+        char *outPointer = reinterpret_cast<char *>(&out);
+        size_t inLeft = 1, outLeft = sizeof out;
+        QVERIFY2(iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) != size_t(-1),
+                 qPrintable(QString::number(b, 16)));
+        QCOMPARE(Cp1251Codec::decode(QByteArray(1, in)), QString(QChar(out)));
+    }
+    iconv_close(converter);
+}
+
+void Cp1251CodecTest::referencesComeBack_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("latin accent and check mark") << "café ✓";
+    QTest::newRow("emoji") << "a😀b";
+    QTest::newRow("lone surrogate") << QString(QChar(0xD83D)) + u'x';
+    QTest::newRow("with cyrillic and euro") << "Мост ✓ € ©";
+    QTest::newRow("reference after reference") << "✓✓&";
+}
+
+void Cp1251CodecTest::referencesComeBack() {
+    QFETCH(QString, text);
+    QCOMPARE(Cp1251Codec::decodeReferences(Cp1251Codec::decode(Cp1251Codec::encode(text))), text);
+}
+
+// Texts with "&#" that the writer never makes from a character stay as they are.
+void Cp1251CodecTest::otherReferencesStay_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII letter") << "&#65;";
+    QTest::newRow("letter of the code page") << "&#1046;";
+    QTest::newRow("leading zero") << "&#0233;";
+    QTest::newRow("hexadecimal") << "&#xE9;";
+    QTest::newRow("no semicolon") << "&#233 x";
+    QTest::newRow("no digits") << "&#;";
+    QTest::newRow("beyond Unicode") << "&#1114112;";
+    QTest::newRow("far too long") << "&#99999999999999;";
+    QTest::newRow("named") << "&eacute; &amp;";
+    QTest::newRow("cut off") << "a&#";
+}
+
+void Cp1251CodecTest::otherReferencesStay() {
+    QFETCH(QString, text);
+    QCOMPARE(Cp1251Codec::decodeReferences(text), text);
 }
 
 QTEST_GUILESS_MAIN(Cp1251CodecTest)

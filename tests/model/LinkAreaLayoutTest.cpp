@@ -61,6 +61,39 @@ void LinkAreaLayoutTest::layout_data() {
                     {DownRight, 426, 318, 212, 158}};
     QTest::newRow("both stretches, no links")
         << 636 << 476 << QList<int>{} << true << true << Expected{};
+    // Sizes that are not multiples of 3: the rows and columns keep w div 3 and h div 3.
+    QTest::newRow("height 477, all rows")
+        << 636 << 477 << QList<int>{UpLeft, Left, DownLeft} << false << false
+        << Expected{
+               {UpLeft, 2, 2, 212, 159}, {Left, 2, 161, 212, 159}, {DownLeft, 2, 320, 212, 159}};
+    QTest::newRow("width 637, all columns")
+        << 637 << 476 << QList<int>{Left, Forward, Right} << false << false
+        << Expected{{Left, 2, 160, 212, 158},
+                    {Forward, 214, 160, 212, 158},
+                    {Right, 426, 160, 212, 158}};
+    QTest::newRow("vertical, middle only, height 477")
+        << 636 << 477 << QList<int>{Left} << true << false << Expected{{Left, 2, 2, 212, 477}};
+    QTest::newRow("vertical, up and down, height 477")
+        << 636 << 477 << QList<int>{Up, Down} << true << false
+        << Expected{{Up, 214, 2, 212, 238}, {Down, 214, 240, 212, 238}};
+    QTest::newRow("horizontal, middle only, width 637")
+        << 637 << 476 << QList<int>{Up} << false << true << Expected{{Up, 2, 2, 636, 158}};
+    QTest::newRow("horizontal, left and right, width 637")
+        << 637 << 476 << QList<int>{Left, Right} << false << true
+        << Expected{{Left, 2, 160, 318, 158}, {Right, 320, 160, 318, 158}};
+    // Two neighbouring rows or columns used: no rule applies.
+    QTest::newRow("vertical, top and middle")
+        << 636 << 476 << QList<int>{Up, Forward} << true << false
+        << Expected{{Up, 214, 2, 212, 158}, {Forward, 214, 160, 212, 158}};
+    QTest::newRow("vertical, middle and bottom")
+        << 636 << 476 << QList<int>{Forward, Down} << true << false
+        << Expected{{Forward, 214, 160, 212, 158}, {Down, 214, 318, 212, 158}};
+    QTest::newRow("horizontal, left and middle")
+        << 636 << 476 << QList<int>{Left, Forward} << false << true
+        << Expected{{Left, 2, 160, 212, 158}, {Forward, 214, 160, 212, 158}};
+    QTest::newRow("horizontal, middle and right")
+        << 636 << 476 << QList<int>{Forward, Right} << false << true
+        << Expected{{Forward, 214, 160, 212, 158}, {Right, 426, 160, 212, 158}};
     // The pixel columns 101 and 102 of a 100 wide preview (from x = 2) belong to no area.
     QTest::newRow("width 100") << 100 << 90 << QList<int>{UpLeft, Up, UpRight} << false << false
                                << Expected{{UpLeft, 2, 2, 33, 30},

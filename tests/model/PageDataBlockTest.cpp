@@ -5,6 +5,8 @@
 #include "PageNames.h"
 #include "PageTextFile.h"
 
+#include <QFile>
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +26,7 @@ private slots:
     void firstMarkerWins();
     void markerInHeadTemplate();
     void readPageDataFromFile();
+    void foreignCharactersRoundTripThroughTheFile();
     void readPageDataFailures_data();
     void readPageDataFailures();
     void valueWithLineBreakIsNeverWritten_data();
@@ -279,6 +282,25 @@ void PageDataBlockTest::readPageDataFromFile() {
     QCOMPARE(table.settings().FrameName, QStringLiteral("Frame"));
     QCOMPARE(table.settings().LinkPathPrefix, QStringLiteral("../walk/"));
     QCOMPARE(table.settings().CommentLayerId, QStringLiteral("id_Text_comment"));
+}
+
+void PageDataBlockTest::foreignCharactersRoundTripThroughTheFile() {
+    QTemporaryDir dir;
+    PhotoTable table;
+    table.AddBlankRecord();
+    PhotoRecord written = PhotoRecord::blank();
+    written.PhotoComment = QStringLiteral("Кафе café ✓ 😀");
+    written.LinkTitle[1] = QStringLiteral("Вверх ✓");
+    PageTextFile::writeLines(dir.filePath("a.htm"),
+                             PageDataBlock::write(written, WindowSettings(), 2, 2));
+    QFile file(dir.filePath("a.htm"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("\xca\xe0\xf4\xe5 caf&#233; &#10003; &#128512;\r\n"));
+
+    PageDataBlock::ReadPageData(dir.path(), QStringLiteral("a.jpg"), 0, table);
+
+    QCOMPARE(table.at(0).PhotoComment, written.PhotoComment);
+    QCOMPARE(table.at(0).LinkTitle[Up], written.LinkTitle[1]);
 }
 
 void PageDataBlockTest::readPageDataFailures_data() {

@@ -1,4 +1,6 @@
 #include "PageTextFile.h"
+#include "../support/FilePermissionsEnforced.h"
+#include "../support/FileSizeLimit.h"
 #include "FileError.h"
 
 #include <QDir>
@@ -6,9 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
-
 using namespace pelorin;
+using namespace pelorin::test;
 
 class PageTextFileTest : public QObject {
     Q_OBJECT
@@ -22,6 +23,12 @@ private slots:
     void writeReplacesLongerFile();
     void writeIntoMissingFolder();
     void writeIntoReadOnlyFolder();
+    void writeReadOnlyPageKeepsIt();
+    void writeOnFullDiskKeepsOldPage_data();
+    void writeOnFullDiskKeepsOldPage();
+    void writeLongestNames_data();
+    void writeLongestNames();
+    void writeKeepsThePageMode();
 };
 
 void PageTextFileTest::splitLines_data() {
@@ -77,7 +84,8 @@ void PageTextFileTest::readMissingFile() {
         PageTextFile::readLines(path);
         QFAIL("reading a missing file did not throw");
     } catch (const FileError &error) {
-        QVERIFY2(error.message().contains(path), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(path) && error.message().contains("не найдены"),
+                 qPrintable(error.message()));
     }
     // A folder is not a page either.
     QVERIFY_THROWS_EXCEPTION(FileError, PageTextFile::readLines(dir.path()));
@@ -112,20 +120,11 @@ void PageTextFileTest::writeIntoMissingFolder() {
     }
 }
 
-// Root passes every permission check; while it lives, the process acts as "nobody" so
-// that a read-only folder really is read-only.
-class ActAsNobody {
-public:
-    ActAsNobody()
-        : m_wasRoot(geteuid() == 0 && seteuid(65534) == 0) {}
-    ~ActAsNobody() {
-        if (m_wasRoot && seteuid(0) != 0)
-            qFatal("cannot return to root");
-    }
-
-private:
-    bool m_wasRoot;
-};
+// What a failed write must leave: the old page byte for byte and no other file.
+static void checkUntouched(const QString &folder, const QString &page, const QByteArray &old) {
+    QCOMPARE(fileBytes(QDir(folder).filePath(page)), old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{page});
+}
 
 void PageTextFileTest::writeIntoReadOnlyFolder() {
     QTemporaryDir dir;
@@ -134,17 +133,12 @@ void PageTextFileTest::writeIntoReadOnlyFolder() {
     QVERIFY(QDir().mkdir(folder));
     putFile(path, "old page\r\n");
     // The page itself stays writable: only the folder forbids the write.
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                            QFile::WriteGroup | QFile::ReadOther |
-                                            QFile::WriteOther));
-    const auto readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                          QFile::ReadOther | QFile::ExeOther;
-    QVERIFY(QFile::setPermissions(dir.path(), readable | QFile::WriteOwner));
+    const auto readable = QFile::ReadOwner | QFile::ExeOwner;
     QVERIFY(QFile::setPermissions(folder, readable));
 
     QString message;
     {
-        ActAsNobody nobody;
+        FilePermissionsEnforced enforced;
         try {
             PageTextFile::writeLines(path, {"new page"});
         } catch (const FileError &error) {
@@ -152,8 +146,87 @@ void PageTextFileTest::writeIntoReadOnlyFolder() {
         }
     }
     QFile::setPermissions(folder, readable | QFile::WriteOwner);
-    QVERIFY2(message.contains(path), qPrintable(message));
-    QCOMPARE(fileBytes(path), QByteArray("old page\r\n"));
+    QVERIFY2(message.contains(path) && message.contains("нет прав доступа"), qPrintable(message));
+    checkUntouched(folder, "page.htm", "old page\r\n");
+}
+
+void PageTextFileTest::writeReadOnlyPageKeepsIt() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.htm");
+    putFile(path, "old page\r\n");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    {
+        FilePermissionsEnforced enforced;
+        QVERIFY_THROWS_EXCEPTION(FileError, PageTextFile::writeLines(path, {"new page"}));
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    checkUntouched(dir.path(), "page.htm", "old page\r\n");
+}
+
+// Rows: how many bytes a file may grow to, as on a disk with that much room.
+void PageTextFileTest::writeOnFullDiskKeepsOldPage_data() {
+    QTest::addColumn<int>("room");
+    QTest::newRow("no room") << 0;
+    QTest::newRow("room for part of the page") << 1000;
+    QTest::newRow("room for one byte less") << 10001;
+}
+
+void PageTextFileTest::writeOnFullDiskKeepsOldPage() {
+    QFETCH(int, room);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.htm");
+    const QByteArray old = "<P>old page, 23 bytes\r\n";
+    putFile(path, old);
+
+    QString message;
+    {
+        FileSizeLimit full{rlim_t(room)};
+        try {
+            // 10,000 characters and CR LF.
+            PageTextFile::writeLines(path, {QString(10000, u'x')});
+        } catch (const FileError &error) {
+            message = error.message();
+        }
+    }
+    QVERIFY2(message.contains(path) && message.contains("файл больше, чем позволено записать"),
+             qPrintable(message));
+    checkUntouched(dir.path(), "page.htm", old);
+
+    // With room enough the same write goes through.
+    {
+        FileSizeLimit roomEnough(10002);
+        PageTextFile::writeLines(path, {QString(10000, u'x')});
+    }
+    QCOMPARE(fileBytes(path), QByteArray(10000, 'x') + "\r\n");
+}
+
+// Rows: page names up to the longest the file system takes (255 bytes).
+void PageTextFileTest::writeLongestNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("255 Latin bytes") << QString(251, u'a') + ".htm";
+    QTest::newRow("249 bytes") << QString(245, u'b') + ".htm";
+    QTest::newRow("124 Cyrillic letters") << QString(124, u'ж') + ".htm";
+    QTest::newRow("125 Cyrillic letters, 254 bytes") << QString(125, u'я') + ".htm";
+}
+
+void PageTextFileTest::writeLongestNames() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    putFile(path, "old\r\n");
+    PageTextFile::writeLines(path, {"Ёж"});
+    checkUntouched(dir.path(), name, "\xa8\xe6\r\n");
+}
+
+void PageTextFileTest::writeKeepsThePageMode() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.htm");
+    putFile(path, "old\r\n");
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, mode));
+    PageTextFile::writeLines(path, {"new"});
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             mode);
 }
 
 QTEST_GUILESS_MAIN(PageTextFileTest)

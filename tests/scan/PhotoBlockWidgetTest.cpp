@@ -185,6 +185,7 @@ void PhotoBlockWidgetTest::indexOutsideBlockThrows() {
     QVERIFY_THROWS_EXCEPTION(IndexError, block.thumbnailWidget(7));
     try {
         block.thumbnail(9);
+        QFAIL("thumbnail 9 of five did not throw");
     } catch (const IndexError &error) {
         QVERIFY2(error.message().contains("9"), qPrintable(error.message()));
     }

@@ -1,17 +1,16 @@
 #include "PageSaver.h"
 
+#include "../support/FilePermissionsEnforced.h"
+#include "../support/FileSizeLimit.h"
+#include "Application.h"
+
 #include "../scan/TestPhotos.h"
 #include "BrowserPanel.h"
-#include "Cp1251Codec.h"
 #include "DirectionCellWidget.h"
 #include "FolderBrowserWidget.h"
-#include "LinkAreaLayout.h"
 #include "LinkAreaShape.h"
 #include "MainWindow.h"
-#include "PageDataBlock.h"
-#include "PageGenerator.h"
 #include "PageNames.h"
-#include "PageTextFile.h"
 #include "PhotoBlockWidget.h"
 #include "PreviewImageWidget.h"
 #include "TextFlag.h"
@@ -28,9 +27,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
-#include <pwd.h>
-#include <unistd.h>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -59,13 +55,6 @@ QByteArray fileBytes(const QString &path) {
     return file.readAll();
 }
 
-QByteArray pageBytes(const QStringList &lines) {
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += Cp1251Codec::encode(line) + "\r\n";
-    return bytes;
-}
-
 QAction *action(MainWindow &window, const char *name) {
     return window.findChild<QAction *>(QLatin1String(name));
 }
@@ -85,25 +74,27 @@ void link(MainWindow &window, int photo, int d, int target) {
     record.Modified = QStringLiteral("1");
 }
 
-// The page as the generator makes it for the photo's own size, whatever the window shows.
-QStringList expectedPage(MainWindow &window, int photo) {
-    const PhotoRecord &record = window.photoTable().at(photo);
-    const QSize preview = Sizes[photo] - QSize(4, 4);
-    return PageGenerator::GeneratePage(
-        PageTextFile::splitLines(window.headTemplatePane()->toPlainText()),
-        PageTextFile::splitLines(window.tailTemplatePane()->toPlainText()), record,
-        window.photoTable().settings(), preview, recordLinkAreas(record, preview));
+// The golden page: photo b.jpg (80 by 60) linked Up to d, Left to a and Right to c, every
+// option on, a Cyrillic comment with a character outside windows-1251, window settings
+// changed. Its bytes were checked by hand and are kept in a file.
+void makeGoldenWork(MainWindow &window) {
+    link(window, 1, Right, 2);
+    link(window, 1, Up, 3);
+    link(window, 1, Left, 0);
+    PhotoRecord &record = window.photoTable().at(1);
+    record.PhotoComment = QStringLiteral("Ворота парка ✓");
+    for (QString PhotoRecord::*option :
+         {&PhotoRecord::StretchV, &PhotoRecord::StretchH, &PhotoRecord::InvertBorder,
+          &PhotoRecord::UseScript, &PhotoRecord::ShowNavPanel, &PhotoRecord::ShowComment})
+        record.*option = QStringLiteral("1");
+    WindowSettings &settings = window.photoTable().settings();
+    settings.FrameName = QStringLiteral("Walk");
+    settings.NavLayerId = QStringLiteral("nav");
+    settings.LinkPathPrefix = QStringLiteral("pages/");
 }
 
-// Runs body with the effective user of nobody, so that permissions count also for root.
-template <typename Body> void asUnprivileged(Body body) {
-    const passwd *nobody = getpwnam("nobody");
-    const bool drop = geteuid() == 0 && nobody;
-    if (drop && seteuid(nobody->pw_uid) != 0)
-        qFatal("cannot drop privileges");
-    body();
-    if (drop && seteuid(0) != 0)
-        qFatal("cannot regain privileges");
+QByteArray goldenPage() {
+    return fileBytes(QFINDTESTDATA("golden/b.htm"));
 }
 
 // Answers the save question with answer and counts how often it was asked.
@@ -124,13 +115,16 @@ class PageSaverTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void savedPageIsTheGeneratedText();
+    void initTestCase();
+    void savedPageIsTheGoldenPage();
     void saveResetsTheWindow();
     void unmodifiedPhotoWritesThePaneAsItIs();
     void failedSaveKeepsEverything_data();
     void failedSaveKeepsEverything();
     void noCurrentPhotoSavesNothing();
     void saveAllGoesOverEveryRecordInOrder();
+    void nothingToSaveBeforeAnyFolder();
+    void closingAsksForTheLastPhotoAlone();
     void closing_data();
     void closing();
     void closingWithNothingModifiedAsksNothing();
@@ -143,24 +137,24 @@ private slots:
     void regenerateFromTheMenu();
 };
 
-void PageSaverTest::savedPageIsTheGeneratedText() {
+void PageSaverTest::initTestCase() {
+    Application::installRussianTranslations();
+}
+
+void PageSaverTest::savedPageIsTheGoldenPage() {
     QTemporaryDir dir;
     makePhotos(dir.path());
     auto window = openWindow(dir.path());
-    link(*window, 1, Right, 2);
-    link(*window, 1, Up, 3);
-    window->photoTable().at(1).PhotoComment = QStringLiteral("Ворота парка");
-    window->photoTable().at(1).StretchV = QStringLiteral("1");
+    makeGoldenWork(*window);
     // The window shows another photo: the page still gets photo 1's own size.
+    selectByThumbnail(*window, 3);
     window->photoTable().CurrentPhoto = 1;
-    const QStringList expected = expectedPage(*window, 1);
 
     action(*window, "Menu_Save")->trigger();
 
-    const QByteArray bytes = fileBytes(dir.filePath("b.htm"));
-    QCOMPARE(bytes, pageBytes(expected));
-    QVERIFY(bytes.contains("\xc2\xee\xf0\xee\xf2\xe0")); // "Ворота" in windows-1251
-    QVERIFY(bytes.contains("WIDTH='78' HEIGHT='58'"));
+    QVERIFY(!goldenPage().isEmpty());
+    QCOMPARE(fileBytes(dir.filePath("b.htm")), goldenPage());
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Сохранено: b.htm"));
 }
 
 void PageSaverTest::saveResetsTheWindow() {
@@ -199,17 +193,20 @@ void PageSaverTest::saveResetsTheWindow() {
     QCOMPARE(record.HasPage, QStringLiteral("1"));
     QVERIFY(!window->saveButton()->isEnabled());
     QCOMPARE(window->photoTable().CurrentPhoto, -1);
-    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Сохранено: c.htm"));
 }
 
 void PageSaverTest::unmodifiedPhotoWritesThePaneAsItIs() {
     QTemporaryDir dir;
     makePhotos(dir.path());
     auto window = openWindow(dir.path());
+    // A page pane never filled is not written empty: the page is generated first.
     window->photoTable().CurrentPhoto = 3;
     QVERIFY(window->pageSaver()->SavePage(3));
-    QCOMPARE(fileBytes(dir.filePath("d.htm")), QByteArray());
-    QVERIFY(QFileInfo(dir.filePath("d.htm")).isFile());
+    const QByteArray generated = fileBytes(dir.filePath("d.htm"));
+    QVERIFY2(generated.contains("<!-- DATA\r\n") &&
+                 generated.contains("<IMG SRC='d.jpg' WIDTH='98' HEIGHT='48'"),
+             generated.constData());
     QCOMPARE(window->photoTable().at(3).HasPage, QStringLiteral("1"));
     QVERIFY(window->photoBlock()->isMarkShown(3));
 
@@ -221,43 +218,65 @@ void PageSaverTest::unmodifiedPhotoWritesThePaneAsItIs() {
              QByteArray("<P>\xa8\xe6</P>\r\n\xe2\xf2\xee\xf0\xe0\xff\r\n"));
 }
 
+enum Obstacle { ReadOnlyFolder, FolderInTheWay, FullDisk };
+
 void PageSaverTest::failedSaveKeepsEverything_data() {
-    QTest::addColumn<bool>("readOnlyFolder");
-    QTest::newRow("read-only folder") << true;
-    QTest::newRow("page name taken by a folder") << false;
+    QTest::addColumn<int>("obstacle");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only folder") << int(ReadOnlyFolder) << "нет прав доступа";
+    QTest::newRow("page name taken by a folder") << int(FolderInTheWay) << "это папка, а не файл";
+    QTest::newRow("full disk") << int(FullDisk) << "файл больше, чем позволено записать";
 }
 
 void PageSaverTest::failedSaveKeepsEverything() {
-    QFETCH(bool, readOnlyFolder);
+    QFETCH(int, obstacle);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     makePhotos(dir.path());
-    auto window = openWindow(dir.path());
-    if (!readOnlyFolder)
+    const QByteArray oldPage = "<P>old page</P>\r\n";
+    if (obstacle == FolderInTheWay)
         QVERIFY(QDir(dir.path()).mkdir("b.htm"));
+    else
+        writeFile(dir.path(), "b.htm", oldPage);
+    auto window = openWindow(dir.path());
     link(*window, 1, Forward, 0);
     const PhotoRecord before = window->photoTable().at(1);
     window->photoTable().CurrentPhoto = 1;
     window->saveButton()->setEnabled(true);
     window->pagePane()->setPlainText(QStringLiteral("old text"));
 
-    if (readOnlyFolder) {
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
-                                              QFile::ExeOther);
-        asUnprivileged([&] { QVERIFY(!window->pageSaver()->SavePage(1)); });
+    if (obstacle == ReadOnlyFolder) {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        {
+            FilePermissionsEnforced enforced;
+            QVERIFY(!window->pageSaver()->SavePage(1));
+        }
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else if (obstacle == FullDisk) {
+        FileSizeLimit full(100);
+        QVERIFY(!window->pageSaver()->SavePage(1));
     } else {
         QVERIFY(!window->pageSaver()->SavePage(1));
     }
 
-    QVERIFY(!QFileInfo(dir.filePath("b.htm")).isFile());
+    if (obstacle == FolderInTheWay)
+        QVERIFY(QFileInfo(dir.filePath("b.htm")).isDir());
+    else
+        QCOMPARE(fileBytes(dir.filePath("b.htm")), oldPage);
+    // No temporary file is left behind.
+    QStringList files{"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    if (obstacle != FolderInTheWay)
+        files.insert(1, "b.htm");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
     QCOMPARE(window->photoTable().at(1), before);
     QCOMPARE(window->photoTable().CurrentPhoto, 1);
     QVERIFY(window->saveButton()->isEnabled());
-    QVERIFY(!window->photoBlock()->isMarkShown(1));
+    QCOMPARE(window->photoBlock()->isMarkShown(1), obstacle != FolderInTheWay);
     // The modified photo was generated before the write failed; the text stays.
     QVERIFY(window->pagePane()->toPlainText().contains("<MAP NAME='b_Map'>"));
     const QString message = window->statusBar()->currentMessage();
-    QVERIFY2(message.contains("b.htm") && message.contains(dir.filePath("b.htm")),
+    QVERIFY2(message.startsWith("Страница b.htm не сохранена: ") &&
+                 message.contains(dir.filePath("b.htm")) && message.contains(reason),
              qPrintable(message));
 }
 
@@ -291,8 +310,40 @@ void PageSaverTest::saveAllGoesOverEveryRecordInOrder() {
     QCOMPARE(saved.at(0).at(0).toInt(), 1);
     QCOMPARE(saved.at(1).at(0).toInt(), 3);
     QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), (QStringList{"b.htm", "d.htm"}));
-    QCOMPARE(fileBytes(dir.filePath("d.htm")), pageBytes(expectedPage(*window, 3)));
+    // Each page carries its own photo's size and links.
+    const QByteArray d = fileBytes(dir.filePath("d.htm"));
+    QVERIFY(d.contains("<IMG SRC='d.jpg' WIDTH='98' HEIGHT='48'"));
+    QVERIFY(d.contains("HREF='a.htm'"));
+    QVERIFY(fileBytes(dir.filePath("b.htm")).contains("<IMG SRC='b.jpg' WIDTH='78' HEIGHT='58'"));
     QVERIFY(!window->pageSaver()->hasUnsavedWork());
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Сохранено страниц: 2"));
+}
+
+void PageSaverTest::nothingToSaveBeforeAnyFolder() {
+    // "Принять" in the settings dialog marks the blank record before any folder is loaded.
+    std::unique_ptr<MainWindow> window = MainWindow::startUp(QString());
+    window->show();
+    window->photoTable().at(0).Modified = QStringLiteral("1");
+    ScriptedAnswer scripted{QMessageBox::Yes};
+    window->pageSaver()->setAsk(scripted.hook());
+
+    QVERIFY(!window->pageSaver()->hasUnsavedWork());
+    QVERIFY(window->close());
+    QCOMPARE(scripted.asked, 0);
+}
+
+void PageSaverTest::closingAsksForTheLastPhotoAlone() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    link(*window, 3, Up, 0);
+    ScriptedAnswer scripted{QMessageBox::Yes};
+    window->pageSaver()->setAsk(scripted.hook());
+
+    QVERIFY(window->close());
+
+    QCOMPARE(scripted.asked, 1);
+    QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), QStringList{"d.htm"});
 }
 
 void PageSaverTest::closing_data() {
@@ -381,7 +432,7 @@ void PageSaverTest::questionBox() {
         buttons = box->standardButtons();
         defaultButton = box->standardButton(box->defaultButton());
         for (auto answer : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
-            captions << box->button(answer)->text();
+            captions << box->button(answer)->text().remove(QLatin1Char('&'));
         box->button(QMessageBox::Cancel)->click();
     });
     QVERIFY(!window->close());

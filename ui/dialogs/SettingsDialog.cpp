@@ -1,10 +1,10 @@
 #include "SettingsDialog.h"
 
 #include "ColorGridWidget.h"
-#include "MouseUpCheckBox.h"
 #include "PhotoTable.h"
 #include "TextFlag.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -77,10 +77,10 @@ SettingsDialog::SettingsDialog(PhotoTable &table, QWidget *parent)
     layout->addWidget(m_button1, 3, 1, Qt::AlignRight | Qt::AlignBottom);
     layout->setRowStretch(2, 1);
 
-    connect(m_checkBox4, &MouseUpCheckBox::mouseReleased, this, &SettingsDialog::CheckBox4MouseUp);
-    connect(m_checkBox3, &MouseUpCheckBox::mouseReleased, this, &SettingsDialog::CheckBox3MouseUp);
-    connect(m_checkBox2, &MouseUpCheckBox::mouseReleased, this, &SettingsDialog::CheckBox2MouseUp);
-    connect(m_checkBox1, &MouseUpCheckBox::mouseReleased, this, &SettingsDialog::CheckBox1MouseUp);
+    connect(m_checkBox4, &QCheckBox::clicked, this, &SettingsDialog::CheckBox4Click);
+    connect(m_checkBox3, &QCheckBox::clicked, this, &SettingsDialog::CheckBox3Click);
+    connect(m_checkBox2, &QCheckBox::clicked, this, &SettingsDialog::CheckBox2Click);
+    connect(m_checkBox1, &QCheckBox::clicked, this, &SettingsDialog::CheckBox1Click);
     connect(m_colorGrid, &ColorGridWidget::foregroundIndexChanged, this,
             &SettingsDialog::CColorGrid1Change);
     connect(m_button1, &QPushButton::clicked, this, &SettingsDialog::Button1Click);
@@ -118,21 +118,21 @@ QLineEdit *SettingsDialog::makeEdit(const QString &name, QGroupBox *box) {
     return edit;
 }
 
-MouseUpCheckBox *SettingsDialog::makeCheckBox(const QString &name, const QString &text) {
-    auto *box = new MouseUpCheckBox(text, this);
+QCheckBox *SettingsDialog::makeCheckBox(const QString &name, const QString &text) {
+    auto *box = new QCheckBox(text, this);
     box->setObjectName(name);
     return box;
 }
 
-void SettingsDialog::CheckBox4MouseUp() {
+void SettingsDialog::CheckBox4Click() {
     const bool checked = m_checkBox4->isChecked();
-    m_table.at(m_table.CurrentPhoto).InvertBorder = flagText(checked);
+    changedPhoto().InvertBorder = flagText(checked);
     emit invertBorderChanged(checked);
 }
 
-void SettingsDialog::CheckBox3MouseUp() {
+void SettingsDialog::CheckBox3Click() {
     const bool checked = m_checkBox3->isChecked();
-    PhotoRecord &photo = m_table.at(m_table.CurrentPhoto);
+    PhotoRecord &photo = changedPhoto();
     photo.UseScript = flagText(checked);
     m_checkBox2->setEnabled(checked);
     m_checkBox1->setEnabled(checked);
@@ -145,14 +145,20 @@ void SettingsDialog::CheckBox3MouseUp() {
     emit commentEnabledChanged(false);
 }
 
-void SettingsDialog::CheckBox2MouseUp() {
-    m_table.at(m_table.CurrentPhoto).ShowNavPanel = flagText(m_checkBox2->isChecked());
+void SettingsDialog::CheckBox2Click() {
+    changedPhoto().ShowNavPanel = flagText(m_checkBox2->isChecked());
 }
 
-void SettingsDialog::CheckBox1MouseUp() {
+void SettingsDialog::CheckBox1Click() {
     const bool checked = m_checkBox1->isChecked();
-    m_table.at(m_table.CurrentPhoto).ShowComment = flagText(checked);
+    changedPhoto().ShowComment = flagText(checked);
     emit commentEnabledChanged(checked);
+}
+
+PhotoRecord &SettingsDialog::changedPhoto() {
+    PhotoRecord &photo = m_table.at(m_table.CurrentPhoto);
+    photo.Modified = flagText(true);
+    return photo;
 }
 
 void SettingsDialog::CColorGrid1Change() {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -9,12 +10,13 @@ class QPushButton;
 namespace pelorin {
 
 class ColorGridWidget;
-class MouseUpCheckBox;
 class PhotoTable;
+struct PhotoRecord;
 
 // The settings dialog: the window-wide texts and border colour, and the current photo's
 // script, navigation, comment and border options. Each opening is a fresh dialog filled
-// from the table; options and colour apply at once, the texts only through "Принять".
+// from the table; options and colour apply at once, the texts only through "Принять". An
+// option changed by a click or from the keyboard marks the photo modified, as "Принять" does.
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,26 +29,28 @@ signals:
     void commentEnabledChanged(bool enabled);
 
 private:
-    void CheckBox4MouseUp();
-    void CheckBox3MouseUp();
-    void CheckBox2MouseUp();
-    void CheckBox1MouseUp();
+    void CheckBox4Click();
+    void CheckBox3Click();
+    void CheckBox2Click();
+    void CheckBox1Click();
+    // The current photo, marked modified: every option change is work to be saved.
+    PhotoRecord &changedPhoto();
     void CColorGrid1Change();
     void Button1Click();
 
     QGroupBox *makeGroupBox(const QString &name, const QString &title);
     QLineEdit *makeEdit(const QString &name, QGroupBox *box);
-    MouseUpCheckBox *makeCheckBox(const QString &name, const QString &text);
+    QCheckBox *makeCheckBox(const QString &name, const QString &text);
 
     PhotoTable &m_table;
     QLineEdit *m_edit1 = nullptr;
     QLineEdit *m_edit2 = nullptr;
     QLineEdit *m_edit3 = nullptr;
     QLineEdit *m_edit4 = nullptr;
-    MouseUpCheckBox *m_checkBox1 = nullptr;
-    MouseUpCheckBox *m_checkBox2 = nullptr;
-    MouseUpCheckBox *m_checkBox3 = nullptr;
-    MouseUpCheckBox *m_checkBox4 = nullptr;
+    QCheckBox *m_checkBox1 = nullptr;
+    QCheckBox *m_checkBox2 = nullptr;
+    QCheckBox *m_checkBox3 = nullptr;
+    QCheckBox *m_checkBox4 = nullptr;
     ColorGridWidget *m_colorGrid = nullptr;
     QPushButton *m_button1 = nullptr;
 };

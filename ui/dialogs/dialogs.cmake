@@ -3,6 +3,5 @@ target_sources(pelorin_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AboutPictures.qrc
     ${CMAKE_CURRENT_LIST_DIR}/BrowserPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/BrowserPanel.h
     ${CMAKE_CURRENT_LIST_DIR}/ColorGridWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/ColorGridWidget.h
-    ${CMAKE_CURRENT_LIST_DIR}/MouseUpCheckBox.cpp ${CMAKE_CURRENT_LIST_DIR}/MouseUpCheckBox.h
     ${CMAKE_CURRENT_LIST_DIR}/SettingsDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingsDialog.h
 )

@@ -76,26 +76,30 @@ void PhotoSelector::ShowPhotoPreview(int p) {
 }
 
 void PhotoSelector::ImageListFotoBlockDblClick(int index) {
-    m_window.ClearHrefCells();
-    PhotoTable &table = m_window.photoTable();
-    table.CurrentPhoto = index;
-    ShowPhotoLinks(index);
-    ShowPhotoPreview(index);
-    bringPreviewToFront();
-    // The preview image came to the front over the link areas; they go back above it.
-    m_window.ShowLinkAreas(index);
-    m_window.UpdatePreviewCommand(index);
+    orNoPhoto([this, index] {
+        m_window.ClearHrefCells();
+        PhotoTable &table = m_window.photoTable();
+        table.CurrentPhoto = index;
+        ShowPhotoLinks(index);
+        ShowPhotoPreview(index);
+        bringPreviewToFront();
+        // The preview image came to the front over the link areas; they go back above it.
+        m_window.ShowLinkAreas(index);
+        m_window.UpdatePreviewCommand(index);
+    });
 }
 
 void PhotoSelector::OpenPhotoByFile(int index) {
     if (index < 0)
         return;
     bringPreviewToFront();
-    withRebuild(index, [this, index] {
-        m_window.ClearHrefCells();
-        ShowPhotoLinks(index);
-        ShowPhotoPreview(index);
-        m_window.UpdatePreviewCommand(index);
+    orNoPhoto([this, index] {
+        withRebuild(index, [this, index] {
+            m_window.ClearHrefCells();
+            ShowPhotoLinks(index);
+            ShowPhotoPreview(index);
+            m_window.UpdatePreviewCommand(index);
+        });
     });
     m_window.photoTable().CurrentPhoto = index;
     m_window.EnableEditCommands();
@@ -118,10 +122,12 @@ void PhotoSelector::OpenPhotoByPage(int index) {
     }
     if (!m_pageOpenGuard)
         return;
-    withRebuild(photo, [this, photo] {
-        m_window.ClearHrefCells();
-        ShowPhotoLinks(photo);
-        ShowPhotoPreview(photo);
+    orNoPhoto([this, photo] {
+        withRebuild(photo, [this, photo] {
+            m_window.ClearHrefCells();
+            ShowPhotoLinks(photo);
+            ShowPhotoPreview(photo);
+        });
     });
     m_window.photoTable().CurrentPhoto = photo;
     m_window.UpdatePreviewCommand(photo);
@@ -132,6 +138,17 @@ void PhotoSelector::bringPreviewToFront() {
     m_window.previewImage()->raise();
     m_window.previewImage()->show();
     m_window.browserPanel()->hide();
+}
+
+template <typename Steps> void PhotoSelector::orNoPhoto(const Steps &steps) {
+    try {
+        steps();
+    } catch (...) {
+        // Half a selection would leave one photo current with another photo's text, and
+        // Save would write that text over the wrong page.
+        m_window.closePhoto();
+        throw;
+    }
 }
 
 template <typename Attempt> void PhotoSelector::withRebuild(int photo, const Attempt &attempt) {
@@ -152,8 +169,7 @@ void PhotoSelector::checkListedPhoto(int photo) const {
     const QString listed = browser->photoFiles().value(photo);
     if (m_window.workFolder() != browser->currentFolder() ||
         m_window.photoTable().at(photo).PhotoFile != listed)
-        throw IndexError(QStringLiteral("Photo %1 (%2) of folder %3 is not loaded")
-                             .arg(photo)
+        throw IndexError(QStringLiteral("Фотография %1 из папки %2 не загружена")
                              .arg(listed, browser->currentFolder()));
 }
 

@@ -22,6 +22,7 @@ public:
     // p has no thumbnail, FileError when its photo or page cannot be read.
     void ShowPhotoPreview(int p);
 
+    // Every selection that fails leaves the window with no photo open (closePhoto).
     void ImageListFotoBlockDblClick(int index);
     // Selection from the lists: when the first attempt fails, the photo block is built again
     // and the photo shown once more; while any photo holds unsaved changes the first
@@ -34,6 +35,9 @@ public:
 
 private:
     void bringPreviewToFront();
+    // Runs the steps of a selection; when one fails, the window is left with no photo
+    // open and the error goes on to the caller.
+    template <typename Steps> void orNoPhoto(const Steps &steps);
     // Runs attempt; on failure rebuilds the photo block and runs it once more.
     template <typename Attempt> void withRebuild(int photo, const Attempt &attempt);
     // Throws IndexError unless record photo is the photo the file list shows at that position

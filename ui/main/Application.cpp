@@ -2,12 +2,30 @@
 
 #include "Error.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace pelorin {
 
 Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv) {}
+    : QApplication(argc, argv) {
+    installRussianTranslations();
+}
+
+void Application::installRussianTranslations() {
+    // Dates, sizes and file types in Qt's dialogs follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QCoreApplication *app = QCoreApplication::instance();
+    auto *translator = new QTranslator(app);
+    // Without the translations installed Qt keeps its English texts; the program works on.
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
 
 bool Application::notify(QObject *receiver, QEvent *event) {
     try {
@@ -15,7 +33,8 @@ bool Application::notify(QObject *receiver, QEvent *event) {
     } catch (const Error &error) {
         reportError(error.message());
     } catch (const std::exception &error) {
-        reportError(QString::fromLocal8Bit(error.what()));
+        reportError(QStringLiteral("Непредвиденная ошибка программы: %1")
+                        .arg(QString::fromLocal8Bit(error.what())));
     }
     return false;
 }

@@ -387,7 +387,7 @@ void MainWindow::buildFileDialogs() {
     m_openDialog1 = makeDialog(QStringLiteral("OpenDialog1"), {QStringLiteral("*.htm (*.htm)")});
     m_openPictureDialog1 = makeDialog(
         QStringLiteral("OpenPictureDialog1"),
-        {QStringLiteral("JPEG Image File (*.jpg)"), QStringLiteral("JPEG Image File (*.jpeg)")});
+        {QStringLiteral("Фотографии JPEG (*.jpg)"), QStringLiteral("Фотографии JPEG (*.jpeg)")});
 }
 
 void MainWindow::buildLinkEditing() {
@@ -547,6 +547,18 @@ void MainWindow::EnableEditCommands() {
         findChild<QToolButton *>(QLatin1String(name))->setEnabled(true);
     m_speedButton2->setEnabled(true);
     m_speedButton1->setEnabled(true);
+}
+
+void MainWindow::closePhoto() {
+    ClearHrefCells();
+    m_memo3->clear();
+    m_commentBox->setText(QStringLiteral("На этом снимке..."));
+    previewImage()->clearPicture();
+    for (QPlainTextEdit *pane : {m_memo1, m_memo2, m_memo3, m_memo4})
+        pane->hide();
+    HideLinkAreas();
+    m_buttonSave->setEnabled(false);
+    m_table.CurrentPhoto = -1;
 }
 
 void MainWindow::showTextPane(QPlainTextEdit *pane) {

@@ -85,6 +85,10 @@ public:
     // whichever photo the preview shows.
     QSize previewSizeOf(int photo) const;
     void EnableEditCommands();
+    // The state with no photo open, as a save leaves it: no current photo, empty direction
+    // cells, preview and page pane, the comment box's placeholder, the text panes hidden,
+    // no link areas, button_Save disabled.
+    void closePhoto();
 
     // What the user asks for with a change of folder, the load command or an open
     // command: loads the folder the browser shows.

@@ -14,33 +14,39 @@ namespace {
 
 const QCommandLineOption RegenerateOption(
     QStringLiteral("regenerate"),
-    QStringLiteral("Write every page of FOLDER anew from its data block, without a window."),
-    QStringLiteral("FOLDER"));
+    QStringLiteral("Записать все страницы папки ПАПКА заново по их блокам данных, без окна."),
+    QStringLiteral("ПАПКА"));
 
 void describe(QCommandLineParser &arguments) {
     arguments.setApplicationDescription(
-        QStringLiteral("Pelorin composes photo walks: linked HTML pages over a folder of JPEG "
-                       "photos."));
+        QStringLiteral("Pelorin составляет фотопрогулки: связанные страницы HTML для папки "
+                       "фотографий JPEG."));
     arguments.addHelpOption();
     arguments.addOption(RegenerateOption);
-    arguments.addPositionalArgument(QStringLiteral("folder"),
-                                    QStringLiteral("The folder to open (default: the working "
-                                                   "directory)."),
-                                    QStringLiteral("[FOLDER]"));
+    arguments.addPositionalArgument(QStringLiteral("папка"),
+                                    QStringLiteral("Папка, которую открыть (по умолчанию — "
+                                                   "текущая)."),
+                                    QStringLiteral("[ПАПКА]"));
 }
 
-// The batch run: one line per page written on stdout, every failure on stderr with the
-// file it concerns; the status is 0 only when nothing failed.
+// The batch run: one line per page on stdout as soon as it is written, every failure on
+// stderr with the file it concerns as soon as it happens; the status is 0 only when
+// nothing failed.
 int regenerate(const QString &folder) {
     QTextStream out(stdout);
     QTextStream err(stderr);
+    pelorin::PageRegenerator::Listener listener;
+    listener.pageWritten = [&](const QString &page) {
+        out << QDir(folder).filePath(page) << Qt::endl;
+    };
+    listener.failed = [&](const pelorin::PageRegenerator::Failure &failure) {
+        err << "pelorin: " << failure.fileName << ": " << failure.message << Qt::endl;
+    };
     try {
         const pelorin::PageRegenerator::Result result = pelorin::PageRegenerator::regenerate(
-            folder, pelorin::PageTemplates::startUpHead(), pelorin::PageTemplates::startTail());
-        for (const QString &page : result.writtenPages)
-            out << QDir(folder).filePath(page) << Qt::endl;
-        for (const pelorin::PageRegenerator::Failure &failure : result.failures)
-            err << "pelorin: " << failure.fileName << ": " << failure.message << Qt::endl;
+            folder, pelorin::PageTemplates::startUpHead(), pelorin::PageTemplates::startTail(),
+            pelorin::PageRegenerator::DefaultPhotoMask, pelorin::PageRegenerator::DefaultPageMask,
+            listener);
         return result.succeeded() ? 0 : 1;
     } catch (const pelorin::Error &error) {
         err << "pelorin: " << error.message() << Qt::endl;
@@ -67,6 +73,7 @@ int main(int argc, char **argv) {
     // Told apart before any window system starts.
     if (needsNoWindow(argc, argv)) {
         QCoreApplication app(argc, argv);
+        pelorin::Application::installRussianTranslations();
         QCommandLineParser arguments;
         describe(arguments);
         arguments.process(app); // shows the help and exits when asked for

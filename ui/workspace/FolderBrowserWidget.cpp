@@ -165,7 +165,7 @@ void FolderBrowserWidget::setControlWidths() {
 void FolderBrowserWidget::setFolder(const QString &path) {
     const QFileInfo info(path);
     if (!info.exists())
-        throw FileError(QStringLiteral("Folder %1 does not exist").arg(path));
+        throw FileError(QStringLiteral("Папка %1 не найдена").arg(path));
     showFolder(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
     emit folderChanged(m_folder);
 }

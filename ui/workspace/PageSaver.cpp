@@ -8,16 +8,12 @@
 #include "PageRegenerator.h"
 #include "PageTextFile.h"
 #include "PhotoBlockWidget.h"
-#include "PreviewImageWidget.h"
 #include "TextFlag.h"
 
 #include <QDir>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QToolButton>
 
 namespace pelorin {
 
@@ -30,15 +26,18 @@ QMessageBox::StandardButton PageSaver::askToSave() {
     QMessageBox box(QMessageBox::Question, QuestionCaption, QuestionText,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &m_window);
     box.setDefaultButton(QMessageBox::Yes);
-    // The interface is Russian whatever the system's language.
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 bool PageSaver::SavePage(int photo) {
-    return photo >= 0 && savePage(photo).isEmpty();
+    if (photo < 0)
+        return false;
+    const QString failure = savePage(photo);
+    if (failure.isEmpty())
+        m_window.statusBar()->showMessage(
+            QStringLiteral("Сохранено: %1")
+                .arg(pageFileName(m_window.photoTable().at(photo).PhotoFile)));
+    return failure.isEmpty();
 }
 
 QString PageSaver::savePage(int photo) {
@@ -57,29 +56,21 @@ QString PageSaver::writePageAndReset(int photo) {
         PhotoRecord &record = table.at(photo);
         page = pageFileName(record.PhotoFile);
         if (m_window.workFolder().isEmpty())
-            throw FileError(QStringLiteral("no folder has been loaded"));
-        if (isOn(record.Modified))
+            throw FileError(QStringLiteral("не загружена ни одна папка"));
+        // A page pane that was never filled would give an empty page: it is generated.
+        if (isOn(record.Modified) || m_window.pagePane()->document()->isEmpty())
             m_window.GeneratePage(photo);
         PageTextFile::writeLines(QDir(m_window.workFolder()).filePath(page),
                                  PageTextFile::splitLines(m_window.pagePane()->toPlainText()));
 
-        m_window.ClearHrefCells();
         m_window.folderBrowser()->rereadPages();
         // A record whose photo could not be decoded has no thumbnail, so no mark.
         PhotoBlockWidget *block = m_window.photoBlock();
         if (photo < block->count())
             block->showMark(photo);
-        m_window.pagePane()->clear();
-        m_window.commentBox()->setText(QStringLiteral("На этом снимке..."));
-        m_window.previewImage()->clearPicture();
-        for (QPlainTextEdit *pane : {m_window.headTemplatePane(), m_window.tailTemplatePane(),
-                                     m_window.pagePane(), m_window.navigatorPane()})
-            pane->hide();
-        m_window.HideLinkAreas();
         record.Modified = flagText(false);
         record.HasPage = flagText(true);
-        m_window.saveButton()->setEnabled(false);
-        table.CurrentPhoto = -1;
+        m_window.closePhoto();
     } catch (const Error &error) {
         if (page.isNull())
             return QStringLiteral("Страница не сохранена: %1").arg(error.message());
@@ -91,18 +82,30 @@ QString PageSaver::writePageAndReset(int photo) {
 bool PageSaver::SaveAllPages() {
     m_lastFailures.clear();
     const PhotoTable &table = m_window.photoTable();
+    int saved = 0;
     // Every record counts, also when the photo list has changed length since the last load.
     for (int i = 0; i < table.count(); ++i) {
         if (isOn(table.at(i).Modified)) {
             const QString failure = savePage(i);
-            if (!failure.isEmpty())
+            if (failure.isEmpty())
+                ++saved;
+            else
                 m_lastFailures << failure;
         }
     }
+    if (m_lastFailures.isEmpty())
+        m_window.statusBar()->showMessage(QStringLiteral("Сохранено страниц: %1").arg(saved));
+    else
+        m_window.statusBar()->showMessage(QStringLiteral("Сохранено страниц: %1. %2")
+                                              .arg(saved)
+                                              .arg(m_lastFailures.join(QLatin1Char(' '))));
     return m_lastFailures.isEmpty();
 }
 
 bool PageSaver::hasUnsavedWork() const {
+    // Before any folder is loaded there is nowhere to save to, so nothing to lose.
+    if (m_window.workFolder().isEmpty())
+        return false;
     const PhotoTable &table = m_window.photoTable();
     for (int i = 0; i < table.count(); ++i) {
         if (isOn(table.at(i).Modified))

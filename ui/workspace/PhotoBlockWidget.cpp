@@ -88,9 +88,10 @@ const PhotoBlockCanvas::Thumbnail &PhotoBlockWidget::entry(int index) const {
 
 void PhotoBlockWidget::checkIndex(int index) const {
     if (index < 0 || index >= count())
-        throw IndexError(QStringLiteral("There is no thumbnail %1 in the photo block (0..%2)")
+        throw IndexError(QStringLiteral("Фотографии с номером %1 нет среди загруженных "
+                                        "(загружено: %2)")
                              .arg(index)
-                             .arg(count() - 1));
+                             .arg(count()));
 }
 
 } // namespace pelorin
