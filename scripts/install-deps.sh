@@ -8,8 +8,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev libjpeg62-turbo-dev
   xvfb xauth fonts-dejavu-core
+  desktop-file-utils appstream dpkg-dev file man-db
 )
-# Sanitizer runtimes come with gcc; xvfb and xauth serve the headless run.
+# Sanitizer runtimes come with gcc; xvfb and xauth serve the headless run. The validators
+# of the desktop entry and AppStream metadata and dpkg-dev (dpkg-shlibdeps, for the Debian
+# package) serve the tests of the installed program.
 
 missing=()
 for p in "${packages[@]}"; do
