@@ -1,5 +1,6 @@
 #include "DirectionCellWidget.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace pelorin {
@@ -37,8 +38,13 @@ void DirectionCellWidget::paintEvent(QPaintEvent *) {
         painter.setPen(Qt::white);
         QFont bold = font();
         bold.setBold(true);
+        // The word fits the cell, small as the cell may be.
+        const int room = width() - 2 * FrameWidth;
+        const int natural = QFontMetrics(bold).horizontalAdvance(ReplaceText);
+        if (natural > room && room > 0)
+            bold.setPointSizeF(qMax(5.0, bold.pointSizeF() * room / natural));
         painter.setFont(bold);
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, ReplaceText);
+        painter.drawText(rect(), Qt::AlignCenter, ReplaceText);
     }
 }
 

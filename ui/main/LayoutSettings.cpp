@@ -15,11 +15,12 @@ const QString StateKey = QStringLiteral("window/state");
 const QString SplitterGroup = QStringLiteral("splitters");
 const QString RecentKey = QStringLiteral("folders/recent");
 
-// Splitters are told apart by their names, which are unique in the window.
+// Splitters are told apart by their names, which are unique in the window; those of the
+// window's dialogs are the dialogs' own business.
 QList<QSplitter *> namedSplitters(const QMainWindow &window) {
     QList<QSplitter *> splitters;
     for (QSplitter *splitter : window.findChildren<QSplitter *>())
-        if (!splitter->objectName().isEmpty())
+        if (!splitter->objectName().isEmpty() && splitter->window() == &window)
             splitters << splitter;
     return splitters;
 }
