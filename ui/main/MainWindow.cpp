@@ -36,7 +36,6 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
