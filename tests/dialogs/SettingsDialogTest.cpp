@@ -62,8 +62,8 @@ private slots:
     void colourPickIsStoredAtOnce();
     void acceptStoresTextsAndMarksModified();
     void closeBoxDiscardsTextEdits();
-    void noCurrentPhotoThrows_data();
-    void noCurrentPhotoThrows();
+    void currentPhotoPastTableThrows();
+    void noCurrentPhotoLeavesWindowWideSettings();
     void nothingClipped();
 };
 
@@ -303,17 +303,41 @@ void SettingsDialogTest::closeBoxDiscardsTextEdits() {
     QCOMPARE(table.at(1).Modified, QStringLiteral("0"));
 }
 
-void SettingsDialogTest::noCurrentPhotoThrows_data() {
-    QTest::addColumn<int>("current");
-    QTest::newRow("none current") << -1;
-    QTest::newRow("past the table") << 2;
+void SettingsDialogTest::currentPhotoPastTableThrows() {
+    PhotoTable table = makeTable();
+    table.CurrentPhoto = 2;
+    QVERIFY_THROWS_EXCEPTION(IndexError, SettingsDialog dialog(table));
 }
 
-void SettingsDialogTest::noCurrentPhotoThrows() {
-    QFETCH(int, current);
+void SettingsDialogTest::noCurrentPhotoLeavesWindowWideSettings() {
     PhotoTable table = makeTable();
-    table.CurrentPhoto = current;
-    QVERIFY_THROWS_EXCEPTION(IndexError, SettingsDialog dialog(table));
+    table.at(0).UseScript = QStringLiteral("1");
+    table.at(1).UseScript = QStringLiteral("1");
+    table.CurrentPhoto = -1;
+    SettingsDialog dialog(table);
+    dialog.show();
+
+    // The four photo options cannot be changed, and say why.
+    for (const char *name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"}) {
+        QCheckBox *option = checkBox(&dialog, QLatin1String(name));
+        QVERIFY2(!option->isEnabled(), name);
+        QVERIFY2(!option->isChecked(), name);
+        QCOMPARE(option->toolTip(),
+                 QStringLiteral("Параметры снимка можно изменить, когда открыта фотография"));
+        clickCheckBox(option);
+    }
+    QCOMPARE(table.at(0).UseScript, QStringLiteral("1"));
+    QCOMPARE(table.at(1).UseScript, QStringLiteral("1"));
+
+    // The window-wide settings are edited as with a photo open; no record is marked.
+    child<QLineEdit>(&dialog, "Edit1")->setText(QStringLiteral("walk"));
+    QTest::keyClick(child<ColorGridWidget>(&dialog, "CColorGrid1"), Qt::Key_End);
+    QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
+    QCOMPARE(table.settings().FrameName, QStringLiteral("walk"));
+    QCOMPARE(table.settings().BorderColorIndex, 15);
+    QCOMPARE(table.at(0).Modified, QStringLiteral("0"));
+    QCOMPARE(table.at(1).Modified, QStringLiteral("0"));
+    QVERIFY(!dialog.isVisible());
 }
 
 void SettingsDialogTest::nothingClipped() {

@@ -181,12 +181,12 @@ void LinkAreasTest::stretchToggles() {
     // Selecting a photo enables the buttons.
     button->setEnabled(true);
     QVERIFY(!button->isOn());
-    const bool offLooksRaised = !button->autoRaise();
+    QVERIFY(button->isCheckable() && !button->isChecked());
 
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(flag, QStringLiteral("1"));
     QVERIFY(button->isOn());
-    QVERIFY(offLooksRaised && button->autoRaise()); // on is drawn flat
+    QVERIFY(button->isChecked()); // on is drawn pressed
     QCOMPARE(record.Modified, QStringLiteral("1"));
     const QRect halved = vertical ? QRect(2, 2, 212, 238) : QRect(2, 2, 318, 158);
     QVERIFY(window->areaShape(UpLeft)->isVisible());
@@ -195,7 +195,7 @@ void LinkAreasTest::stretchToggles() {
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(flag, QStringLiteral("0"));
     QVERIFY(!button->isOn());
-    QVERIFY(!button->autoRaise());
+    QVERIFY(!button->isChecked());
     QCOMPARE(record.Modified, QStringLiteral("1"));
     QCOMPARE(window->areaShape(UpLeft)->geometry(), QRect(2, 2, 212, 158));
 }
@@ -218,6 +218,7 @@ void LinkAreasTest::stretchDoesNothingWithoutCurrentPhoto() {
     QTest::mouseClick(button, Qt::LeftButton);
 
     QVERIFY(!button->isOn());
+    QVERIFY(!button->isChecked());
     QCOMPARE(record, before);
     for (int d = 0; d < DirectionCount; ++d)
         QVERIFY(!window->areaShape(d)->isVisible());

@@ -64,6 +64,7 @@ private slots:
     void commentSetByProgramIsNotStored();
     void pagePaneTypingMarksModified();
     void titleBoxTypingChangesNoTitle();
+    void dropTargetIsMarked();
 
 private:
     QWidget *cell(int d) const { return m_window->hrefCell(d); }
@@ -513,6 +514,36 @@ void LinkEditorTest::titleBoxTypingChangesNoTitle() {
         blank.PhotoFile = QStringLiteral("IMG_0002.jpg");
         return blank;
     }());
+}
+
+void LinkEditorTest::dropTargetIsMarked() {
+    using Hint = DirectionCellWidget::DropHint;
+    const auto hint = [this](int d) {
+        return m_window->hrefCell(d)->dropHint();
+    };
+    m_window->photoTable().at(Current).LinkOn[Right] = QStringLiteral("1");
+
+    // An empty direction is marked as a new link, a linked one as a replacement.
+    QVERIFY(dragOver(cell(Up), QStringLiteral("I5"), QEvent::DragEnter).accepted);
+    QCOMPARE(hint(Up), Hint::Link);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(cell(Up), &leave);
+    QCOMPARE(hint(Up), Hint::None);
+    QVERIFY(dragOver(cell(Right), QStringLiteral("I5"), QEvent::DragEnter).accepted);
+    QCOMPARE(hint(Right), Hint::Replace);
+    // The replacement is told on the cell itself.
+    QImage shown(cell(Right)->size(), QImage::Format_ARGB32);
+    shown.fill(Qt::black);
+    cell(Right)->render(&shown);
+    QCOMPARE(shown.pixelColor(1, 1).red(), 0xd9);
+
+    // The drop ends the mark; a refused drag leaves none.
+    drop(5, Right);
+    QCOMPARE(hint(Right), Hint::None);
+    QVERIFY(!dragOver(cell(Down), QStringLiteral("ImgHref3"), QEvent::DragEnter).accepted);
+    QCOMPARE(hint(Down), Hint::None);
+    for (int d = 0; d < DirectionCount; ++d)
+        QCOMPARE(hint(d), Hint::None);
 }
 
 QTEST_MAIN(LinkEditorTest)

@@ -135,9 +135,14 @@ void verifyShown(MainWindow &window, const QTemporaryDir &dir, int photo) {
     else
         QVERIFY(window.pagePane()->toPlainText().isEmpty());
     QCOMPARE(toolButton(window, "button_ViewE")->isEnabled(), hasPage);
-    for (const char *name :
-         {"button_ViewFotoBlock", "button_Save", "button_GenerationKod", "button_Kod"})
+    for (const char *name : {"button_Save", "button_GenerationKod", "button_Kod"})
         QVERIFY2(toolButton(window, name)->isEnabled(), name);
+    // The photo block command serves only while a text pane hides the photo block.
+    bool textPaneShown = false;
+    for (const QPlainTextEdit *pane : {window.headTemplatePane(), window.tailTemplatePane(),
+                                       window.pagePane(), window.navigatorPane()})
+        textPaneShown = textPaneShown || pane->isVisible();
+    QCOMPARE(toolButton(window, "button_ViewFotoBlock")->isEnabled(), textPaneShown);
     QVERIFY(window.stretchVerticalButton()->isEnabled());
     QVERIFY(window.stretchHorizontalButton()->isEnabled());
 }

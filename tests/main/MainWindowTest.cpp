@@ -80,7 +80,7 @@ private slots:
     void reportsMissingStartFolder();
     void exitClosesWindow();
     void settingsDialogDrivesLinkAreasAndCommentBox();
-    void settingsDialogStaysClosedWithoutCurrentPhoto();
+    void settingsDialogOpensWithoutCurrentPhoto();
     void aboutDialogDoesNotStampAgain();
 
 private:
@@ -154,8 +154,9 @@ void MainWindowTest::toolBar_data() {
                           << "Сохранить страницу" << false;
     QTest::newRow("preview") << "button_ViewE"
                              << "Предварительный просмотр" << false;
+    // Enabled only while another view hides the photo block.
     QTest::newRow("photos") << "button_ViewFotoBlock"
-                            << "Показать фотографии" << true;
+                            << "Показать фотографии" << false;
     QTest::newRow("navigator") << "button_KodNavigator"
                                << "Показать код навигатора" << true;
     QTest::newRow("head") << "button_KodTop"
@@ -202,11 +203,11 @@ void MainWindowTest::menuCaptions() {
     QStringList items;
     for (const QAction *action : file->actions())
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(items, QStringList({"Открыть страницу", "Открыть рисунок", "Сохранить",
-                                 "Сохранить все...", "Пересоздать все страницы", "-",
+    QCOMPARE(items, QStringList({"Открыть страницу", "Открыть рисунок", "Недавние папки",
+                                 "Сохранить", "Сохранить все...", "Пересоздать все страницы", "-",
                                  "Предварительный просмотр", "-", "Выход"}));
     QCOMPARE(file->actions().at(0)->objectName(), QStringLiteral("Menu_Open_HTM"));
-    QCOMPARE(file->actions().at(8)->objectName(), QStringLiteral("Menu_Exit"));
+    QCOMPARE(file->actions().at(9)->objectName(), QStringLiteral("Menu_Exit"));
 }
 
 void MainWindowTest::arrangesPanels_data() {
@@ -276,11 +277,10 @@ void MainWindowTest::switchesViews() {
     QFETCH(QStringList, clicks);
     QFETCH(QString, shown);
     const auto window = startedWindow();
-    // Selecting a photo enables the page button.
-    toolButton(*window, QStringLiteral("button_Kod"))->setEnabled(true);
-
+    // The buttons' handlers, whether or not the button can be pressed without an open
+    // photo (commandsFollowTheWindowsState tests that).
     for (const QString &name : clicks)
-        QTest::mouseClick(toolButton(*window, name), Qt::LeftButton);
+        emit toolButton(*window, name)->clicked();
 
     const QList<QPlainTextEdit *> panes = {window->headTemplatePane(), window->tailTemplatePane(),
                                            window->pagePane(), window->navigatorPane()};
@@ -304,10 +304,9 @@ void MainWindowTest::pagePaneShowsCurrentPhotosPage() {
     // An edited template is used as it stands.
     window->tailTemplatePane()->setPlainText(QStringLiteral("<!-- end -->\n</BODY>\n</HTML>"));
     window->pagePane()->setPlainText(QStringLiteral("old text"));
+    // The handler of the button, which only an open photo enables.
     QToolButton *showPage = toolButton(*window, QStringLiteral("button_Kod"));
-    showPage->setEnabled(true);
-
-    QTest::mouseClick(showPage, Qt::LeftButton);
+    emit showPage->clicked();
 
     const QStringList page = paneLines(window->pagePane());
     QCOMPARE(page.mid(0, 8), paneLines(window->headTemplatePane()));
@@ -323,7 +322,7 @@ void MainWindowTest::pagePaneShowsCurrentPhotosPage() {
     // Without a current photo the page pane is emptied and still shown.
     window->photoTable().CurrentPhoto = -1;
     QTest::mouseClick(toolButton(*window, QStringLiteral("button_KodTop")), Qt::LeftButton);
-    QTest::mouseClick(showPage, Qt::LeftButton);
+    emit showPage->clicked();
     QVERIFY(window->pagePane()->toPlainText().isEmpty());
     QVERIFY(window->pagePane()->isVisible());
 }
@@ -369,7 +368,8 @@ void MainWindowTest::viewFotoBlockShowsOrHidesLinkAreas() {
     QToolButton *photos = toolButton(*window, QStringLiteral("button_ViewFotoBlock"));
     QToolButton *preview = toolButton(*window, QStringLiteral("button_ViewE"));
 
-    QTest::mouseClick(photos, Qt::LeftButton);
+    // The handler of the button, which is enabled only while another view shows.
+    emit photos->clicked();
     QVERIFY(window->areaShape(Up)->isVisible());
     QVERIFY(!window->areaShape(Down)->isVisible());
     QVERIFY(preview->isEnabled());
@@ -378,7 +378,7 @@ void MainWindowTest::viewFotoBlockShowsOrHidesLinkAreas() {
     QVERIFY(stack.indexOf(window->areaShape(Up)) > stack.indexOf(window->previewImage()));
 
     window->photoTable().CurrentPhoto = -1;
-    QTest::mouseClick(photos, Qt::LeftButton);
+    emit photos->clicked();
     QVERIFY(!window->areaShape(Up)->isVisible());
     QVERIFY(window->previewImage()->isVisible());
     QVERIFY(preview->isEnabled());
@@ -510,14 +510,20 @@ void MainWindowTest::settingsDialogDrivesLinkAreasAndCommentBox() {
     QVERIFY(window->commentBox()->isEnabled());
 }
 
-void MainWindowTest::settingsDialogStaysClosedWithoutCurrentPhoto() {
+void MainWindowTest::settingsDialogOpensWithoutCurrentPhoto() {
     const auto window = startedWindow();
     window->photoTable().CurrentPhoto = -1;
-    // Returns at once, without a dialog and without a message.
-    ModalDialogCloser closer;
+    // The window-wide settings can be changed; the photo options cannot.
+    bool optionsDisabled = false;
+    ModalDialogCloser closer([&optionsDisabled](QWidget *dialog) {
+        optionsDisabled = !dialog->findChild<QWidget *>(QStringLiteral("CheckBox3"))->isEnabled();
+        dialog->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(QStringLiteral("nav"));
+        QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
     menuItem(*window, QStringLiteral("N5"))->trigger();
-    QCoreApplication::processEvents();
-    QVERIFY(!closer.sawDialog());
+    QVERIFY(closer.sawDialog());
+    QVERIFY(optionsDisabled);
+    QCOMPARE(window->photoTable().settings().NavLayerId, QStringLiteral("nav"));
 }
 
 void MainWindowTest::aboutDialogDoesNotStampAgain() {

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,7 +56,10 @@ QByteArray fileBytes(const QString &path) {
     return file.readAll();
 }
 
+// A menu item as the user reaches it: the File menu opens first, and its items show then
+// whether they can act.
 QAction *action(MainWindow &window, const char *name) {
+    emit window.findChild<QMenu *>(QStringLiteral("N1"))->aboutToShow();
     return window.findChild<QAction *>(QLatin1String(name));
 }
 
@@ -520,6 +524,10 @@ void PageSaverTest::workSurvivesSaveAndReload() {
 void PageSaverTest::previewShowsTheSavedPageFile() {
     QTemporaryDir dir;
     writePhoto(dir.path(), "a.b.jpg", {40, 30});
+    // The menu item, like the tool button, previews a page that exists.
+    QFile page(dir.filePath("a.b.htm"));
+    QVERIFY(page.open(QIODevice::WriteOnly) && page.write("<HTML></HTML>\r\n") > 0);
+    page.close();
     auto window = openWindow(dir.path());
     window->photoTable().CurrentPhoto = -1;
     action(*window, "Menu_View_E_")->trigger();

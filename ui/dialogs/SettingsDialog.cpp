@@ -92,13 +92,21 @@ SettingsDialog::SettingsDialog(PhotoTable &table, QWidget *parent)
     m_edit3->setText(settings.CommentLayerId);
     m_edit4->setText(settings.LinkPathPrefix);
 
-    const PhotoRecord &photo = m_table.at(m_table.CurrentPhoto);
-    m_checkBox4->setChecked(isOn(photo.InvertBorder));
-    m_checkBox3->setChecked(isOn(photo.UseScript));
-    m_checkBox2->setChecked(isOn(photo.ShowNavPanel));
-    m_checkBox1->setChecked(isOn(photo.ShowComment));
-    m_checkBox2->setEnabled(m_checkBox3->isChecked());
-    m_checkBox1->setEnabled(m_checkBox3->isChecked());
+    if (m_table.hasCurrentPhoto()) {
+        const PhotoRecord &photo = m_table.at(m_table.CurrentPhoto);
+        m_checkBox4->setChecked(isOn(photo.InvertBorder));
+        m_checkBox3->setChecked(isOn(photo.UseScript));
+        m_checkBox2->setChecked(isOn(photo.ShowNavPanel));
+        m_checkBox1->setChecked(isOn(photo.ShowComment));
+        m_checkBox2->setEnabled(m_checkBox3->isChecked());
+        m_checkBox1->setEnabled(m_checkBox3->isChecked());
+    } else {
+        // The window-wide settings stay editable; the options belong to a photo.
+        for (MouseUpCheckBox *option : {m_checkBox4, m_checkBox3, m_checkBox2, m_checkBox1}) {
+            option->setEnabled(false);
+            option->setToolTip(NoPhotoHint);
+        }
+    }
 
     // The form's size, grown only where the fonts need more room.
     setFixedSize(sizeHint().expandedTo(QSize(473, 191)));
@@ -173,7 +181,8 @@ void SettingsDialog::Button1Click() {
     settings.NavLayerId = m_edit2->text();
     settings.CommentLayerId = m_edit3->text();
     settings.LinkPathPrefix = m_edit4->text();
-    m_table.at(m_table.CurrentPhoto).Modified = flagText(true);
+    if (m_table.hasCurrentPhoto())
+        m_table.at(m_table.CurrentPhoto).Modified = flagText(true);
     accept();
 }
 

@@ -20,7 +20,12 @@ struct PhotoRecord;
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    // Reads the current photo's options: throws IndexError when no photo is current.
+    // The tool tip of the photo options while no photo is current.
+    static inline const QString NoPhotoHint =
+        QStringLiteral("Параметры снимка можно изменить, когда открыта фотография");
+
+    // Reads the current photo's options; with no photo current they are disabled and only
+    // the window-wide settings can be changed.
     explicit SettingsDialog(PhotoTable &table, QWidget *parent = nullptr);
 
 signals:

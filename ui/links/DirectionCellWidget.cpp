@@ -1,5 +1,6 @@
 #include "DirectionCellWidget.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace pelorin {
@@ -7,12 +8,44 @@ namespace pelorin {
 DirectionCellWidget::DirectionCellWidget(QWidget *parent)
     : PictureWidget(parent) {}
 
-void DirectionCellWidget::paintEvent(QPaintEvent *) {
-    if (picture().isNull())
+void DirectionCellWidget::setDropHint(DropHint hint) {
+    if (hint == m_dropHint)
         return;
+    m_dropHint = hint;
+    update();
+}
+
+void DirectionCellWidget::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), picture());
+    if (!picture().isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), picture());
+    }
+    if (m_dropHint == DropHint::None)
+        return;
+    // The drop target: tinted and framed in the selection colour; a link that the drop
+    // would replace is named over its picture in the colour of a warning.
+    const bool replaces = m_dropHint == DropHint::Replace;
+    QColor frame = replaces ? QColor(0xd9, 0x41, 0x2b) : palette().color(QPalette::Highlight);
+    QColor tint = frame;
+    tint.setAlpha(replaces ? 110 : 70);
+    painter.fillRect(rect(), tint);
+    constexpr int FrameWidth = 3;
+    painter.setPen(QPen(frame, FrameWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    if (replaces) {
+        painter.setPen(Qt::white);
+        QFont bold = font();
+        bold.setBold(true);
+        // The word fits the cell, small as the cell may be.
+        const int room = width() - 2 * FrameWidth;
+        const int natural = QFontMetrics(bold).horizontalAdvance(ReplaceText);
+        if (natural > room && room > 0)
+            bold.setPointSizeF(qMax(5.0, bold.pointSizeF() * room / natural));
+        painter.setFont(bold);
+        painter.drawText(rect(), Qt::AlignCenter, ReplaceText);
+    }
 }
 
 } // namespace pelorin

@@ -157,19 +157,25 @@ bool LinkEditor::eventFilter(QObject *watched, QEvent *event) {
         const QString source = ControlDrag::controlName(drag->mimeData());
         if (source.isEmpty())
             return false;
-        if (ImageAllDragOver(watched, source)) {
+        const bool accepted = ImageAllDragOver(watched, source);
+        if (accepted) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
         } else {
             drag->ignore();
         }
+        showDropTarget(directionOf(watched), accepted);
         return true;
     }
+    case QEvent::DragLeave:
+        showDropTarget(directionOf(watched), false);
+        return false;
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
         const QString source = ControlDrag::controlName(drop->mimeData());
         if (source.isEmpty())
             return false;
+        showDropTarget(directionOf(watched), false);
         ImageAllDragDrop(watched, source);
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
@@ -229,6 +235,17 @@ int LinkEditor::thumbnailOf(const QString &name) const {
     bool ok = false;
     const int index = name.mid(ThumbnailPrefix.size()).toInt(&ok, 10);
     return ok && index >= 0 && index < m_block->count() ? index : -1;
+}
+
+void LinkEditor::showDropTarget(int direction, bool accepted) {
+    if (direction < 0)
+        return;
+    DirectionCellWidget::DropHint hint = DirectionCellWidget::DropHint::None;
+    if (accepted)
+        hint = isOn(m_table.at(m_table.CurrentPhoto).LinkOn[direction])
+                   ? DirectionCellWidget::DropHint::Replace
+                   : DirectionCellWidget::DropHint::Link;
+    m_controls.hrefCells[direction]->setDropHint(hint);
 }
 
 void LinkEditor::frameCell(int direction) {

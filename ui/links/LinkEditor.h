@@ -70,6 +70,9 @@ private:
     // Photo index of a thumbnail named "I<n>", -1 for any other control.
     int thumbnailOf(const QString &name) const;
     void frameCell(int direction);
+    // Marks the cell under a drag as the drop target (a new link or a replaced one), or
+    // clears the mark; nothing for a control that is not a cell.
+    void showDropTarget(int direction, bool accepted);
 
     PhotoTable &m_table;
     Controls m_controls;

@@ -67,7 +67,6 @@ void PhotoSelector::ShowPhotoPreview(int p) {
                 .join(QLatin1Char('\n')));
     else
         m_window.pagePane()->clear();
-    m_window.viewFotoBlockButton()->setEnabled(true);
     m_window.previewFrame()->resize(photoSize);
     m_window.ArrangePanels();
     m_window.ShowLinkAreas(p);

@@ -6,6 +6,7 @@
 #include "DirectionCellWidget.h"
 #include "Error.h"
 #include "FolderBrowserWidget.h"
+#include "LayoutSettings.h"
 #include "LinkAreaLayout.h"
 #include "LinkAreaShape.h"
 #include "LinkEditor.h"
@@ -15,6 +16,7 @@
 #include "PageSaver.h"
 #include "PageTemplates.h"
 #include "PageTextFile.h"
+#include "PhotoBlockCanvas.h"
 #include "PhotoBlockWidget.h"
 #include "PhotoScanRunner.h"
 #include "PhotoSelector.h"
@@ -57,6 +59,8 @@ constexpr int UpperBandHeight = 210;
 constexpr int PreviewWidth = 162;
 constexpr int LinkEditorWidth = 162;
 constexpr int FolderBrowserWidth = 345;
+// The photo block keeps room for this many rows of thumbnails when the preview band grows.
+constexpr int KeptThumbnailRows = 3;
 
 const char *const CellPanelNames[DirectionCount] = {
     "PanelUpLeft", "PanelUp",       "PanelUpRight", "PanelLeft",     "PanelForward",
@@ -92,15 +96,17 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     buildMenu();
     buildToolBar();
 
-    QSplitter *bands = makeSplitter(Qt::Vertical, QStringLiteral("Bands"), 5);
-    bands->addWidget(buildUpperBand());
-    bands->addWidget(buildLowerPane());
-    bands->handle(1)->setObjectName(QStringLiteral("Splitter1"));
-    bands->setStretchFactor(0, 0);
-    bands->setStretchFactor(1, 1);
-    bands->setSizes({UpperBandHeight, InsideSize.height()});
-    connect(bands, &QSplitter::splitterMoved, this, &MainWindow::ArrangePanels);
-    setCentralWidget(bands);
+    m_bands = makeSplitter(Qt::Vertical, QStringLiteral("Bands"), 5);
+    m_bands->addWidget(buildUpperBand());
+    m_bands->addWidget(buildLowerPane());
+    m_bands->handle(1)->setObjectName(QStringLiteral("Splitter1"));
+    m_bands->setStretchFactor(0, 0);
+    m_bands->setStretchFactor(1, 1);
+    m_bands->setSizes({UpperBandHeight, InsideSize.height()});
+    // Only a move by the user is reported; from then on the band keeps the user's height.
+    connect(m_bands, &QSplitter::splitterMoved, this, [this] { m_bandsMovedByUser = true; });
+    connect(m_bands, &QSplitter::splitterMoved, this, &MainWindow::ArrangePanels);
+    setCentralWidget(m_bands);
 
     auto *status = new QStatusBar;
     status->setObjectName(QStringLiteral("StatusBar1"));
@@ -109,11 +115,19 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
 
     buildFileDialogs();
     m_pageSaver = new PageSaver(*this);
+    // A save leaves no photo open.
+    connect(m_pageSaver, &PageSaver::pageSaved, this, &MainWindow::EnableEditCommands);
     buildLinkEditing();
 
     resize(InsideSize);
     if (const QScreen *display = screen())
         move(display->availableGeometry().center() - rect().center());
+    m_bandsMovedByUser = LayoutSettings::restoreLayout(*this).contains(m_bands);
+    // The views of the lower pane tell the window when they come and go.
+    for (QWidget *view : {static_cast<QWidget *>(m_memo1), static_cast<QWidget *>(m_memo2),
+                          static_cast<QWidget *>(m_memo3), static_cast<QWidget *>(m_memo4),
+                          static_cast<QWidget *>(m_browserPanel)})
+        view->installEventFilter(this);
 
     FormCreate(startFolder);
     // Connected after the start folder is set: its scan waits for the dialogs (startUp).
@@ -145,7 +159,16 @@ std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
 
 void MainWindow::FormCreate(const QString &startFolder) {
     m_table.AddBlankRecord();
-    if (!startFolder.isEmpty()) {
+    if (startFolder.isEmpty()) {
+        // Shown, not loaded, as the working directory would be; a folder that cannot be
+        // shown any more leaves the browser where it is.
+        if (const QString last = LayoutSettings::lastFolder(); !last.isEmpty()) {
+            try {
+                m_folderBrowser->setFolder(last);
+            } catch (const Error &) {
+            }
+        }
+    } else {
         try {
             m_folderBrowser->setFolder(startFolder);
             m_loadStartFolder = true;
@@ -174,18 +197,25 @@ void MainWindow::buildMenu() {
             &QAction::triggered, this, &MainWindow::Menu_Open_HTMClick);
     connect(addItem(file, QStringLiteral("Menu_Open_JPG"), QStringLiteral("Открыть рисунок")),
             &QAction::triggered, this, &MainWindow::Menu_Open_JPGClick);
-    connect(addItem(file, QStringLiteral("Menu_Save"), QStringLiteral("Сохранить")),
-            &QAction::triggered, this, &MainWindow::button_SaveClick);
-    connect(addItem(file, QStringLiteral("N4"), QStringLiteral("Сохранить все...")),
-            &QAction::triggered, this, [this] { m_pageSaver->SaveAllPages(); });
+    m_recentFolders = file->addMenu(QStringLiteral("Недавние папки"));
+    m_recentFolders->setObjectName(QStringLiteral("RecentFolders"));
+    fillRecentFolders();
+    m_menuSave = addItem(file, QStringLiteral("Menu_Save"), QStringLiteral("Сохранить"));
+    m_menuSave->setEnabled(false);
+    connect(m_menuSave, &QAction::triggered, this, &MainWindow::button_SaveClick);
+    m_menuSaveAll = addItem(file, QStringLiteral("N4"), QStringLiteral("Сохранить все..."));
+    connect(m_menuSaveAll, &QAction::triggered, this, [this] { m_pageSaver->SaveAllPages(); });
+    // Whether anything is modified changes with every edit; the menu asks when it opens.
+    connect(file, &QMenu::aboutToShow, this, &MainWindow::EnableEditCommands);
     connect(addItem(file, QStringLiteral("RegenerateAllPages"),
                     QStringLiteral("Пересоздать все страницы")),
             &QAction::triggered, this, [this] { m_pageSaver->RegenerateAllPages(); });
     addSeparator(file, QStringLiteral("N3"));
     // The menu item does what the tool button does.
-    connect(
-        addItem(file, QStringLiteral("Menu_View_E_"), QStringLiteral("Предварительный просмотр")),
-        &QAction::triggered, this, &MainWindow::button_ViewEClick);
+    m_menuViewE =
+        addItem(file, QStringLiteral("Menu_View_E_"), QStringLiteral("Предварительный просмотр"));
+    m_menuViewE->setEnabled(false);
+    connect(m_menuViewE, &QAction::triggered, this, &MainWindow::button_ViewEClick);
     addSeparator(file, QStringLiteral("N2"));
     connect(addItem(file, QStringLiteral("Menu_Exit"), QStringLiteral("Выход")),
             &QAction::triggered, this, &MainWindow::Menu_ExitClick);
@@ -233,8 +263,9 @@ void MainWindow::buildToolBar() {
 
     addButton(QStringLiteral("button_CreateFotoBlock"), QStringLiteral("Загрузить фотографии"),
               QStringLiteral("load-photos"), true, &MainWindow::loadFolder);
-    addButton(QStringLiteral("button_GenerationKod"), QStringLiteral("Сгенерировать текст"),
-              QStringLiteral("generate-page"), false, &MainWindow::button_GenerationKodClick);
+    m_buttonGenerate =
+        addButton(QStringLiteral("button_GenerationKod"), QStringLiteral("Сгенерировать текст"),
+                  QStringLiteral("generate-page"), false, &MainWindow::button_GenerationKodClick);
     m_buttonSave = addButton(QStringLiteral("button_Save"), QStringLiteral("Сохранить страницу"),
                              QStringLiteral("save-page"), false, &MainWindow::button_SaveClick);
     addGap(QStringLiteral("ToolButton5"));
@@ -244,15 +275,16 @@ void MainWindow::buildToolBar() {
     addGap(QStringLiteral("ToolButton6"));
     m_buttonViewFotoBlock =
         addButton(QStringLiteral("button_ViewFotoBlock"), QStringLiteral("Показать фотографии"),
-                  QStringLiteral("show-photos"), true, &MainWindow::button_ViewFotoBlockClick);
+                  QStringLiteral("show-photos"), false, &MainWindow::button_ViewFotoBlockClick);
     addButton(QStringLiteral("button_KodNavigator"), QStringLiteral("Показать код навигатора"),
               QStringLiteral("show-navigator"), true, &MainWindow::button_KodNavigatorClick);
     addButton(QStringLiteral("button_KodTop"), QStringLiteral("Показать заголовок"),
               QStringLiteral("show-head"), true, &MainWindow::button_KodTopClick);
     addButton(QStringLiteral("button_KodDown"), QStringLiteral("Показать окончание"),
               QStringLiteral("show-tail"), true, &MainWindow::button_KodDownClick);
-    addButton(QStringLiteral("button_Kod"), QStringLiteral("Показать сгенерированный текст"),
-              QStringLiteral("show-page"), false, &MainWindow::button_KodClick);
+    m_buttonKod =
+        addButton(QStringLiteral("button_Kod"), QStringLiteral("Показать сгенерированный текст"),
+                  QStringLiteral("show-page"), false, &MainWindow::button_KodClick);
     addGap(QStringLiteral("ToolButton12"));
 
     m_speedButton2 = new StretchToggleButton;
@@ -423,8 +455,12 @@ void MainWindow::ReloadFolder() {
         HideLinkAreas();
         m_browserPanel->hide();
         previewImage()->raise();
-        m_buttonViewFotoBlock->setEnabled(false);
         m_table.CurrentPhoto = -1;
+        EnableEditCommands();
+        if (!m_workFolder.isEmpty()) {
+            LayoutSettings::addRecentFolder(m_workFolder);
+            fillRecentFolders();
+        }
     });
     BuildPhotoBlock();
 }
@@ -461,13 +497,24 @@ void MainWindow::showEvent(QShowEvent *event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-    if (m_pageSaver->CloseWorkspace())
-        event->accept();
-    else
+    if (!m_pageSaver->CloseWorkspace()) {
         event->ignore();
+        return;
+    }
+    LayoutSettings::saveLayout(*this, m_bandsMovedByUser ? nullptr : m_bands);
+    event->accept();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    // Whatever shows or hides a view (a save, a selection, a preview), the command that
+    // brings the photo block back follows.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        EnableEditCommands();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::ArrangePanels() {
+    fitPreviewBand();
     // Both boxes start 2 pixels in and end 2 pixels before the panel's edge, so that their
     // right border is not cut off.
     const int boxWidth = m_panel10->width() - 4;
@@ -517,7 +564,9 @@ void MainWindow::ApplyBorderColor(bool inverted) {
 }
 
 void MainWindow::UpdatePreviewCommand(int photo) {
-    m_buttonViewE->setEnabled(isOn(m_table.at(photo).HasPage));
+    const bool hasPage = isOn(m_table.at(photo).HasPage);
+    m_buttonViewE->setEnabled(hasPage);
+    m_menuViewE->setEnabled(hasPage);
 }
 
 void MainWindow::GeneratePage(int photo) {
@@ -541,12 +590,68 @@ QSize MainWindow::previewSizeOf(int photo) const {
     return m_photoBlock->photoSize(photo) - QSize(bevels, bevels);
 }
 
+bool MainWindow::hasOpenPhoto() const {
+    // Before a folder is loaded the current photo is the blank record, which has no photo.
+    return m_table.hasCurrentPhoto() && m_table.CurrentPhoto < m_photoBlock->count();
+}
+
 void MainWindow::EnableEditCommands() {
-    m_buttonSave->setEnabled(true);
-    for (const char *name : {"button_GenerationKod", "button_Kod"})
-        findChild<QToolButton *>(QLatin1String(name))->setEnabled(true);
-    m_speedButton2->setEnabled(true);
-    m_speedButton1->setEnabled(true);
+    const bool open = hasOpenPhoto();
+    for (QWidget *command :
+         {static_cast<QWidget *>(m_buttonSave), static_cast<QWidget *>(m_buttonGenerate),
+          static_cast<QWidget *>(m_buttonKod), static_cast<QWidget *>(m_speedButton2),
+          static_cast<QWidget *>(m_speedButton1)})
+        command->setEnabled(open);
+    m_menuSave->setEnabled(open);
+    if (open) {
+        UpdatePreviewCommand(m_table.CurrentPhoto);
+    } else {
+        m_buttonViewE->setEnabled(false);
+        m_menuViewE->setEnabled(false);
+    }
+    m_menuSaveAll->setEnabled(m_pageSaver->hasUnsavedWork());
+    bool otherView = !m_browserPanel->isHidden();
+    for (const QPlainTextEdit *pane : {m_memo1, m_memo2, m_memo3, m_memo4})
+        otherView = otherView || !pane->isHidden();
+    m_buttonViewFotoBlock->setEnabled(otherView);
+}
+
+void MainWindow::fitPreviewBand() {
+    if (m_bandsMovedByUser || !hasOpenPhoto())
+        return;
+    const int keptBelow =
+        KeptThumbnailRows * PhotoBlockCanvas::CellHeight + m_photoBlock->frameWidth() * 2;
+    const int room = m_bands->height() - m_bands->handleWidth() - keptBelow;
+    const int wanted = qMin(m_previewFrame->height(), room);
+    // Never below the start-up height: the band only takes height the window gained.
+    const int upper = qMax(UpperBandHeight, wanted);
+    const QList<int> sizes = m_bands->sizes();
+    if (sizes.value(0) != upper)
+        m_bands->setSizes({upper, m_bands->height() - m_bands->handleWidth() - upper});
+}
+
+void MainWindow::fillRecentFolders() {
+    m_recentFolders->clear();
+    const QStringList folders = LayoutSettings::recentFolders();
+    for (int i = 0; i < folders.size(); ++i) {
+        const QString &folder = folders.at(i);
+        QAction *item = m_recentFolders->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(folder)));
+        item->setObjectName(QStringLiteral("RecentFolder%1").arg(i + 1));
+        item->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
+        connect(item, &QAction::triggered, this, [this, folder] { openRecentFolder(folder); });
+    }
+    m_recentFolders->setEnabled(!folders.isEmpty());
+}
+
+void MainWindow::openRecentFolder(const QString &folder) {
+    try {
+        // Loads it as a choice in the folder browser does, asking first about unsaved work.
+        m_folderBrowser->setFolder(folder);
+    } catch (const Error &) {
+        statusBar()->showMessage(QStringLiteral("Папки %1 больше нет").arg(folder));
+        fillRecentFolders();
+    }
 }
 
 void MainWindow::closePhoto() {
@@ -681,7 +786,7 @@ void MainWindow::N5Click() {
                 &QWidget::setEnabled);
         dialog.exec();
     } catch (const Error &) {
-        // No current photo: the dialog has no options to show, and stays closed.
+        // A current photo outside the table: the dialog has no options to show.
     }
 }
 

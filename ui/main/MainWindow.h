@@ -8,6 +8,7 @@
 
 class QFileDialog;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QToolButton;
@@ -84,6 +85,8 @@ public:
     // The displayed preview size of a photo: its own pixel size less the frame's bevel,
     // whichever photo the preview shows.
     QSize previewSizeOf(int photo) const;
+    // Enables the commands that can act now and disables the others: those on the open
+    // photo, the preview of its page, saving all, and bringing the photo block back.
     void EnableEditCommands();
     // The state with no photo open, as a save leaves it: no current photo, empty direction
     // cells, preview and page pane, the comment box's placeholder, the text panes hidden,
@@ -120,6 +123,7 @@ public:
     void N6Click();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     // FormClose: unsaved work is offered for saving first; Cancel keeps the window open.
@@ -139,6 +143,13 @@ private:
     void connectWorkspace();
 
     void showTextPane(QPlainTextEdit *pane);
+    // A photo is open for editing: current, and one of the loaded folder.
+    bool hasOpenPhoto() const;
+    // Gives the preview band the height the open photo needs, up to what leaves the photo
+    // block three rows of thumbnails, until the user moves the band's splitter.
+    void fitPreviewBand();
+    void fillRecentFolders();
+    void openRecentFolder(const QString &folder);
     void toggleStretch(StretchToggleButton *button, QString PhotoRecord::*flag);
     void openFolderOf(QFileDialog *dialog);
 
@@ -152,6 +163,14 @@ private:
     std::array<DirectionCellWidget *, DirectionCount> m_hrefCells{};
     std::array<LinkAreaShape *, DirectionCount> m_areaShapes{};
 
+    QSplitter *m_bands = nullptr;
+    bool m_bandsMovedByUser = false;
+    QMenu *m_recentFolders = nullptr;
+    QAction *m_menuSave = nullptr;
+    QAction *m_menuSaveAll = nullptr;
+    QAction *m_menuViewE = nullptr;
+    QToolButton *m_buttonGenerate = nullptr;
+    QToolButton *m_buttonKod = nullptr;
     QToolButton *m_buttonSave = nullptr;
     QToolButton *m_buttonViewE = nullptr;
     QToolButton *m_buttonViewFotoBlock = nullptr;

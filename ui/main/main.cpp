@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstring>
 
@@ -22,6 +23,7 @@ void describe(QCommandLineParser &arguments) {
         QStringLiteral("Pelorin составляет фотопрогулки: связанные страницы HTML для папки "
                        "фотографий JPEG."));
     arguments.addHelpOption();
+    arguments.addVersionOption();
     arguments.addOption(RegenerateOption);
     arguments.addPositionalArgument(QStringLiteral("папка"),
                                     QStringLiteral("Папка, которую открыть (по умолчанию — "
@@ -54,14 +56,15 @@ int regenerate(const QString &folder) {
     }
 }
 
-// The batch run and the help text need no display.
+// The batch run, the help and the version need no display.
 bool needsNoWindow(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         const char *argument = argv[i];
         if (std::strcmp(argument, "--regenerate") == 0 ||
             std::strncmp(argument, "--regenerate=", 13) == 0 ||
             std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 ||
-            std::strcmp(argument, "--help-all") == 0)
+            std::strcmp(argument, "--help-all") == 0 || std::strcmp(argument, "--version") == 0 ||
+            std::strcmp(argument, "-v") == 0)
             return true;
     }
     return false;
@@ -70,6 +73,12 @@ bool needsNoWindow(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // The name and version --version prints; the name also places the settings file
+    // (~/.config/pelorin/pelorin.conf) and ties the window to its desktop entry.
+    QCoreApplication::setOrganizationName(QStringLiteral("pelorin"));
+    QCoreApplication::setApplicationName(QStringLiteral("pelorin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELORIN_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(PELORIN_APP_ID));
     // Told apart before any window system starts.
     if (needsNoWindow(argc, argv)) {
         QCoreApplication app(argc, argv);
