@@ -102,7 +102,7 @@ SettingsDialog::SettingsDialog(PhotoTable &table, QWidget *parent)
         m_checkBox1->setEnabled(m_checkBox3->isChecked());
     } else {
         // The window-wide settings stay editable; the options belong to a photo.
-        for (MouseUpCheckBox *option : {m_checkBox4, m_checkBox3, m_checkBox2, m_checkBox1}) {
+        for (QCheckBox *option : {m_checkBox4, m_checkBox3, m_checkBox2, m_checkBox1}) {
             option->setEnabled(false);
             option->setToolTip(NoPhotoHint);
         }
