@@ -33,17 +33,8 @@ void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
         ThumbnailBatchDecoder(paths).run(
             [&](int index, DecodedPhoto &&thumbnail) {
                 addRecord(index);
-                const QString &photo = photoFiles.at(index);
-                const int pages = pagesByBaseName.value(pageBaseName(photo));
-                if (pages > 0)
-                    table.at(index).HasPage = flagText(true);
-                for (int i = 0; i < pages; ++i) {
-                    try {
-                        PageDataBlock::ReadPageData(folder, photo, index, table);
-                    } catch (const Error &) {
-                        // A page without readable data keeps what was read before the fault.
-                    }
-                }
+                pairWithPages(folder, index,
+                              pagesByBaseName.value(pageBaseName(photoFiles.at(index))), table);
                 photoReady(index, std::move(thumbnail));
                 ++delivered;
             },
@@ -54,6 +45,19 @@ void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
         if (table.count() == delivered)
             addRecord(delivered);
         throw;
+    }
+}
+
+void PhotoScanner::pairWithPages(const QString &folder, int index, int pages, PhotoTable &table) {
+    if (pages > 0)
+        table.at(index).HasPage = flagText(true);
+    const QString photo = table.at(index).PhotoFile;
+    for (int i = 0; i < pages; ++i) {
+        try {
+            PageDataBlock::ReadPageData(folder, photo, index, table);
+        } catch (const Error &) {
+            // A page without readable data keeps what was read before the fault.
+        }
     }
 }
 

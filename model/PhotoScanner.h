@@ -25,6 +25,11 @@ public:
     static void scan(const QString &folder, const QStringList &photoFiles,
                      const QStringList &pageFiles, PhotoTable &table, const PhotoReady &photoReady,
                      const ThumbnailBatchDecoder::Progress &progress = {});
+
+    // Pairs record index of table, whose PhotoFile is set, with the pages listed under its
+    // page base name: pages is how many there are (pageCountsByBaseName). With any, sets
+    // HasPage "1" and reads the page's data block once per entry, ignoring its errors.
+    static void pairWithPages(const QString &folder, int index, int pages, PhotoTable &table);
 };
 
 } // namespace pelorin
