@@ -92,6 +92,13 @@ void WalkToolsTest::badgesAndCheckViewFollowTheTable() {
     // The photo block hides the view again.
     toolButton(*window, "button_ViewFotoBlock")->click();
     QVERIFY(!view->isVisible());
+    QVERIFY(block->isVisible());
+    // Also when no photo is current, through the menu.
+    action(*window, "Menu_View_WalkCheck")->trigger();
+    window->photoTable().CurrentPhoto = -1;
+    action(*window, "Menu_View_Photos")->trigger();
+    QVERIFY(!view->isVisible());
+    QVERIFY(block->isVisible());
 }
 
 void WalkToolsTest::returnLinkAfterADrop() {

@@ -96,6 +96,14 @@ void WalkTools::buildMenus() {
 
     auto *view = new QMenu(QStringLiteral("Вид"), bar);
     view->setObjectName(QStringLiteral("Menu_View"));
+    // The way back to the photo block, also while no photo is current and its tool button
+    // is disabled.
+    QAction *photos = view->addAction(QStringLiteral("Фотографии"));
+    photos->setObjectName(QStringLiteral("Menu_View_Photos"));
+    connect(photos, &QAction::triggered, this, [this] {
+        m_checkView->hide();
+        m_mapView->hide();
+    });
     QAction *check = view->addAction(QStringLiteral("Проверка прогулки"));
     check->setObjectName(QStringLiteral("Menu_View_WalkCheck"));
     connect(check, &QAction::triggered, this, &WalkTools::showCheckView);

@@ -4,6 +4,7 @@
 #include "PhotoTable.h"
 #include "WalkBadgePainter.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
 #include <QToolButton>
@@ -109,7 +110,13 @@ void WalkCheckWidget::showFindings(const PhotoTable &table,
             const int direction = finding.direction;
             connect(button, &QToolButton::clicked, this,
                     [this, photo, direction] { emit returnLinkRequested(photo, direction); });
-            setItemWidget(item, CommandColumn, button);
+            // Held at the left of its column, next to the line it acts on.
+            auto *cell = new QWidget;
+            auto *row = new QHBoxLayout(cell);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(button);
+            row->addStretch();
+            setItemWidget(item, CommandColumn, cell);
         }
     }
     for (int kind = 0; kind < WalkFinding::KindCount; ++kind) {

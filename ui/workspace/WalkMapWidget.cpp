@@ -29,6 +29,7 @@ namespace {
 
 const QColor LinkColor(0x40, 0x40, 0x40);
 const QColor CurrentColor(0x10, 0x60, 0xe0);
+constexpr int LabelHeight = 16;
 
 // The photos of the map, each a thumbnail with its name below, drawn by one item: a walk of
 // a thousand photos builds and draws quickly. Names are left out where the map is drawn
@@ -73,7 +74,7 @@ private:
     static QRectF cellOf(const Photo &photo) {
         return QRectF(photo.topLeft.x() - LabelMargin, photo.topLeft.y(),
                       WalkMapWidget::ThumbnailWidth + 2 * LabelMargin,
-                      WalkMapWidget::ThumbnailHeight + 16);
+                      WalkMapWidget::ThumbnailHeight + LabelHeight);
     }
 
     std::vector<Photo> m_photos;
@@ -101,7 +102,8 @@ void addArrow(QPainterPath &path, QPointF a, QPointF b) {
 QPointF rimPoint(QPointF centre, QPointF towards) {
     const QPointF v = towards - centre;
     const double halfW = WalkMapWidget::ThumbnailWidth / 2.0 + 3;
-    const double halfH = WalkMapWidget::ThumbnailHeight / 2.0 + 3;
+    // Southwards the photo's name lies below the thumbnail: the line stops above it.
+    const double halfH = WalkMapWidget::ThumbnailHeight / 2.0 + (v.y() > 0 ? LabelHeight : 3);
     const double scale = std::min(v.x() != 0 ? halfW / std::abs(v.x()) : 1e9,
                                   v.y() != 0 ? halfH / std::abs(v.y()) : 1e9);
     return centre + v * std::min(scale, 1.0);
@@ -258,7 +260,40 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
         heading->setPos(m_centres[size_t(firstApart - layout.apart.begin())] -
                         QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0 + 16));
     }
+    addLegend(labelFont);
     map->setSceneRect(map->itemsBoundingRect().adjusted(-20, -20, 20, 20));
+}
+
+void WalkMapWidget::addLegend(const QFont &font) {
+    // Above the map's top-left corner, so that a saved map explains itself.
+    QGraphicsScene *map = scene();
+    const QRectF bounds = map->itemsBoundingRect();
+    QPointF at = bounds.topLeft() - QPointF(0, 30);
+    const auto entry = [&](const QPen &pen, const QString &text, bool cross) {
+        QPainterPath mark;
+        addArrow(mark, at + QPointF(0, 6), at + QPointF(26, 6));
+        if (cross) {
+            mark.moveTo(at + QPointF(22, 2));
+            mark.lineTo(at + QPointF(30, 10));
+            mark.moveTo(at + QPointF(22, 10));
+            mark.lineTo(at + QPointF(30, 2));
+        }
+        map->addPath(mark, pen);
+        QGraphicsSimpleTextItem *label = map->addSimpleText(text, font);
+        label->setPos(at + QPointF(36, -1));
+        at.rx() += 36 + label->boundingRect().width() + 18;
+    };
+    entry(QPen(LinkColor, 1.4), QStringLiteral("ссылка"), false);
+    entry(QPen(WalkBadgePainter::color(WalkFinding::OneWay), 2.2), QStringLiteral("односторонняя"),
+          false);
+    entry(QPen(WalkBadgePainter::color(WalkFinding::Stale), 2.2, Qt::DashLine),
+          QStringLiteral("устаревшая"), false);
+    entry(QPen(WalkBadgePainter::color(WalkFinding::Broken), 2.2),
+          QStringLiteral("на несуществующую страницу"), true);
+    map->addRect(QRectF(at + QPointF(0, -2), QSizeF(22, 16)),
+                 QPen(WalkBadgePainter::color(WalkFinding::Unreachable), 2, Qt::DashLine));
+    map->addSimpleText(QStringLiteral("недостижимая фотография"), font)
+        ->setPos(at + QPointF(30, -1));
 }
 
 int WalkMapWidget::photoAt(QPointF scenePos) const {

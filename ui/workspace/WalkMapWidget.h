@@ -54,6 +54,8 @@ protected:
 private:
     const QPixmap &thumbnail(int photo);
     QRectF pictureRect() const;
+    // What the colours of the arrows and frames mean.
+    void addLegend(const QFont &font);
 
     ThumbnailSource m_source;
     std::vector<QPixmap> m_thumbnails; // by photo index; null until first drawn
