@@ -82,6 +82,9 @@ std::vector<WalkFinding> WalkChecker::check(const PhotoTable &table, int start) 
     };
     for (int n = 0; n < count; ++n) {
         const PhotoRecord &record = table.at(n);
+        // The blank record the window holds before any folder is loaded is no photo.
+        if (record.PhotoFile.isEmpty())
+            continue;
         const bool hasPage = isOn(record.HasPage);
         for (int d = 0; d < DirectionCount; ++d) {
             if (!isOn(record.LinkOn[d]))

@@ -15,6 +15,7 @@ class WalkCheckerTest : public QObject {
 private slots:
     void findings_data();
     void findings();
+    void blankRecordIsNoPhoto();
     void oppositeDirections();
     void returnLink_data();
     void returnLink();
@@ -69,6 +70,13 @@ void WalkCheckerTest::findings() {
     QFETCH(QStringList, expected);
     const PhotoTable table = walkTable(photos, links);
     QCOMPARE(WalkReportWriter::lines(table, WalkChecker::check(table, start)), expected);
+}
+
+void WalkCheckerTest::blankRecordIsNoPhoto() {
+    // What the window holds before any folder is loaded.
+    PhotoTable table;
+    table.AddBlankRecord();
+    QVERIFY(WalkChecker::check(table).empty());
 }
 
 void WalkCheckerTest::oppositeDirections() {

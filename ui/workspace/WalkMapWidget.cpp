@@ -160,6 +160,7 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     m_centres.assign(size_t(table.count()), QPointF());
     m_photoByCell.clear();
     m_names.clear();
+    // Nothing before a folder is loaded: the window's blank record is no photo.
     if (table.count() == 0 || (table.count() == 1 && table.at(0).PhotoFile.isEmpty())) {
         map->setSceneRect(QRectF());
         return;
