@@ -82,6 +82,28 @@ private:
     QRectF m_bounds;
 };
 
+// Lines of the map, thousands of arrows in one path. Qt would find its bounds and shape by
+// stroking the whole path, which costs more than drawing it; its control points bound it,
+// and the map is clicked on its photos only.
+class MapLinesItem : public QGraphicsPathItem {
+public:
+    MapLinesItem(const QPainterPath &path, const QPen &pen)
+        : QGraphicsPathItem(path) {
+        setPen(pen);
+        const double margin = pen.widthF();
+        m_bounds = path.controlPointRect().adjusted(-margin, -margin, margin, margin);
+    }
+    QRectF boundingRect() const override { return m_bounds; }
+    QPainterPath shape() const override { return QPainterPath(); }
+
+private:
+    QRectF m_bounds;
+};
+
+void addLines(QGraphicsScene *map, const QPainterPath &path, const QPen &pen) {
+    map->addItem(new MapLinesItem(path, pen));
+}
+
 quint64 cellKey(int x, int y) {
     return (quint64(quint32(x)) << 32) | quint32(y);
 }
@@ -220,10 +242,10 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
             addArrow(path, rimPoint(from, to) + normal, rimPoint(to, from) + normal);
         }
     }
-    map->addPath(links, QPen(LinkColor, 1.4));
-    map->addPath(oneWayLinks, QPen(WalkBadgePainter::color(WalkFinding::OneWay), 2.2));
-    map->addPath(staleLinks, QPen(WalkBadgePainter::color(WalkFinding::Stale), 2.2, Qt::DashLine));
-    map->addPath(brokenLinks, QPen(WalkBadgePainter::color(WalkFinding::Broken), 2.2));
+    addLines(map, links, QPen(LinkColor, 1.4));
+    addLines(map, oneWayLinks, QPen(WalkBadgePainter::color(WalkFinding::OneWay), 2.2));
+    addLines(map, staleLinks, QPen(WalkBadgePainter::color(WalkFinding::Stale), 2.2, Qt::DashLine));
+    addLines(map, brokenLinks, QPen(WalkBadgePainter::color(WalkFinding::Broken), 2.2));
 
     QFont labelFont = font();
     labelFont.setPixelSize(10);
@@ -251,9 +273,9 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
         }
     }
     map->addItem(new MapPhotosItem(std::move(photos), labelFont));
-    map->addPath(frames, QPen(QColor(0x80, 0x80, 0x80), 1));
-    map->addPath(unreachableFrames,
-                 QPen(WalkBadgePainter::color(WalkFinding::Unreachable), 2, Qt::DashLine));
+    addLines(map, frames, QPen(QColor(0x80, 0x80, 0x80), 1));
+    addLines(map, unreachableFrames,
+             QPen(WalkBadgePainter::color(WalkFinding::Unreachable), 2, Qt::DashLine));
     const auto firstApart = std::find(layout.apart.begin(), layout.apart.end(), true);
     if (firstApart != layout.apart.end()) {
         QGraphicsSimpleTextItem *heading =
@@ -279,7 +301,7 @@ void WalkMapWidget::addLegend(const QFont &font) {
             mark.moveTo(at + QPointF(22, 10));
             mark.lineTo(at + QPointF(30, 2));
         }
-        map->addPath(mark, pen);
+        addLines(map, mark, pen);
         QGraphicsSimpleTextItem *label = map->addSimpleText(text, font);
         label->setPos(at + QPointF(36, -1));
         at.rx() += 36 + label->boundingRect().width() + 18;
