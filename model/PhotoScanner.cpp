@@ -32,16 +32,7 @@ void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
         table.AddBlankRecord();
         const QString &photo = photoFiles.at(index);
         table.at(index).PhotoFile = photo;
-        const int pages = pagesByBaseName.value(pageBaseName(photo));
-        if (pages > 0)
-            table.at(index).HasPage = flagText(true);
-        for (int i = 0; i < pages; ++i) {
-            try {
-                PageDataBlock::ReadPageData(folder, photo, index, table);
-            } catch (const Error &) {
-                // A page without readable data keeps what was read before the fault.
-            }
-        }
+        pairWithPages(folder, index, pagesByBaseName.value(pageBaseName(photo)), table);
     };
     QStringList refusals;
     ThumbnailBatchDecoder decoder(paths);
@@ -64,6 +55,19 @@ void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
                             .arg(refusals.size())
                             .arg(photoFiles.size())
                             .arg(refusals.join(QLatin1Char('\n'))));
+}
+
+void PhotoScanner::pairWithPages(const QString &folder, int index, int pages, PhotoTable &table) {
+    if (pages > 0)
+        table.at(index).HasPage = flagText(true);
+    const QString photo = table.at(index).PhotoFile;
+    for (int i = 0; i < pages; ++i) {
+        try {
+            PageDataBlock::ReadPageData(folder, photo, index, table);
+        } catch (const Error &) {
+            // A page without readable data keeps what was read before the fault.
+        }
+    }
 }
 
 } // namespace pelorin

@@ -30,6 +30,11 @@ public:
                      const ThumbnailBatchDecoder::Progress &progress = {},
                      const PhotoRefused &photoRefused = {},
                      const ThumbnailBatchDecoder::Decode &decode = {});
+
+    // Pairs record index of table, whose PhotoFile is set, with the pages listed under its
+    // page base name: pages is how many there are (pageCountsByBaseName). With any, sets
+    // HasPage "1" and reads the page's data block once per entry, ignoring its errors.
+    static void pairWithPages(const QString &folder, int index, int pages, PhotoTable &table);
 };
 
 } // namespace pelorin

@@ -12,6 +12,8 @@ struct WindowSettings {
     QString CommentLayerId = QStringLiteral("id_Text_comment");
     QString LinkPathPrefix;
     int BorderColorIndex = 0;
+    // Every drop also links the target back in the opposite direction.
+    bool AlwaysAddReturnLinks = false;
 
     bool operator==(const WindowSettings &) const = default;
 };

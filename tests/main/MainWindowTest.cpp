@@ -196,7 +196,7 @@ void MainWindowTest::menuCaptions() {
     QStringList bar;
     for (const QAction *action : window->menuBar()->actions())
         bar << action->text();
-    QCOMPARE(bar, QStringList({"Файл", "Настройка", "?"}));
+    QCOMPARE(bar, QStringList({"Файл", "Правка", "Вид", "Настройка", "?"}));
 
     const auto *file = window->findChild<QMenu *>(QStringLiteral("N1"));
     QVERIFY(file);

@@ -108,6 +108,14 @@ SettingsDialog::SettingsDialog(PhotoTable &table, QWidget *parent)
         }
     }
 
+    // Window-wide, applied at once; not a change of the photo.
+    auto *returnLinks = new QCheckBox(QStringLiteral("Всегда добавлять обратные ссылки"), this);
+    returnLinks->setObjectName(QStringLiteral("CheckBoxReturnLinks"));
+    returnLinks->setChecked(settings.AlwaysAddReturnLinks);
+    connect(returnLinks, &QCheckBox::toggled, this,
+            [this](bool on) { m_table.settings().AlwaysAddReturnLinks = on; });
+    layout->addWidget(returnLinks, 4, 0, 1, 2);
+
     // The form's size, grown only where the fonts need more room.
     setFixedSize(sizeHint().expandedTo(QSize(473, 191)));
 }

@@ -99,6 +99,7 @@ void LinkEditor::ImageAllDragDrop(QObject *sender, const QString &source) {
     record.Modified = flagText(true);
     record.LinkPhoto[d] = QString::number(t);
     record.LinkPage[d] = pageFileName(targetFile);
+    emit linkDropped(photo, d, t);
 }
 
 void LinkEditor::SetLinkOn(int photo, int direction, const QString &value) {

@@ -57,6 +57,8 @@ public:
 
 signals:
     void linksChanged(int photo);
+    // A drop has linked direction of photo to target; the record holds the whole link.
+    void linkDropped(int photo, int direction, int target);
     void dragStarted(const QString &source);
 
 protected:

@@ -25,6 +25,7 @@
 #include "SettingsDialog.h"
 #include "StretchToggleButton.h"
 #include "TextFlag.h"
+#include "WalkTools.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -132,6 +133,7 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     FormCreate(startFolder);
     // Connected after the start folder is set: its scan waits for the dialogs (startUp).
     connectWorkspace();
+    m_walkTools = new WalkTools(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -466,6 +468,7 @@ void MainWindow::ReloadFolder() {
 }
 
 void MainWindow::BuildPhotoBlock() {
+    const auto rebuilt = qScopeGuard([this] { emit workspaceRebuilt(); });
     m_folderBrowser->rereadPages();
     ClearWorkspace();
     m_workFolder = m_folderBrowser->currentFolder();
@@ -666,7 +669,24 @@ void MainWindow::closePhoto() {
     m_table.CurrentPhoto = -1;
 }
 
+void MainWindow::addLowerPaneView(QWidget *view) {
+    auto *stack = static_cast<QGridLayout *>(m_photoBlock->parentWidget()->layout());
+    stack->addWidget(view, 0, 0);
+    view->hide();
+    m_lowerPaneViews.push_back(view);
+}
+
+void MainWindow::showLowerPaneView(QWidget *view) {
+    for (QPlainTextEdit *pane : {m_memo1, m_memo2, m_memo3, m_memo4})
+        pane->hide();
+    for (QWidget *each : m_lowerPaneViews)
+        each->setVisible(each == view);
+    view->raise();
+}
+
 void MainWindow::showTextPane(QPlainTextEdit *pane) {
+    for (QWidget *view : m_lowerPaneViews)
+        view->hide();
     pane->raise();
     for (QPlainTextEdit *each : {m_memo1, m_memo2, m_memo3, m_memo4})
         each->setVisible(each == pane);
@@ -706,6 +726,8 @@ void MainWindow::button_ViewFotoBlockClick() {
     m_browserPanel->hide();
     for (QPlainTextEdit *pane : {m_memo1, m_memo2, m_memo3, m_memo4})
         pane->hide();
+    for (QWidget *view : m_lowerPaneViews)
+        view->hide();
     if (m_table.hasCurrentPhoto()) {
         ShowLinkAreas(m_table.CurrentPhoto);
         UpdatePreviewCommand(m_table.CurrentPhoto);

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QFileDialog;
 class QLineEdit;
@@ -26,6 +27,7 @@ class PhotoBlockWidget;
 class PreviewFrameWidget;
 class PreviewImageWidget;
 class StretchToggleButton;
+class WalkTools;
 
 // The main window TForm1: tool bar, menu, the upper band (preview with its link areas, link
 // grid, folder browser), the lower pane (photo block and four text panes) and the status
@@ -93,6 +95,12 @@ public:
     // no link areas, button_Save disabled.
     void closePhoto();
 
+    // Further views of the lower pane: shown one at a time like the text panes, hidden
+    // whenever a text pane or the photo block is shown.
+    void addLowerPaneView(QWidget *view);
+    void showLowerPaneView(QWidget *view);
+    WalkTools *walkTools() const { return m_walkTools; }
+
     // What the user asks for with a change of folder, the load command or an open
     // command: loads the folder the browser shows.
     void loadFolder();
@@ -121,6 +129,11 @@ public:
     void Menu_ExitClick();
     void N5Click();
     void N6Click();
+
+signals:
+    // The photo table was emptied and filled again from a folder (also when the scan
+    // stopped at a photo it could not decode).
+    void workspaceRebuilt();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -196,6 +209,8 @@ private:
     QFileDialog *m_openPictureDialog1 = nullptr;
 
     LinkEditor *m_linkEditor = nullptr;
+    std::vector<QWidget *> m_lowerPaneViews;
+    WalkTools *m_walkTools = nullptr;
 };
 
 } // namespace pelorin

@@ -1,5 +1,7 @@
 #include "PhotoBlockCanvas.h"
 
+#include "WalkBadgePainter.h"
+
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -29,8 +31,14 @@ void PhotoBlockCanvas::setMarked(int index, bool marked) {
     update(cellRect(index));
 }
 
+void PhotoBlockCanvas::setBadges(std::vector<unsigned> badges) {
+    m_badges = std::move(badges);
+    update();
+}
+
 void PhotoBlockCanvas::clear() {
     m_thumbnails.clear();
+    m_badges.clear();
     updateHeight();
     update();
 }
@@ -64,8 +72,11 @@ bool PhotoBlockCanvas::event(QEvent *event) {
             QToolTip::hideText();
             event->ignore();
         } else {
-            QToolTip::showText(help->globalPos(), thumbnail(index).fileName, this,
-                               imageRect(index));
+            const QString legend = WalkBadgePainter::legend(badges(index));
+            QToolTip::showText(help->globalPos(),
+                               legend.isEmpty() ? thumbnail(index).fileName
+                                                : thumbnail(index).fileName + '\n' + legend,
+                               this, imageRect(index));
         }
         return true;
     }
@@ -97,6 +108,7 @@ void PhotoBlockCanvas::paintCell(QPainter &painter, int index) const {
         painter.restore();
     }
     painter.drawImage(imageRect(index), entry.image);
+    WalkBadgePainter::paint(painter, imageRect(index), badges(index));
 }
 
 void PhotoBlockCanvas::mousePressEvent(QMouseEvent *event) {

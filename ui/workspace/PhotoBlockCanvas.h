@@ -31,6 +31,11 @@ public:
     void append(Thumbnail thumbnail);
     void setMarked(int index, bool marked);
     void clear();
+    // The walk check's kinds per photo, one bit per kind, drawn as badges; by photo index.
+    void setBadges(std::vector<unsigned> badges);
+    unsigned badges(int index) const {
+        return size_t(index) < m_badges.size() ? m_badges[size_t(index)] : 0u;
+    }
     int count() const { return static_cast<int>(m_thumbnails.size()); }
     // index must lie in 0..count()-1.
     const Thumbnail &thumbnail(int index) const { return m_thumbnails[size_t(index)]; }
@@ -61,6 +66,7 @@ private:
     void updateHeight();
 
     std::vector<Thumbnail> m_thumbnails;
+    std::vector<unsigned> m_badges;
     int m_pressedIndex = -1; // thumbnail under the last press, until it moves or is released
 };
 

@@ -40,6 +40,15 @@ void PhotoBlockWidget::clear() {
     m_cacheWriter.cancel();
 }
 
+void PhotoBlockWidget::setBadges(std::vector<unsigned> badges) {
+    m_canvas->setBadges(std::move(badges));
+}
+
+unsigned PhotoBlockWidget::badges(int index) const {
+    checkIndex(index);
+    return m_canvas->badges(index);
+}
+
 int PhotoBlockWidget::count() const {
     return m_canvas->count();
 }

@@ -28,6 +28,9 @@ public:
     void showMark(int index);
     // Removes every thumbnail, and drops the photos still waiting for the cache writer.
     void clear();
+    // The badges of the walk check, one bit per kind of finding, by photo index.
+    void setBadges(std::vector<unsigned> badges);
+    unsigned badges(int index) const;
 
     int count() const;
     bool isMarkShown(int index) const;

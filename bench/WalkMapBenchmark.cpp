@@ -1,0 +1,126 @@
+// Times checking, laying out and drawing the map of a large walk. Not a test: run it by
+// hand on an otherwise idle machine (see README.md).
+
+#include "PageNames.h"
+#include "PhotoTable.h"
+#include "WalkChecker.h"
+#include "WalkMapLayout.h"
+#include "WalkMapWidget.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace pelorin;
+
+namespace {
+
+// A walk over a grid of photos, 40 to a row: each links to its neighbours east, west,
+// north and south and forward to the photo two rows on; every seventh east link has no
+// way back, and every hundredth photo leads to a page that is gone.
+PhotoTable gridWalk(int photos) {
+    constexpr int Columns = 40;
+    PhotoTable table;
+    for (int n = 0; n < photos; ++n) {
+        table.AddBlankRecord();
+        table.at(n).PhotoFile = QStringLiteral("IMG_%1.jpg").arg(n, 4, 10, QLatin1Char('0'));
+        table.at(n).HasPage = QStringLiteral("1");
+    }
+    const auto link = [&table](int from, int direction, int to) {
+        PhotoRecord &record = table.at(from);
+        record.LinkOn[direction] = QStringLiteral("1");
+        record.LinkPhoto[direction] = QString::number(to);
+        record.LinkPage[direction] = pageFileName(table.at(to).PhotoFile);
+    };
+    for (int n = 0; n < photos; ++n) {
+        const int column = n % Columns;
+        if (column + 1 < Columns && n + 1 < photos)
+            link(n, Right, n + 1);
+        if (column > 0 && n % 7 != 1)
+            link(n, Left, n - 1);
+        if (n >= Columns)
+            link(n, Up, n - Columns);
+        if (n + Columns < photos)
+            link(n, Down, n + Columns);
+        if (n + 2 * Columns < photos)
+            link(n, Forward, n + 2 * Columns);
+        if (n % 100 == 50) {
+            PhotoRecord &record = table.at(n);
+            record.LinkOn[DownRight] = QStringLiteral("1");
+            record.LinkPage[DownRight] = QStringLiteral("gone.htm");
+        }
+    }
+    return table;
+}
+
+double elapsedMs(const QElapsedTimer &clock) {
+    return clock.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QCommandLineParser arguments;
+    const QCommandLineOption photosOption(QStringLiteral("photos"),
+                                          QStringLiteral("Photos in the walk."),
+                                          QStringLiteral("N"), QStringLiteral("1000"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs."),
+                                        QStringLiteral("N"), QStringLiteral("5"));
+    arguments.addHelpOption();
+    arguments.addOption(photosOption);
+    arguments.addOption(runsOption);
+    arguments.process(app);
+    const int photos = std::max(1, arguments.value(photosOption).toInt());
+    const int runs = std::max(1, arguments.value(runsOption).toInt());
+
+    PhotoTable table = gridWalk(photos);
+    // Thumbnails as the photo block keeps them.
+    QImage thumbnail(156, 116, QImage::Format_RGB32);
+    thumbnail.fill(QColor(0x60, 0x90, 0xc0));
+    WalkMapWidget map;
+    map.resize(1200, 800);
+    map.setThumbnailSource([&thumbnail](int) { return thumbnail; });
+    QImage screen(map.viewport()->size(), QImage::Format_RGB32);
+
+    // One run: check, lay out and build the map, then draw what a window of 1200 by 800
+    // shows at the scale that fits the whole map in.
+    const auto run = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        const std::vector<WalkFinding> findings = WalkChecker::check(table);
+        const double checked = elapsedMs(clock);
+        WalkMapLayout::place(table, 0);
+        const double laidOut = elapsedMs(clock);
+        clock.restart();
+        map.showWalk(table, findings, 0);
+        const double built = elapsedMs(clock);
+        QPainter painter(&screen);
+        painter.setRenderHint(QPainter::Antialiasing);
+        map.scene()->render(&painter, QRectF(screen.rect()), map.scene()->sceneRect(),
+                            Qt::KeepAspectRatio);
+        painter.end();
+        const double drawn = elapsedMs(clock);
+        // The map lays itself out again: the layout's own time is counted once.
+        const double total = checked + drawn;
+        std::printf("  check %.1f ms, of the map's build: layout %.1f ms, scene %.1f ms; "
+                    "drawing %.1f ms: %.1f ms (%zu findings)\n",
+                    checked, laidOut - checked, built - (laidOut - checked), drawn - built, total,
+                    findings.size());
+        return total;
+    };
+    std::printf("%d photos, first run (thumbnails scaled once):\n", photos);
+    run();
+    std::printf("then %d runs:\n", runs);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(run());
+    std::sort(times.begin(), times.end());
+    std::printf("median %.1f ms (goal: under 200 ms)\n", times[times.size() / 2]);
+    return 0;
+}

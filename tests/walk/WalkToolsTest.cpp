@@ -1,0 +1,191 @@
+#include "WalkTools.h"
+#include "../workspace/WorkspaceFixture.h"
+#include "DirectionCellWidget.h"
+#include "FileError.h"
+#include "LinkEditor.h"
+#include "PhotoBlockWidget.h"
+#include "PhotoSelector.h"
+#include "ReturnLinkOffer.h"
+#include "WalkCheckWidget.h"
+#include "WalkMapWidget.h"
+#include "WalkWatcher.h"
+
+#include <QAction>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+unsigned bit(WalkFinding::Kind kind) {
+    return 1u << kind;
+}
+
+QAction *action(const MainWindow &window, const char *name) {
+    auto *found = window.findChild<QAction *>(QLatin1String(name));
+    if (!found)
+        qFatal("no action %s", name);
+    return found;
+}
+
+// p0 and p1 link each other; p2 has a page without links; p3 has no page.
+void writeWalk(const QString &folder) {
+    for (int n = 0; n < 4; ++n)
+        writePhoto(folder, QStringLiteral("p%1.jpg").arg(n), {80, 60});
+    writePage(folder, "p0.htm", linkedRecord({{Right, 1}}));
+    writePage(folder, "p1.htm", linkedRecord({{Left, 0}}));
+    writePage(folder, "p2.htm", PhotoRecord::blank());
+}
+
+// Lets the watcher's deferred check run.
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class WalkToolsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void badgesAndCheckViewFollowTheTable();
+    void returnLinkAfterADrop();
+    void returnLinkAtEachDropWhenAlwaysOn();
+    void mapShowsAndSavesTheWalk();
+};
+
+void WalkToolsTest::badgesAndCheckViewFollowTheTable() {
+    QTemporaryDir dir;
+    writeWalk(dir.path());
+    auto window = openWindow(dir.path());
+    settle();
+    PhotoBlockWidget *block = window->photoBlock();
+    QCOMPARE(block->badges(0), 0u);
+    QCOMPARE(block->badges(1), 0u);
+    QCOMPARE(block->badges(2), bit(WalkFinding::DeadEnd) | bit(WalkFinding::Unreachable));
+    QCOMPARE(block->badges(3), bit(WalkFinding::NoPage));
+
+    WalkTools *tools = window->walkTools();
+    action(*window, "Menu_View_WalkCheck")->trigger();
+    WalkCheckWidget *view = tools->checkView();
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->topLevelItemCount(), 3);
+    QCOMPARE(view->topLevelItem(0)->text(0), QStringLiteral("Тупики: 1"));
+    QCOMPARE(view->findingItem(0)->text(0), QStringLiteral("p2.jpg"));
+
+    // A double click on a line makes its photo current.
+    emit view->itemDoubleClicked(view->findingItem(0), 0);
+    QCOMPARE(window->photoTable().CurrentPhoto, 2);
+
+    // A link removed shows at once: p1 now leads nowhere and p0 goes one way.
+    window->linkEditor()->ImageListFotoBlockMouseDown();
+    window->photoSelector()->ImageListFotoBlockDblClick(1);
+    window->linkEditor()->ImageListHrefBlockDblClick(window->hrefCell(Left));
+    settle();
+    QCOMPARE(block->badges(0), bit(WalkFinding::OneWay) | bit(WalkFinding::Unreachable));
+    QCOMPARE(block->badges(1), bit(WalkFinding::DeadEnd));
+
+    // The photo block hides the view again.
+    toolButton(*window, "button_ViewFotoBlock")->click();
+    QVERIFY(!view->isVisible());
+    QVERIFY(block->isVisible());
+    // Also when no photo is current, through the menu.
+    action(*window, "Menu_View_WalkCheck")->trigger();
+    window->photoTable().CurrentPhoto = -1;
+    action(*window, "Menu_View_Photos")->trigger();
+    QVERIFY(!view->isVisible());
+    QVERIFY(block->isVisible());
+}
+
+void WalkToolsTest::returnLinkAfterADrop() {
+    QTemporaryDir dir;
+    writeWalk(dir.path());
+    auto window = openWindow(dir.path());
+    QAction *returnLink = action(*window, "Menu_ReturnLink");
+    QCOMPARE(returnLink->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    QVERIFY(!returnLink->isEnabled());
+
+    window->photoSelector()->ImageListFotoBlockDblClick(0);
+    window->linkEditor()->ImageAllDragDrop(window->hrefCell(Up), QStringLiteral("I2"));
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Добавить обратную ссылку Вниз? Ctrl+R"));
+    QVERIFY(returnLink->isEnabled());
+    QCOMPARE(window->photoTable().at(2).LinkOn[Down], QString());
+
+    returnLink->trigger();
+    const PhotoRecord &p2 = window->photoTable().at(2);
+    QCOMPARE(p2.LinkOn[Down], QStringLiteral("1"));
+    QCOMPARE(p2.LinkPage[Down], QStringLiteral("p0.htm"));
+    QCOMPARE(p2.LinkPhoto[Down], QStringLiteral("0"));
+    QCOMPARE(p2.Modified, QStringLiteral("1"));
+    QVERIFY(!returnLink->isEnabled());
+    settle();
+    QCOMPARE(window->photoBlock()->badges(2), 0u);
+
+    // A drop onto a photo that already leads back offers nothing.
+    window->linkEditor()->ImageAllDragDrop(window->hrefCell(UpLeft), QStringLiteral("I1"));
+    QVERIFY(!returnLink->isEnabled());
+}
+
+void WalkToolsTest::returnLinkAtEachDropWhenAlwaysOn() {
+    QTemporaryDir dir;
+    writeWalk(dir.path());
+    auto window = openWindow(dir.path());
+    window->photoTable().settings().AlwaysAddReturnLinks = true;
+    window->photoSelector()->ImageListFotoBlockDblClick(1);
+    window->linkEditor()->ImageAllDragDrop(window->hrefCell(Forward), QStringLiteral("I3"));
+    const PhotoRecord &p3 = window->photoTable().at(3);
+    QCOMPARE(p3.LinkOn[Down], QStringLiteral("1"));
+    QCOMPARE(p3.LinkPage[Down], QStringLiteral("p1.htm"));
+    QCOMPARE(p3.Modified, QStringLiteral("1"));
+}
+
+void WalkToolsTest::mapShowsAndSavesTheWalk() {
+    QTemporaryDir dir;
+    writeWalk(dir.path());
+    auto window = openWindow(dir.path());
+    action(*window, "Menu_View_WalkMap")->trigger();
+    WalkMapWidget *map = window->walkTools()->mapView();
+    QVERIFY(map->isVisible());
+    // p1 stands east of p0; p2 and p3 stand apart below them.
+    QCOMPARE(map->photoCentre(1) - map->photoCentre(0), QPointF(WalkMapWidget::CellWidth, 0));
+    QVERIFY(map->photoCentre(2).y() > map->photoCentre(0).y());
+    QCOMPARE(map->photoAt(map->photoCentre(1) + QPointF(5, 5)), 1);
+    QCOMPARE(map->photoAt(map->photoCentre(1) + QPointF(WalkMapWidget::CellWidth / 2.0, 0)), -1);
+
+    // A double click on a photo makes it current.
+    map->centerOn(map->photoCentre(1));
+    const QPoint onP1 = map->mapFromScene(map->photoCentre(1));
+    QTest::mouseDClick(map->viewport(), Qt::LeftButton, {}, onP1);
+    QCOMPARE(window->photoTable().CurrentPhoto, 1);
+
+    const QString png = QDir(dir.path()).filePath("map.png");
+    map->saveMap(png);
+    const QImage picture(png);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size(), map->scene()->sceneRect().size().toSize());
+
+    const QString svg = QDir(dir.path()).filePath("map.svg");
+    map->saveMap(svg);
+    QFile svgFile(svg);
+    QVERIFY(svgFile.open(QIODevice::ReadOnly));
+    const QByteArray text = svgFile.readAll();
+    QVERIFY(text.contains("<svg"));
+    QVERIFY(text.contains("p1.jpg"));
+
+    // A map that cannot be written says where, and leaves nothing behind.
+    const QString nowhere = QDir(dir.path()).filePath("missing/map.png");
+    try {
+        map->saveMap(nowhere);
+        QFAIL("saving into a missing folder succeeded");
+    } catch (const FileError &error) {
+        QVERIFY2(error.message().contains(nowhere), qPrintable(error.message()));
+    }
+}
+
+QTEST_MAIN(WalkToolsTest)
+#include "WalkToolsTest.moc"

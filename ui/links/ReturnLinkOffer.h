@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+
+namespace pelorin {
+
+class MainWindow;
+
+// The command "Обратная ссылка" (Ctrl+R): after a drop links photo A to B, or when a one-way
+// link is chosen in the walk check, it links B back to A in the opposite direction. The
+// status bar offers it; the setting AlwaysAddReturnLinks makes every drop add it at once.
+class ReturnLinkOffer : public QObject {
+    Q_OBJECT
+public:
+    explicit ReturnLinkOffer(MainWindow &window);
+
+    QAction *action() const { return m_action; }
+
+    // Offers the return link of photo's link in direction, when one can be added.
+    void offer(int photo, int direction);
+    // Forgets the offer, as after a new scan the photo indexes mean other photos.
+    void withdraw();
+    // Adds the offered return link and says so; returns the photo that got it, or -1 when
+    // nothing could be added.
+    int AddReturnLink();
+    // What follows a drop of target onto direction of photo.
+    void linkDropped(int photo, int direction);
+
+signals:
+    void returnLinkAdded(int photo);
+
+private:
+    MainWindow &m_window;
+    QAction *m_action;
+    int m_photo = -1;
+    int m_direction = -1;
+};
+
+} // namespace pelorin

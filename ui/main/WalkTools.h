@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QToolButton;
+
+namespace pelorin {
+
+class MainWindow;
+class ReturnLinkOffer;
+class WalkCheckWidget;
+class WalkMapWidget;
+class WalkWatcher;
+
+// What lets the user see the walk as a whole: the menus "Правка" (the return link, the
+// walk's start) and "Вид" (the walk check and the map), their tool buttons, the two views
+// in the lower pane and the badges of the photo block, all kept up to date as links change.
+class WalkTools : public QObject {
+    Q_OBJECT
+public:
+    explicit WalkTools(MainWindow &window);
+
+    WalkWatcher *watcher() const { return m_watcher; }
+    ReturnLinkOffer *returnLinkOffer() const { return m_offer; }
+    WalkCheckWidget *checkView() const { return m_checkView; }
+    QToolButton *checkButton() const { return m_checkButton; }
+    WalkMapWidget *mapView() const { return m_mapView; }
+    QToolButton *mapButton() const { return m_mapButton; }
+
+    void showCheckView();
+    void showMapView();
+    // "Сохранить схему…": asks for a PNG or SVG file and writes the map there.
+    void saveMap();
+    // The current photo becomes the walk's start, which is never reported unreachable.
+    void markStart();
+    // Makes photo current, as a double click on its thumbnail does, and frames direction.
+    void goToFinding(int photo, int direction);
+
+private:
+    void buildMenus();
+    QToolButton *addToolButton(const QString &name, const QString &hint, const QString &picture,
+                               QAction *action);
+    void showFindings();
+    void redrawMap();
+
+    MainWindow &m_window;
+    WalkWatcher *m_watcher;
+    ReturnLinkOffer *m_offer;
+    WalkCheckWidget *m_checkView;
+    QToolButton *m_checkButton = nullptr;
+    WalkMapWidget *m_mapView;
+    QToolButton *m_mapButton = nullptr;
+    bool m_mapStale = true; // the map shows an older state of the walk
+};
+
+} // namespace pelorin

@@ -1,0 +1,411 @@
+#include "WalkMapWidget.h"
+
+#include "Direction.h"
+#include "FileError.h"
+#include "PhotoTable.h"
+#include "WalkBadgePainter.h"
+#include "WalkChecker.h"
+#include "WalkMapLayout.h"
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QSaveFile>
+#include <QStyleOptionGraphicsItem>
+#include <QSvgGenerator>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <QtMath>
+#include <set>
+#include <utility>
+
+namespace pelorin {
+
+namespace {
+
+const QColor LinkColor(0x40, 0x40, 0x40);
+const QColor CurrentColor(0x10, 0x60, 0xe0);
+constexpr int LabelHeight = 16;
+
+// The photos of the map, each a thumbnail with its name below, drawn by one item: a walk of
+// a thousand photos builds and draws quickly. Names are left out where the map is drawn
+// too small to read them.
+class MapPhotosItem : public QGraphicsItem {
+public:
+    struct Photo {
+        QPointF topLeft;
+        QPixmap picture;
+        QString name;
+    };
+
+    MapPhotosItem(std::vector<Photo> photos, const QFont &font)
+        : m_photos(std::move(photos))
+        , m_font(font) {
+        setFlag(ItemUsesExtendedStyleOption);
+        for (const Photo &photo : m_photos)
+            m_bounds |= cellOf(photo);
+    }
+
+    QRectF boundingRect() const override { return m_bounds; }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override {
+        const bool names = option->levelOfDetailFromTransform(painter->worldTransform()) >= 0.6;
+        painter->setFont(m_font);
+        painter->setPen(Qt::black);
+        for (const Photo &photo : m_photos) {
+            if (!cellOf(photo).intersects(option->exposedRect))
+                continue;
+            painter->drawPixmap(photo.topLeft, photo.picture);
+            if (names)
+                painter->drawText(QRectF(photo.topLeft.x() - LabelMargin,
+                                         photo.topLeft.y() + WalkMapWidget::ThumbnailHeight + 1,
+                                         WalkMapWidget::ThumbnailWidth + 2 * LabelMargin, 14),
+                                  Qt::AlignHCenter | Qt::AlignTop, photo.name);
+        }
+    }
+
+private:
+    static constexpr int LabelMargin = 18;
+
+    static QRectF cellOf(const Photo &photo) {
+        return QRectF(photo.topLeft.x() - LabelMargin, photo.topLeft.y(),
+                      WalkMapWidget::ThumbnailWidth + 2 * LabelMargin,
+                      WalkMapWidget::ThumbnailHeight + LabelHeight);
+    }
+
+    std::vector<Photo> m_photos;
+    QFont m_font;
+    QRectF m_bounds;
+};
+
+// Lines of the map, thousands of arrows in one path. Qt would find its bounds and shape by
+// stroking the whole path, which costs more than drawing it; its control points bound it,
+// and the map is clicked on its photos only.
+class MapLinesItem : public QGraphicsPathItem {
+public:
+    MapLinesItem(const QPainterPath &path, const QPen &pen)
+        : QGraphicsPathItem(path) {
+        setPen(pen);
+        const double margin = pen.widthF();
+        m_bounds = path.controlPointRect().adjusted(-margin, -margin, margin, margin);
+    }
+    QRectF boundingRect() const override { return m_bounds; }
+    QPainterPath shape() const override { return QPainterPath(); }
+
+private:
+    QRectF m_bounds;
+};
+
+void addLines(QGraphicsScene *map, const QPainterPath &path, const QPen &pen) {
+    map->addItem(new MapLinesItem(path, pen));
+}
+
+quint64 cellKey(int x, int y) {
+    return (quint64(quint32(x)) << 32) | quint32(y);
+}
+
+// Adds an arrow from a to b, its head at b, to path.
+void addArrow(QPainterPath &path, QPointF a, QPointF b) {
+    path.moveTo(a);
+    path.lineTo(b);
+    const double angle = qDegreesToRadians(QLineF(b, a).angle());
+    const double head = 7;
+    for (const double side : {0.45, -0.45}) {
+        path.moveTo(b);
+        path.lineTo(b + QPointF(std::cos(angle + side) * head, -std::sin(angle + side) * head));
+    }
+}
+
+// Where a line from the centre of a thumbnail towards direction leaves it.
+QPointF rimPoint(QPointF centre, QPointF towards) {
+    const QPointF v = towards - centre;
+    const double halfW = WalkMapWidget::ThumbnailWidth / 2.0 + 3;
+    // Southwards the photo's name lies below the thumbnail: the line stops above it.
+    const double halfH = WalkMapWidget::ThumbnailHeight / 2.0 + (v.y() > 0 ? LabelHeight : 3);
+    const double scale = std::min(v.x() != 0 ? halfW / std::abs(v.x()) : 1e9,
+                                  v.y() != 0 ? halfH / std::abs(v.y()) : 1e9);
+    return centre + v * std::min(scale, 1.0);
+}
+
+} // namespace
+
+WalkMapWidget::WalkMapWidget(QWidget *parent)
+    : QGraphicsView(parent) {
+    setObjectName(QStringLiteral("WalkMap"));
+    auto *scene = new QGraphicsScene(this);
+    // Rebuilt whole on every change: an index would only cost time.
+    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    scene->setBackgroundBrush(QColor(0xfb, 0xfa, 0xf5));
+    setScene(scene);
+    setDragMode(QGraphicsView::ScrollHandDrag);
+    setRenderHint(QPainter::Antialiasing);
+    setRenderHint(QPainter::SmoothPixmapTransform);
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+}
+
+void WalkMapWidget::setThumbnailSource(ThumbnailSource source) {
+    m_source = std::move(source);
+    forgetThumbnails();
+}
+
+void WalkMapWidget::forgetThumbnails() {
+    m_thumbnails.clear();
+}
+
+const QPixmap &WalkMapWidget::thumbnail(int photo) {
+    if (m_thumbnails.size() <= size_t(photo))
+        m_thumbnails.resize(size_t(photo) + 1);
+    QPixmap &pixmap = m_thumbnails[size_t(photo)];
+    if (pixmap.isNull()) {
+        QImage image = m_source ? m_source(photo) : QImage();
+        if (image.isNull()) {
+            image = QImage(ThumbnailWidth, ThumbnailHeight, QImage::Format_RGB32);
+            image.fill(QColor(0xd8, 0xd8, 0xd8));
+        }
+        // Smooth scaling would take about a second for a thousand photos; at this size the
+        // plain one is hard to tell from it.
+        pixmap = QPixmap::fromImage(image.scaled(ThumbnailWidth, ThumbnailHeight,
+                                                 Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+    return pixmap;
+}
+
+void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings,
+                             int start) {
+    QGraphicsScene *map = scene();
+    map->clear();
+    m_centres.assign(size_t(table.count()), QPointF());
+    m_photoByCell.clear();
+    m_names.clear();
+    // Nothing before a folder is loaded: the window's blank record is no photo.
+    if (table.count() == 0 || (table.count() == 1 && table.at(0).PhotoFile.isEmpty())) {
+        map->setSceneRect(QRectF());
+        return;
+    }
+    const WalkMapLayout::Result layout = WalkMapLayout::place(table, start);
+    for (int n = 0; n < table.count(); ++n) {
+        const QPoint cell = layout.cells[size_t(n)];
+        m_centres[size_t(n)] = QPointF(cell.x() * CellWidth, cell.y() * CellHeight);
+        m_photoByCell.insert(cellKey(cell.x(), cell.y()), n);
+        m_names.push_back(table.at(n).PhotoFile);
+    }
+
+    std::set<std::pair<int, int>> oneWay;
+    std::set<std::pair<int, int>> stale;
+    std::vector<unsigned> kinds(size_t(table.count()), 0u);
+    for (const WalkFinding &finding : findings) {
+        kinds[size_t(finding.photo)] |= 1u << finding.kind;
+        if (finding.kind == WalkFinding::OneWay)
+            oneWay.emplace(finding.photo, finding.direction);
+        else if (finding.kind == WalkFinding::Stale)
+            stale.emplace(finding.photo, finding.direction);
+    }
+
+    // One path per kind of line: thousands of links draw as a handful of items.
+    const auto targets = WalkChecker::linkTargets(table);
+    QPainterPath links;
+    QPainterPath oneWayLinks;
+    QPainterPath staleLinks;
+    QPainterPath brokenLinks;
+    for (int n = 0; n < table.count(); ++n) {
+        const QPointF from = m_centres[size_t(n)];
+        const PhotoRecord &record = table.at(n);
+        for (int d = 0; d < DirectionCount; ++d) {
+            if (record.LinkOn[d] != QLatin1String("1"))
+                continue;
+            const int t = targets[size_t(n)][size_t(d)];
+            if (t == n)
+                continue;
+            if (t < 0) {
+                // A broken link: a short arrow its way, ending in a cross.
+                const QPointF b = from + QPointF(WalkMapLayout::step(d)) * (CellWidth * 0.45);
+                addArrow(brokenLinks, rimPoint(from, b), b);
+                brokenLinks.moveTo(b + QPointF(-4, -4));
+                brokenLinks.lineTo(b + QPointF(4, 4));
+                brokenLinks.moveTo(b + QPointF(-4, 4));
+                brokenLinks.lineTo(b + QPointF(4, -4));
+                continue;
+            }
+            const QPointF to = m_centres[size_t(t)];
+            // The two arrows of a pair run side by side, each on its right.
+            const QLineF line(from, to);
+            const QPointF normal =
+                QPointF(-line.dy(), line.dx()) / std::max(1.0, line.length()) * 4;
+            QPainterPath &path = stale.count({n, d})    ? staleLinks
+                                 : oneWay.count({n, d}) ? oneWayLinks
+                                                        : links;
+            addArrow(path, rimPoint(from, to) + normal, rimPoint(to, from) + normal);
+        }
+    }
+    addLines(map, links, QPen(LinkColor, 1.4));
+    addLines(map, oneWayLinks, QPen(WalkBadgePainter::color(WalkFinding::OneWay), 2.2));
+    addLines(map, staleLinks, QPen(WalkBadgePainter::color(WalkFinding::Stale), 2.2, Qt::DashLine));
+    addLines(map, brokenLinks, QPen(WalkBadgePainter::color(WalkFinding::Broken), 2.2));
+
+    QFont labelFont = font();
+    labelFont.setPixelSize(10);
+    std::vector<MapPhotosItem::Photo> photos;
+    photos.reserve(size_t(table.count()));
+    QPainterPath frames;
+    QPainterPath unreachableFrames;
+    for (int n = 0; n < table.count(); ++n) {
+        const QPointF topLeft =
+            m_centres[size_t(n)] - QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0);
+        photos.push_back({topLeft, thumbnail(n), table.at(n).PhotoFile});
+        const QRectF frame =
+            QRectF(topLeft, QSizeF(ThumbnailWidth, ThumbnailHeight)).adjusted(-1, -1, 1, 1);
+        if (n == table.CurrentPhoto)
+            map->addRect(frame.adjusted(-1, -1, 1, 1), QPen(CurrentColor, 3))->setZValue(1);
+        else if (kinds[size_t(n)] & (1u << WalkFinding::Unreachable))
+            unreachableFrames.addRect(frame);
+        else
+            frames.addRect(frame);
+        if (n == start) {
+            QGraphicsSimpleTextItem *flag =
+                map->addSimpleText(QStringLiteral("▶ начало"), labelFont);
+            flag->setBrush(QColor(0x10, 0x80, 0x30));
+            flag->setPos(topLeft + QPointF(0, -14));
+        }
+    }
+    map->addItem(new MapPhotosItem(std::move(photos), labelFont));
+    addLines(map, frames, QPen(QColor(0x80, 0x80, 0x80), 1));
+    addLines(map, unreachableFrames,
+             QPen(WalkBadgePainter::color(WalkFinding::Unreachable), 2, Qt::DashLine));
+    const auto firstApart = std::find(layout.apart.begin(), layout.apart.end(), true);
+    if (firstApart != layout.apart.end()) {
+        QGraphicsSimpleTextItem *heading =
+            map->addSimpleText(QStringLiteral("Не связаны ни с одной фотографией:"), labelFont);
+        heading->setPos(m_centres[size_t(firstApart - layout.apart.begin())] -
+                        QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0 + 16));
+    }
+    addLegend(labelFont);
+    map->setSceneRect(map->itemsBoundingRect().adjusted(-20, -20, 20, 20));
+}
+
+void WalkMapWidget::addLegend(const QFont &font) {
+    // Above the map's top-left corner, so that a saved map explains itself.
+    QGraphicsScene *map = scene();
+    const QRectF bounds = map->itemsBoundingRect();
+    QPointF at = bounds.topLeft() - QPointF(0, 30);
+    const auto entry = [&](const QPen &pen, const QString &text, bool cross) {
+        QPainterPath mark;
+        addArrow(mark, at + QPointF(0, 6), at + QPointF(26, 6));
+        if (cross) {
+            mark.moveTo(at + QPointF(22, 2));
+            mark.lineTo(at + QPointF(30, 10));
+            mark.moveTo(at + QPointF(22, 10));
+            mark.lineTo(at + QPointF(30, 2));
+        }
+        addLines(map, mark, pen);
+        QGraphicsSimpleTextItem *label = map->addSimpleText(text, font);
+        label->setPos(at + QPointF(36, -1));
+        at.rx() += 36 + label->boundingRect().width() + 18;
+    };
+    entry(QPen(LinkColor, 1.4), QStringLiteral("ссылка"), false);
+    entry(QPen(WalkBadgePainter::color(WalkFinding::OneWay), 2.2), QStringLiteral("односторонняя"),
+          false);
+    entry(QPen(WalkBadgePainter::color(WalkFinding::Stale), 2.2, Qt::DashLine),
+          QStringLiteral("устаревшая"), false);
+    entry(QPen(WalkBadgePainter::color(WalkFinding::Broken), 2.2),
+          QStringLiteral("на несуществующую страницу"), true);
+    map->addRect(QRectF(at + QPointF(0, -2), QSizeF(22, 16)),
+                 QPen(WalkBadgePainter::color(WalkFinding::Unreachable), 2, Qt::DashLine));
+    map->addSimpleText(QStringLiteral("недостижимая фотография"), font)
+        ->setPos(at + QPointF(30, -1));
+}
+
+int WalkMapWidget::photoAt(QPointF scenePos) const {
+    const int x = qRound(scenePos.x() / CellWidth);
+    const int y = qRound(scenePos.y() / CellHeight);
+    const int photo = m_photoByCell.value(cellKey(x, y), -1);
+    if (photo < 0)
+        return -1;
+    const QPointF offset = scenePos - m_centres[size_t(photo)];
+    return std::abs(offset.x()) <= ThumbnailWidth / 2.0 &&
+                   std::abs(offset.y()) <= ThumbnailHeight / 2.0
+               ? photo
+               : -1;
+}
+
+QPointF WalkMapWidget::photoCentre(int photo) const {
+    return m_centres.at(size_t(photo));
+}
+
+bool WalkMapWidget::viewportEvent(QEvent *event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int photo = photoAt(mapToScene(help->pos()));
+        if (photo >= 0 && photo < m_names.size())
+            QToolTip::showText(help->globalPos(), m_names[size_t(photo)], viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QGraphicsView::viewportEvent(event);
+}
+
+void WalkMapWidget::wheelEvent(QWheelEvent *event) {
+    const double factor = std::pow(1.0015, event->angleDelta().y());
+    const double zoom = transform().m11() * factor;
+    if (zoom < 0.05 || zoom > 8)
+        return;
+    scale(factor, factor);
+    event->accept();
+}
+
+void WalkMapWidget::mouseDoubleClickEvent(QMouseEvent *event) {
+    const int photo = photoAt(mapToScene(event->position().toPoint()));
+    if (photo >= 0)
+        emit photoActivated(photo);
+    else
+        QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+QRectF WalkMapWidget::pictureRect() const {
+    return scene()->sceneRect();
+}
+
+void WalkMapWidget::saveMap(const QString &path) {
+    const QRectF source = pictureRect();
+    const QSize size = source.size().toSize().expandedTo(QSize(1, 1));
+    QSaveFile file(path);
+    const auto fail = [&path](const QString &why) {
+        return FileError(
+            QStringLiteral("Схему прогулки не удалось записать в %1: %2").arg(path, why));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw fail(file.errorString());
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(QStringLiteral("Схема прогулки"));
+        QPainter painter;
+        if (!painter.begin(&svg))
+            throw fail(QStringLiteral("не удалось начать рисунок"));
+        scene()->render(&painter, QRectF(QPointF(0, 0), size), source);
+        painter.end();
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(scene()->backgroundBrush().color());
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        scene()->render(&painter, QRectF(image.rect()), source);
+        painter.end();
+        if (!image.save(&file, "PNG"))
+            throw fail(file.errorString());
+    }
+    if (file.error() != QFileDevice::NoError)
+        throw fail(file.errorString());
+    if (!file.commit())
+        throw fail(file.errorString());
+}
+
+} // namespace pelorin
