@@ -616,6 +616,8 @@ void MainWindow::EnableEditCommands() {
     bool otherView = !m_browserPanel->isHidden();
     for (const QPlainTextEdit *pane : {m_memo1, m_memo2, m_memo3, m_memo4})
         otherView = otherView || !pane->isHidden();
+    for (const QWidget *view : m_lowerPaneViews)
+        otherView = otherView || !view->isHidden();
     m_buttonViewFotoBlock->setEnabled(otherView);
 }
 
@@ -673,6 +675,7 @@ void MainWindow::addLowerPaneView(QWidget *view) {
     auto *stack = static_cast<QGridLayout *>(m_photoBlock->parentWidget()->layout());
     stack->addWidget(view, 0, 0);
     view->hide();
+    view->installEventFilter(this);
     m_lowerPaneViews.push_back(view);
 }
 
