@@ -59,10 +59,9 @@ void PhotoScanRunner::run(const QString &folder, const QStringList &photoFiles,
         else
             statusBar->showMessage(outcome);
     });
-    PhotoScanner::scan(folder, photoFiles, pageFiles, table, deliver, progress, refuse,
-                       [&thumbnails](const QString &path, QSize box) {
-                           return thumbnails.thumbnail(path, box);
-                       });
+    PhotoScanner::scan(
+        folder, photoFiles, pageFiles, table, deliver, progress, refuse,
+        [&thumbnails](const QString &path, QSize box) { return thumbnails.thumbnail(path, box); });
 }
 
 QString PhotoScanRunner::progressText(int done, int total) {
