@@ -44,11 +44,22 @@ namespace {
 const QString CannotRead = QStringLiteral("Не удалось прочитать файл %1: %2");
 const QString CannotWrite = QStringLiteral("Не удалось записать файл %1: %2");
 
-// Mode of a new file: what the user's umask leaves of rw-rw-rw-.
+// Mode of a new file: what the user's umask leaves of rw-rw-rw-. The umask is read from
+// the process status, as setting it to read it back would race with the threads that write
+// thumbnails.
 mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return 0666 & ~mode_t(mask);
+        }
+    }
+    return 0644; // the usual umask 022
 }
 
 } // namespace

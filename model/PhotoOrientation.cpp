@@ -12,6 +12,7 @@ DecodedPhoto PhotoOrientation::upright(DecodedPhoto &&photo, int orientation) {
     DecodedPhoto result;
     result.pixelSize = upright(photo.pixelSize, orientation);
     result.imageSize = upright(photo.imageSize, orientation);
+    result.damaged = photo.damaged;
     if (photo.pixels.size() < qsizetype(width) * height * 4)
         return result;
     result.pixels.resize(qsizetype(width) * height * 4);

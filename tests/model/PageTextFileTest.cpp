@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -29,6 +30,8 @@ private slots:
     void writeLongestNames_data();
     void writeLongestNames();
     void writeKeepsThePageMode();
+    void newPageFollowsTheUmask_data();
+    void newPageFollowsTheUmask();
 };
 
 void PageTextFileTest::splitLines_data() {
@@ -227,6 +230,28 @@ void PageTextFileTest::writeKeepsThePageMode() {
     PageTextFile::writeLines(path, {"new"});
     QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
              mode);
+}
+
+void PageTextFileTest::newPageFollowsTheUmask_data() {
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("022") << 022 << 0644;
+    QTest::newRow("027") << 027 << 0640;
+    QTest::newRow("077") << 077 << 0600;
+}
+
+void PageTextFileTest::newPageFollowsTheUmask() {
+    QFETCH(int, umask);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.htm");
+    const mode_t before = ::umask(mode_t(umask));
+    PageTextFile::writeLines(path, {"new"});
+    const mode_t during = ::umask(before);
+    QCOMPARE(int(during), umask); // the umask itself is left as it was
+    struct stat written {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &written), 0);
+    QCOMPARE(int(written.st_mode & 07777), mode);
 }
 
 QTEST_GUILESS_MAIN(PageTextFileTest)

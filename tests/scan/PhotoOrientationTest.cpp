@@ -28,6 +28,7 @@ private slots:
     void decodesUpright_data();
     void decodesUpright();
     void untaggedPhotoIsUnchanged();
+    void damagedPhotoStaysDamagedWhenTurned();
 
 private:
     QTemporaryDir m_dir;
@@ -93,6 +94,21 @@ void PhotoOrientationTest::untaggedPhotoIsUnchanged() {
     QCOMPARE(JpegDecoder::decodeFull(tagged).pixels, JpegDecoder::decodeFull(plain).pixels);
     QCOMPARE(JpegDecoder::decodeThumbnail(tagged).pixels,
              JpegDecoder::decodeThumbnail(plain).pixels);
+}
+
+void PhotoOrientationTest::damagedPhotoStaysDamagedWhenTurned() {
+    QFile whole(writeQuarteredPhoto(m_dir.path(), "whole6.jpg", Stored, exifSegment(6)));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    // Cut in the middle of the compressed data, well after the EXIF block and the header.
+    const qsizetype scan = bytes.indexOf("\xff\xda");
+    QVERIFY(scan > 0);
+    const QString cut =
+        writeFile(m_dir.path(), "cut6.jpg", bytes.left(scan + (bytes.size() - scan) / 2));
+    const DecodedPhoto full = JpegDecoder::decodeFull(cut);
+    QCOMPARE(full.imageSize, QSize(120, 160));
+    QVERIFY(full.damaged);
+    QVERIFY(JpegDecoder::decodeThumbnail(cut).damaged);
 }
 
 QTEST_GUILESS_MAIN(PhotoOrientationTest)
