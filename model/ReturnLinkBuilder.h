@@ -11,10 +11,6 @@ public:
     // Whether the link of photo in direction leads to another photo that has no link back
     // to photo in any direction and whose opposite direction is free.
     static bool canAdd(const PhotoTable &table, int photo, int direction);
-    // Links the target of photo's direction back to photo in the opposite direction and
-    // marks the target modified; returns the target. Only when canAdd holds; otherwise
-    // returns -1 and changes nothing.
-    static int add(PhotoTable &table, int photo, int direction);
 };
 
 } // namespace pelorin

@@ -15,26 +15,12 @@ class AboutDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void creationStampsTheHeadTemplateOnce();
-    void laterOpeningsOnlyShowTheBox();
+    // The head template carries the generator lines from the start; the box adds none.
+    void openingsOnlyShowTheBox();
     void showsItsPictures();
 };
 
-void AboutDialogTest::creationStampsTheHeadTemplateOnce() {
-    const QStringList head{"<HTML>", "<HEAD>", "<TITLE>Pelorin</TITLE>", "</HEAD>", "<BODY>"};
-    QPlainTextEdit pane;
-    pane.setPlainText(head.join('\n'));
-
-    {
-        AboutDialog startUp(&pane);
-        QCOMPARE(startUp.windowTitle(), QStringLiteral("О себе"));
-    }
-    const QStringList stamped =
-        head + QStringList{"<!-- PELORIN Вирта -->", "<!-- Версия 1.1 Орвена 2006 г. -->"};
-    QCOMPARE(pane.toPlainText().split('\n'), stamped);
-}
-
-void AboutDialogTest::laterOpeningsOnlyShowTheBox() {
+void AboutDialogTest::openingsOnlyShowTheBox() {
     const std::unique_ptr<MainWindow> window = MainWindow::startUp(QString());
     const QString head = window->headTemplatePane()->toPlainText();
     QVERIFY(head.endsWith("<!-- Версия 1.1 Орвена 2006 г. -->"));

@@ -1,7 +1,7 @@
 #include "SettingsDialog.h"
 #include "ColorGridWidget.h"
 #include "IndexError.h"
-#include "PhotoTable.h"
+#include "WalkDocument.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -9,19 +9,23 @@
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QUndoStack>
 
 using namespace pelorin;
 
 namespace {
 
 // Two photos, the second one current, so that a write to the wrong record shows.
-PhotoTable makeTable() {
-    PhotoTable table;
-    table.AddBlankRecord();
-    table.AddBlankRecord();
-    table.CurrentPhoto = 1;
-    return table;
-}
+struct Work {
+    WalkDocument document;
+    QUndoStack history;
+    PhotoTable &table = document.table();
+    Work() {
+        table.AddBlankRecord();
+        table.AddBlankRecord();
+        table.CurrentPhoto = 1;
+    }
+};
 
 template <typename T> T *child(QWidget *dialog, const char *name) {
     T *widget = dialog->findChild<T *>(QLatin1String(name));
@@ -96,7 +100,8 @@ void SettingsDialogTest::filledFromTable() {
     QFETCH(QString, invertBorder);
     QFETCH(bool, dependentsEnabled);
 
-    PhotoTable table = makeTable();
+    Work work;
+    PhotoTable &table = work.table;
     WindowSettings &settings = table.settings();
     settings.FrameName = "Frame";
     settings.NavLayerId = "nav";
@@ -110,7 +115,7 @@ void SettingsDialogTest::filledFromTable() {
     photo.InvertBorder = invertBorder;
     const PhotoTable before = table;
 
-    SettingsDialog dialog(table);
+    SettingsDialog dialog(work.document, work.history);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Настройка"));
     QCOMPARE(child<QLineEdit>(&dialog, "Edit1")->text(), QStringLiteral("Frame"));
     QCOMPARE(child<QLineEdit>(&dialog, "Edit2")->text(), QStringLiteral("nav"));
@@ -148,13 +153,13 @@ void SettingsDialogTest::optionFollowsClick() {
     QFETCH(bool, keyboard);
     QString PhotoRecord::*field = OptionOfBox[option];
 
-    PhotoTable table = makeTable();
+    Work work;
+    PhotoTable &table = work.table;
     table.at(1).UseScript = "1";
     table.at(1).*field = "0";
-    SettingsDialog dialog(table);
+    SettingsDialog dialog(work.document, work.history);
     dialog.show();
-    QSignalSpy inverted(&dialog, &SettingsDialog::invertBorderChanged);
-    QSignalSpy comment(&dialog, &SettingsDialog::commentEnabledChanged);
+    const PhotoRecord before = table.at(1);
     QCheckBox *checkBoxUnderTest = checkBox(&dialog, box);
     QVERIFY(checkBoxUnderTest->isEnabled());
     const auto toggle = [&] {
@@ -177,28 +182,29 @@ void SettingsDialogTest::optionFollowsClick() {
         QVERIFY(checkBox(&dialog, "CheckBox1")->isEnabled());
     }
 
+    const PhotoRecord ticked = table.at(1);
+
     toggle();
     QVERIFY(!checkBoxUnderTest->isChecked());
     QCOMPARE(table.at(1).*field, QStringLiteral("0"));
 
-    const QList<QVariant> on{true};
-    const QList<QVariant> off{false};
-    if (box == "CheckBox4")
-        QCOMPARE(inverted, (QList<QList<QVariant>>{on, off}));
-    else
-        QCOMPARE(inverted.count(), 0);
-    if (box == "CheckBox1")
-        QCOMPARE(comment, (QList<QList<QVariant>>{on, off}));
-    else if (box == "CheckBox3")
-        QCOMPARE(comment, (QList<QList<QVariant>>{off}));
-    else
-        QCOMPARE(comment.count(), 0);
+    // Each change is one step named after its box; undo puts the record back as it was.
+    QCOMPARE(work.history.count(), 2);
+    QCOMPARE(work.history.undoText(),
+             QStringLiteral("параметр «%1»").arg(checkBoxUnderTest->text()));
+    work.history.undo();
+    QCOMPARE(table.at(1), ticked);
+    work.history.undo();
+    QCOMPARE(table.at(1), before);
+    work.history.redo();
+    QCOMPARE(table.at(1), ticked);
 }
 
 void SettingsDialogTest::settingBoxesFromTheTableChangesNothing() {
-    PhotoTable table = makeTable();
+    Work work;
+    PhotoTable &table = work.table;
     const PhotoRecord before = table.at(1);
-    SettingsDialog dialog(table);
+    SettingsDialog dialog(work.document, work.history);
     // Filled from the program: no option is written, the photo stays unmodified.
     for (const char *name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"})
         checkBox(&dialog, name)->setChecked(true);
@@ -206,13 +212,14 @@ void SettingsDialogTest::settingBoxesFromTheTableChangesNothing() {
 }
 
 void SettingsDialogTest::uncheckingScriptClearsDependentOptions() {
-    PhotoTable table = makeTable();
+    Work work;
+    PhotoTable &table = work.table;
     table.at(1).UseScript = "1";
     table.at(1).ShowNavPanel = "1";
     table.at(1).ShowComment = "1";
-    SettingsDialog dialog(table);
+    SettingsDialog dialog(work.document, work.history);
     dialog.show();
-    QSignalSpy comment(&dialog, &SettingsDialog::commentEnabledChanged);
+    const PhotoRecord before = table.at(1);
 
     clickCheckBox(checkBox(&dialog, "CheckBox3"));
 
@@ -223,15 +230,18 @@ void SettingsDialogTest::uncheckingScriptClearsDependentOptions() {
     QCOMPARE(table.at(1).UseScript, QStringLiteral("0"));
     QCOMPARE(table.at(1).ShowNavPanel, QStringLiteral("0"));
     QCOMPARE(table.at(1).ShowComment, QStringLiteral("0"));
-    QCOMPARE(comment, (QList<QList<QVariant>>{{false}}));
+    // The three options come back in one undo.
+    work.history.undo();
+    QCOMPARE(table.at(1), before);
 }
 
 void SettingsDialogTest::colourPickIsStoredAtOnce() {
-    PhotoTable table = makeTable();
+    Work work;
+    PhotoTable &table = work.table;
     {
-        SettingsDialog dialog(table);
+        SettingsDialog dialog(work.document, work.history);
         dialog.show();
-        QSignalSpy colour(&dialog, &SettingsDialog::borderColorChanged);
+        QSignalSpy colour(&work.document, &WalkDocument::settingsChanged);
         auto *grid = child<ColorGridWidget>(&dialog, "CColorGrid1");
         const int cellWidth = grid->width() / ColorGridWidget::CellCount;
         const QPoint cell9(9 * cellWidth + cellWidth / 2, grid->height() / 2);
@@ -240,7 +250,7 @@ void SettingsDialogTest::colourPickIsStoredAtOnce() {
         QCOMPARE(grid->foregroundIndex(), 9);
         QCOMPARE(table.settings().BorderColorIndex, 9);
         QCOMPARE(colour.count(), 1);
-        QCOMPARE(colour.at(0).at(0).value<QColor>(), QColor(255, 0, 0));
+        QCOMPARE(ColorGridWidget::paletteColor(9), QColor(255, 0, 0));
 
         // The picked cell again is no change.
         QTest::mouseClick(grid, Qt::LeftButton, {}, cell9);
@@ -249,25 +259,27 @@ void SettingsDialogTest::colourPickIsStoredAtOnce() {
         // Left of the picked cell: gray, and back right to red.
         QTest::keyClick(grid, Qt::Key_Left);
         QCOMPARE(table.settings().BorderColorIndex, 8);
-        QCOMPARE(colour.at(1).at(0).value<QColor>(), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(ColorGridWidget::paletteColor(8), QColor(0x80, 0x80, 0x80));
         QTest::keyClick(grid, Qt::Key_Right);
         QCOMPARE(table.settings().BorderColorIndex, 9);
         QCOMPARE(colour.count(), 3);
-        QCOMPARE(colour.at(2).at(0).value<QColor>(), QColor(255, 0, 0));
         // Closed without "Принять": the colour stays.
         dialog.close();
     }
     QCOMPARE(table.settings().BorderColorIndex, 9);
     QCOMPARE(table.at(1).Modified, QStringLiteral("0"));
+    // A colour applies at once and is no step to undo.
+    QCOMPARE(work.history.count(), 0);
 
-    SettingsDialog next(table);
+    SettingsDialog next(work.document, work.history);
     QCOMPARE(child<ColorGridWidget>(&next, "CColorGrid1")->foregroundIndex(), 9);
 }
 
 void SettingsDialogTest::acceptStoresTextsAndMarksModified() {
-    PhotoTable table = makeTable();
+    Work work;
+    PhotoTable &table = work.table;
     table.settings().LinkPathPrefix = "old/";
-    SettingsDialog dialog(table);
+    SettingsDialog dialog(work.document, work.history);
     dialog.show();
     auto *frameName = child<QLineEdit>(&dialog, "Edit1");
     frameName->selectAll();
@@ -287,12 +299,26 @@ void SettingsDialogTest::acceptStoresTextsAndMarksModified() {
     QCOMPARE(table.at(0).Modified, QStringLiteral("0"));
     QCOMPARE(finished.count(), 1);
     QVERIFY(!dialog.isVisible());
+
+    // The texts and the mark they put on the photo are one step.
+    QCOMPARE(work.history.count(), 1);
+    QCOMPARE(work.history.undoText(), QStringLiteral("настройка"));
+    work.history.undo();
+    QCOMPARE(table.settings().FrameName, QStringLiteral("I1"));
+    QCOMPARE(table.settings().NavLayerId, QStringLiteral("id_Navigator"));
+    QCOMPARE(table.settings().CommentLayerId, QStringLiteral("id_Text_comment"));
+    QCOMPARE(table.settings().LinkPathPrefix, QStringLiteral("old/"));
+    QCOMPARE(table.at(1).Modified, QStringLiteral("0"));
+    work.history.redo();
+    QCOMPARE(table.settings().NavLayerId, QStringLiteral("id_Navigator_x"));
+    QCOMPARE(table.at(1).Modified, QStringLiteral("1"));
 }
 
 void SettingsDialogTest::closeBoxDiscardsTextEdits() {
-    PhotoTable table = makeTable();
+    Work work;
+    PhotoTable &table = work.table;
     const WindowSettings before = table.settings();
-    SettingsDialog dialog(table);
+    SettingsDialog dialog(work.document, work.history);
     dialog.show();
     for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"})
         QTest::keyClicks(child<QLineEdit>(&dialog, name), "changed");
@@ -304,17 +330,19 @@ void SettingsDialogTest::closeBoxDiscardsTextEdits() {
 }
 
 void SettingsDialogTest::currentPhotoPastTableThrows() {
-    PhotoTable table = makeTable();
+    Work work;
+    PhotoTable &table = work.table;
     table.CurrentPhoto = 2;
-    QVERIFY_THROWS_EXCEPTION(IndexError, SettingsDialog dialog(table));
+    QVERIFY_THROWS_EXCEPTION(IndexError, SettingsDialog dialog(work.document, work.history));
 }
 
 void SettingsDialogTest::noCurrentPhotoLeavesWindowWideSettings() {
-    PhotoTable table = makeTable();
+    Work work;
+    PhotoTable &table = work.table;
     table.at(0).UseScript = QStringLiteral("1");
     table.at(1).UseScript = QStringLiteral("1");
     table.CurrentPhoto = -1;
-    SettingsDialog dialog(table);
+    SettingsDialog dialog(work.document, work.history);
     dialog.show();
 
     // The four photo options cannot be changed, and say why.
@@ -341,8 +369,9 @@ void SettingsDialogTest::noCurrentPhotoLeavesWindowWideSettings() {
 }
 
 void SettingsDialogTest::nothingClipped() {
-    PhotoTable table = makeTable();
-    SettingsDialog dialog(table);
+    Work work;
+    PhotoTable &table = work.table;
+    SettingsDialog dialog(work.document, work.history);
     dialog.show();
     QVERIFY(dialog.width() >= 473 && dialog.height() >= 191);
     const auto children = dialog.findChildren<QWidget *>();

@@ -148,8 +148,8 @@ void LinkAreasTest::areasFollowLayout() {
             record.LinkOn[d] = d % 2 ? QStringLiteral(" 1") : QStringLiteral("0");
     // Areas shown before keep nothing of their own.
     window->areaShape(DownRight)->show();
-    window->stretchVerticalButton()->setOn(stretchV);
-    window->stretchHorizontalButton()->setOn(stretchH);
+    record.StretchV = stretchV ? QStringLiteral("1") : QStringLiteral("0");
+    record.StretchH = stretchH ? QStringLiteral("1") : QStringLiteral("0");
 
     window->ShowLinkAreas(0);
 

@@ -447,6 +447,8 @@ void LinkEditorTest::commentEditsAreFilteredAndStored() {
     QFETCH(QString, pasted);
     QFETCH(int, backspaces);
     QFETCH(QString, expected);
+    // The box is open for typing while the photo shows its comment.
+    m_window->photoTable().at(Current).ShowComment = QStringLiteral("1");
     QLineEdit *box = m_window->commentBox();
     box->setEnabled(true);
     box->setText(start);

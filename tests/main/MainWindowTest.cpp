@@ -195,7 +195,7 @@ void MainWindowTest::menuCaptions() {
     const auto window = startedWindow();
     QStringList bar;
     for (const QAction *action : window->menuBar()->actions())
-        bar << action->text();
+        bar << action->text().remove('&');
     QCOMPARE(bar, QStringList({"Файл", "Правка", "Вид", "Настройка", "?"}));
 
     const auto *file = window->findChild<QMenu *>(QStringLiteral("N1"));

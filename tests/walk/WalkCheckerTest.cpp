@@ -1,5 +1,6 @@
 #include "WalkChecker.h"
 #include "ReturnLinkBuilder.h"
+#include "WalkDocument.h"
 #include "WalkFixture.h"
 #include "WalkMapLayout.h"
 #include "WalkReportWriter.h"
@@ -110,11 +111,13 @@ void WalkCheckerTest::returnLink() {
     QFETCH(QStringList, links);
     QFETCH(int, direction);
     QFETCH(int, back);
-    PhotoTable table = walkTable("a* b* c*", links);
+    WalkDocument document;
+    document.table() = walkTable("a* b* c*", links);
+    const PhotoTable &table = document.table();
     const PhotoTable before = table;
 
     QCOMPARE(ReturnLinkBuilder::canAdd(table, 0, direction), back >= 0);
-    const int target = ReturnLinkBuilder::add(table, 0, direction);
+    const int target = document.addReturnLink(0, direction);
     if (back < 0) {
         QCOMPARE(target, -1);
         for (int n = 0; n < table.count(); ++n)

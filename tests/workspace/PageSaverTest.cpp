@@ -306,7 +306,7 @@ void PageSaverTest::saveAllGoesOverEveryRecordInOrder() {
     // A narrowed mask lists fewer photos than the table holds; every record still counts.
     window->findChild<QLineEdit *>("Edit2")->setText("a.jpg");
     QCOMPARE(window->folderBrowser()->photoFiles(), QStringList{"a.jpg"});
-    QSignalSpy saved(window->pageSaver(), &PageSaver::pageSaved);
+    QSignalSpy saved(&window->document(), &WalkDocument::pageSaved);
 
     action(*window, "N4")->trigger();
 

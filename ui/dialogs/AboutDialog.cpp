@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QSvgRenderer>
 
 // The pictures live in the static library; a resource there is only linked in when it is
@@ -43,7 +42,7 @@ QLabel *makePicture(QWidget *parent, const QString &name, const QString &resourc
 
 } // namespace
 
-AboutDialog::AboutDialog(QPlainTextEdit *headTemplatePane, QWidget *parent)
+AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent) {
     initAboutPictures();
     setObjectName(QStringLiteral("TForm3"));
@@ -64,15 +63,14 @@ AboutDialog::AboutDialog(QPlainTextEdit *headTemplatePane, QWidget *parent)
     makePicture(panel, QStringLiteral("Image2"), QStringLiteral(":/about/AboutPicture.svg"),
                 QRect(226, 10, 60, 73));
 
-    m_label3 = makeLabel(panel, QStringLiteral("Label3"), QStringLiteral("Версия 1.1"),
-                         QRect(10, 42, 80, 14));
-    m_label2 = makeLabel(panel, QStringLiteral("Label2"), QStringLiteral("PELORIN"),
-                         QRect(8, 60, 175, 31));
-    QFont title = m_label2->font();
+    makeLabel(panel, QStringLiteral("Label3"), QStringLiteral("Версия 1.1"), QRect(10, 42, 80, 14));
+    QLabel *name = makeLabel(panel, QStringLiteral("Label2"), QStringLiteral("PELORIN"),
+                             QRect(8, 60, 175, 31));
+    QFont title = name->font();
     title.setPixelSize(24);
     title.setBold(true);
-    m_label2->setFont(title);
-    m_label2->setAlignment(Qt::AlignCenter);
+    name->setFont(title);
+    name->setAlignment(Qt::AlignCenter);
 
     auto *bevel = new QFrame(panel);
     bevel->setObjectName(QStringLiteral("Bevel1"));
@@ -93,16 +91,6 @@ AboutDialog::AboutDialog(QPlainTextEdit *headTemplatePane, QWidget *parent)
     label5->setWordWrap(true);
 
     setFixedSize(302, 215);
-    FormCreate(headTemplatePane);
-}
-
-void AboutDialog::FormCreate(QPlainTextEdit *headTemplatePane) {
-    if (!headTemplatePane)
-        return;
-    headTemplatePane->appendPlainText(QStringLiteral("<!-- ") + m_label2->text() +
-                                      QStringLiteral(" Вирта -->"));
-    headTemplatePane->appendPlainText(QStringLiteral("<!-- ") + m_label3->text() +
-                                      QStringLiteral(" Орвена 2006 г. -->"));
 }
 
 } // namespace pelorin

@@ -1,7 +1,8 @@
 #include "SettingsDialog.h"
 
 #include "ColorGridWidget.h"
-#include "PhotoTable.h"
+#include "RecordEditCommand.h"
+#include "SettingsEditCommand.h"
 #include "TextFlag.h"
 
 #include <QCheckBox>
@@ -18,9 +19,10 @@ namespace {
 constexpr int DependentIndent = 16;
 } // namespace
 
-SettingsDialog::SettingsDialog(PhotoTable &table, QWidget *parent)
+SettingsDialog::SettingsDialog(WalkDocument &document, QUndoStack &history, QWidget *parent)
     : QDialog(parent)
-    , m_table(table) {
+    , m_document(document)
+    , m_history(history) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Настройка"));
 
@@ -85,15 +87,15 @@ SettingsDialog::SettingsDialog(PhotoTable &table, QWidget *parent)
             &SettingsDialog::CColorGrid1Change);
     connect(m_button1, &QPushButton::clicked, this, &SettingsDialog::Button1Click);
 
-    const WindowSettings &settings = m_table.settings();
+    const WindowSettings &settings = m_document.settings();
     m_colorGrid->setForegroundIndex(settings.BorderColorIndex);
     m_edit1->setText(settings.FrameName);
     m_edit2->setText(settings.NavLayerId);
     m_edit3->setText(settings.CommentLayerId);
     m_edit4->setText(settings.LinkPathPrefix);
 
-    if (m_table.hasCurrentPhoto()) {
-        const PhotoRecord &photo = m_table.at(m_table.CurrentPhoto);
+    if (m_document.currentPhoto() >= 0) {
+        const PhotoRecord &photo = m_document.record(m_document.currentPhoto());
         m_checkBox4->setChecked(isOn(photo.InvertBorder));
         m_checkBox3->setChecked(isOn(photo.UseScript));
         m_checkBox2->setChecked(isOn(photo.ShowNavPanel));
@@ -113,7 +115,7 @@ SettingsDialog::SettingsDialog(PhotoTable &table, QWidget *parent)
     returnLinks->setObjectName(QStringLiteral("CheckBoxReturnLinks"));
     returnLinks->setChecked(settings.AlwaysAddReturnLinks);
     connect(returnLinks, &QCheckBox::toggled, this,
-            [this](bool on) { m_table.settings().AlwaysAddReturnLinks = on; });
+            [this](bool on) { m_document.setAlwaysAddReturnLinks(on); });
     layout->addWidget(returnLinks, 4, 0, 1, 2);
 
     // The form's size, grown only where the fonts need more room.
@@ -140,57 +142,45 @@ QCheckBox *SettingsDialog::makeCheckBox(const QString &name, const QString &text
     return box;
 }
 
+void SettingsDialog::setOption(QCheckBox *box, WalkDocument::Option option) {
+    const int photo = m_document.currentPhoto();
+    const bool checked = box->isChecked();
+    RecordEditCommand::apply(m_history, m_document, photo,
+                             QStringLiteral("параметр «%1»").arg(box->text()),
+                             [&] { m_document.setOption(photo, option, checked); });
+}
+
 void SettingsDialog::CheckBox4Click() {
-    const bool checked = m_checkBox4->isChecked();
-    changedPhoto().InvertBorder = flagText(checked);
-    emit invertBorderChanged(checked);
+    setOption(m_checkBox4, WalkDocument::Option::InvertBorder);
 }
 
 void SettingsDialog::CheckBox3Click() {
+    setOption(m_checkBox3, WalkDocument::Option::UseScript);
     const bool checked = m_checkBox3->isChecked();
-    PhotoRecord &photo = changedPhoto();
-    photo.UseScript = flagText(checked);
     m_checkBox2->setEnabled(checked);
     m_checkBox1->setEnabled(checked);
-    if (checked)
-        return;
-    m_checkBox2->setChecked(false);
-    m_checkBox1->setChecked(false);
-    photo.ShowNavPanel = flagText(false);
-    photo.ShowComment = flagText(false);
-    emit commentEnabledChanged(false);
+    // Without the script the page has neither panel nor comment.
+    if (!checked) {
+        m_checkBox2->setChecked(false);
+        m_checkBox1->setChecked(false);
+    }
 }
 
 void SettingsDialog::CheckBox2Click() {
-    changedPhoto().ShowNavPanel = flagText(m_checkBox2->isChecked());
+    setOption(m_checkBox2, WalkDocument::Option::ShowNavPanel);
 }
 
 void SettingsDialog::CheckBox1Click() {
-    const bool checked = m_checkBox1->isChecked();
-    changedPhoto().ShowComment = flagText(checked);
-    emit commentEnabledChanged(checked);
-}
-
-PhotoRecord &SettingsDialog::changedPhoto() {
-    PhotoRecord &photo = m_table.at(m_table.CurrentPhoto);
-    photo.Modified = flagText(true);
-    return photo;
+    setOption(m_checkBox1, WalkDocument::Option::ShowComment);
 }
 
 void SettingsDialog::CColorGrid1Change() {
-    const int index = m_colorGrid->foregroundIndex();
-    m_table.settings().BorderColorIndex = index;
-    emit borderColorChanged(ColorGridWidget::paletteColor(index));
+    m_document.setBorderColorIndex(m_colorGrid->foregroundIndex());
 }
 
 void SettingsDialog::Button1Click() {
-    WindowSettings &settings = m_table.settings();
-    settings.FrameName = m_edit1->text();
-    settings.NavLayerId = m_edit2->text();
-    settings.CommentLayerId = m_edit3->text();
-    settings.LinkPathPrefix = m_edit4->text();
-    if (m_table.hasCurrentPhoto())
-        m_table.at(m_table.CurrentPhoto).Modified = flagText(true);
+    SettingsEditCommand::apply(m_history, m_document, m_edit1->text(), m_edit2->text(),
+                               m_edit3->text(), m_edit4->text());
     accept();
 }
 

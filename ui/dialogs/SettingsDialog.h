@@ -1,22 +1,24 @@
 #pragma once
 
+#include "WalkDocument.h"
+
 #include <QDialog>
 
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QUndoStack;
 
 namespace pelorin {
 
 class ColorGridWidget;
-class PhotoTable;
-struct PhotoRecord;
 
 // The settings dialog: the window-wide texts and border colour, and the current photo's
 // script, navigation, comment and border options. Each opening is a fresh dialog filled
-// from the table; options and colour apply at once, the texts only through "Принять". An
-// option changed by a click or from the keyboard marks the photo modified, as "Принять" does.
+// from the document; options and colour apply at once, the texts only through "Принять".
+// An option changed by a click or from the keyboard is a step of the undo history and
+// marks the photo modified; the texts accepted are one step.
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,20 +28,15 @@ public:
 
     // Reads the current photo's options; with no photo current they are disabled and only
     // the window-wide settings can be changed.
-    explicit SettingsDialog(PhotoTable &table, QWidget *parent = nullptr);
-
-signals:
-    void borderColorChanged(const QColor &color);
-    void invertBorderChanged(bool inverted);
-    void commentEnabledChanged(bool enabled);
+    SettingsDialog(WalkDocument &document, QUndoStack &history, QWidget *parent = nullptr);
 
 private:
     void CheckBox4Click();
     void CheckBox3Click();
     void CheckBox2Click();
     void CheckBox1Click();
-    // The current photo, marked modified: every option change is work to be saved.
-    PhotoRecord &changedPhoto();
+    // The option of the current photo as a step of the history, named after box.
+    void setOption(QCheckBox *box, WalkDocument::Option option);
     void CColorGrid1Change();
     void Button1Click();
 
@@ -47,7 +44,8 @@ private:
     QLineEdit *makeEdit(const QString &name, QGroupBox *box);
     QCheckBox *makeCheckBox(const QString &name, const QString &text);
 
-    PhotoTable &m_table;
+    WalkDocument &m_document;
+    QUndoStack &m_history;
     QLineEdit *m_edit1 = nullptr;
     QLineEdit *m_edit2 = nullptr;
     QLineEdit *m_edit3 = nullptr;

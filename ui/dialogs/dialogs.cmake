@@ -5,3 +5,6 @@ target_sources(pelorin_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ColorGridWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/ColorGridWidget.h
     ${CMAKE_CURRENT_LIST_DIR}/SettingsDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingsDialog.h
 )
+target_sources(pelorin_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsEditCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingsEditCommand.h
+)

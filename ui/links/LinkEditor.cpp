@@ -1,20 +1,22 @@
 #include "LinkEditor.h"
 
-#include "FileError.h"
-#include "PageDataBlock.h"
-
+#include "CommentEditCommand.h"
 #include "ControlDrag.h"
 #include "DirectionCellWidget.h"
-#include "PageNames.h"
+#include "PageTextEditCommand.h"
 #include "PhotoBlockWidget.h"
-#include "PhotoTable.h"
+#include "RecordEditCommand.h"
 #include "TextFlag.h"
+#include "WalkDocument.h"
 
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QUndoStack>
 #include <algorithm>
 
 namespace pelorin {
@@ -24,9 +26,11 @@ const QString ThumbnailPrefix = QStringLiteral("I");
 const QString CellPrefix = QStringLiteral("ImgHref");
 } // namespace
 
-LinkEditor::LinkEditor(PhotoTable &table, const Controls &controls, QObject *parent)
+LinkEditor::LinkEditor(WalkDocument &document, QUndoStack &history, const Controls &controls,
+                       QObject *parent)
     : QObject(parent)
-    , m_table(table)
+    , m_document(document)
+    , m_history(history)
     , m_controls(controls) {
     for (DirectionCellWidget *cell : m_controls.hrefCells) {
         cell->setAcceptDrops(true);
@@ -36,14 +40,11 @@ LinkEditor::LinkEditor(PhotoTable &table, const Controls &controls, QObject *par
     m_controls.previewImage->installEventFilter(this);
 
     connect(m_controls.commentBox, &QLineEdit::textEdited, this, &LinkEditor::Edit4Edited);
-    // Filling the pane from a page or the generator replaces the document without undo
-    // history; an edit by the user always leaves something to undo.
     QPlainTextEdit *pane = m_controls.pagePane;
-    connect(pane->document(), &QTextDocument::contentsChange, this,
-            [this, pane](int, int removed, int added) {
-                if ((removed > 0 || added > 0) && pane->document()->isUndoAvailable())
-                    Memo3Edited();
-            });
+    connect(pane, &QPlainTextEdit::textChanged, this, &LinkEditor::Memo3Edited);
+    // The boxes' own undo would undo behind the history's back.
+    m_controls.commentBox->installEventFilter(this);
+    pane->installEventFilter(this);
 }
 
 void LinkEditor::setPhotoBlock(PhotoBlockWidget *block) {
@@ -66,45 +67,37 @@ void LinkEditor::ImageListFotoBlockMouseDown() {
 }
 
 bool LinkEditor::ImageAllDragOver(QObject *sender, const QString &source) {
-    if (!m_table.hasCurrentPhoto())
+    const int photo = m_document.currentPhoto();
+    if (photo < 0)
         return false;
     const int t = thumbnailOf(source);
     const int d = directionOf(sender);
     if (d >= 0)
-        m_controls.titleBox->setText(m_table.at(m_table.CurrentPhoto).LinkTitle[d]);
+        m_controls.titleBox->setText(m_document.record(photo).LinkTitle[d]);
     return t >= 0 && d >= 0;
 }
 
 void LinkEditor::ImageAllDragDrop(QObject *sender, const QString &source) {
-    if (!m_table.hasCurrentPhoto())
-        return;
     const int d = directionOf(sender);
     const int t = thumbnailOf(source);
     // Only reached where the drag was accepted; anything else is not a link.
-    if (d < 0 || t < 0)
-        return;
-    const int photo = m_table.CurrentPhoto;
-    PhotoRecord &record = m_table.at(photo);
-    const QString targetFile = m_table.at(t).PhotoFile;
-    if (!PageDataBlock::canHold(targetFile))
-        throw FileError(QStringLiteral("Ссылка на фотографию «%1» не сделана: в имени файла есть "
-                                       "перевод строки, а страница хранит каждое значение одной "
-                                       "строкой. Переименуйте фотографию.")
-                            .arg(QString(targetFile)
-                                     .replace(QLatin1Char('\r'), u'⏎')
-                                     .replace(QLatin1Char('\n'), u'⏎')));
-    m_controls.hrefCells[d]->setPicture(m_block->thumbnail(t));
-    SetLinkOn(photo, d, flagText(true));
-    emit linksChanged(photo);
-    record.Modified = flagText(true);
-    record.LinkPhoto[d] = QString::number(t);
-    record.LinkPage[d] = pageFileName(targetFile);
-    emit linkDropped(photo, d, t);
+    if (d >= 0 && t >= 0)
+        linkThumbnail(t, d);
 }
 
-void LinkEditor::SetLinkOn(int photo, int direction, const QString &value) {
-    if (direction >= 0 && direction < DirectionCount)
-        m_table.at(photo).LinkOn[direction] = value;
+void LinkEditor::linkThumbnail(int thumbnail, int direction) {
+    const int photo = m_document.currentPhoto();
+    if (photo < 0)
+        return;
+    const QString text = QStringLiteral("ссылка %1").arg(directionTitle(direction));
+    const PhotoSnapshot before = m_document.snapshot(photo);
+    // Made before the step opens: a link that cannot be made leaves no empty step.
+    m_document.setLink(photo, direction, thumbnail);
+    m_history.beginMacro(text);
+    const auto closeStep = qScopeGuard([this] { m_history.endMacro(); });
+    m_history.push(new RecordEditCommand(m_document, before, m_document.snapshot(photo), text));
+    // A return link added at once belongs to the same step.
+    emit linkDropped(photo, direction, thumbnail);
 }
 
 void LinkEditor::ImageListHrefBlockClick(QObject *sender) {
@@ -112,46 +105,48 @@ void LinkEditor::ImageListHrefBlockClick(QObject *sender) {
 }
 
 void LinkEditor::ImageListHrefBlockDblClick(QObject *sender) {
-    if (!m_table.hasCurrentPhoto())
-        return;
+    const int photo = m_document.currentPhoto();
     const int d = directionOf(sender);
-    if (d < 0)
+    if (photo < 0 || d < 0)
         return;
-    const int photo = m_table.CurrentPhoto;
-    PhotoRecord &record = m_table.at(photo);
-    m_controls.hrefCells[d]->clearPicture();
-    record.LinkPhoto[d] = QStringLiteral("-1");
-    SetLinkOn(photo, d, flagText(false));
-    emit linksChanged(photo);
-    record.Modified = flagText(true);
+    RecordEditCommand::apply(m_history, m_document, photo,
+                             QStringLiteral("удаление ссылки %1").arg(directionTitle(d)),
+                             [&] { m_document.removeLink(photo, d); });
 }
 
 void LinkEditor::Edit4Edited(const QString &text) {
-    // The page script puts the comment between double quotes, so neither a double quote
-    // nor a backslash may reach it.
-    QString filtered = text;
-    filtered.replace(QLatin1Char('"'), QLatin1Char('\''))
-        .replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString filtered = WalkDocument::filterComment(text);
     QLineEdit *box = m_controls.commentBox;
     if (filtered != text) {
         const int cursor = box->cursorPosition();
         box->setText(filtered);
         box->setCursorPosition(cursor);
     }
-    if (!m_table.hasCurrentPhoto())
-        return;
-    PhotoRecord &record = m_table.at(m_table.CurrentPhoto);
-    record.Modified = flagText(true);
-    record.PhotoComment = filtered;
+    const int photo = m_document.currentPhoto();
+    if (photo >= 0)
+        CommentEditCommand::apply(m_history, m_document, photo, filtered);
 }
 
 void LinkEditor::Memo3Edited() {
-    if (m_table.hasCurrentPhoto())
-        m_table.at(m_table.CurrentPhoto).Modified = flagText(true);
+    QPlainTextEdit *pane = m_controls.pagePane;
+    const QString text = pane->toPlainText();
+    if (text == m_document.pageText())
+        return;
+    // Filling the pane from a page or the generator replaces its text without undo
+    // history; an edit by the user always leaves something to undo.
+    if (pane->document()->isUndoAvailable() && m_document.currentPhoto() >= 0)
+        PageTextEditCommand::apply(m_history, m_document, text);
+    else
+        m_document.showPageText(text);
 }
 
 bool LinkEditor::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // Left unclaimed, the keys reach the window's undo and redo commands.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
+    }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
@@ -243,7 +238,7 @@ void LinkEditor::showDropTarget(int direction, bool accepted) {
         return;
     DirectionCellWidget::DropHint hint = DirectionCellWidget::DropHint::None;
     if (accepted)
-        hint = isOn(m_table.at(m_table.CurrentPhoto).LinkOn[direction])
+        hint = isOn(m_document.record(m_document.currentPhoto()).LinkOn[direction])
                    ? DirectionCellWidget::DropHint::Replace
                    : DirectionCellWidget::DropHint::Link;
     m_controls.hrefCells[direction]->setDropHint(hint);

@@ -7,19 +7,21 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QUndoStack;
 class QWidget;
 
 namespace pelorin {
 
 class DirectionCellWidget;
 class PhotoBlockWidget;
-class PhotoTable;
+class WalkDocument;
 
 // Link editing on the current photo: dragging a thumbnail onto a direction cell links that
 // direction to the photo's page, double-clicking a cell removes its link, clicking a cell
-// frames it, and the comment box and page pane mark the photo as changed. Every change
-// goes into the photo table at CurrentPhoto; the window lays the link areas out again on
-// linksChanged.
+// frames it, and typing in the comment box and the page pane edits the comment and the
+// page text. Each is a verb of the document pushed as a step of the undo history; the
+// window shows the result from the document's signals. The global undo and redo keys act
+// on that history in the comment box and the page pane too.
 class LinkEditor : public QObject {
     Q_OBJECT
 public:
@@ -36,7 +38,8 @@ public:
 
     static constexpr int FrameWidth = 4;
 
-    LinkEditor(PhotoTable &table, const Controls &controls, QObject *parent = nullptr);
+    LinkEditor(WalkDocument &document, QUndoStack &history, const Controls &controls,
+               QObject *parent = nullptr);
 
     // The thumbnails that can be dragged; called again after the block is replaced.
     void setPhotoBlock(PhotoBlockWidget *block);
@@ -47,7 +50,9 @@ public:
     // cell under it and says whether a drop there is accepted.
     bool ImageAllDragOver(QObject *sender, const QString &source);
     void ImageAllDragDrop(QObject *sender, const QString &source);
-    void SetLinkOn(int photo, int direction, const QString &value);
+    // What a drop of thumbnail onto the cell of direction does: the link, and whatever
+    // follows it (linkDropped), as one step.
+    void linkThumbnail(int thumbnail, int direction);
     void ImageListHrefBlockClick(QObject *sender);
     void ImageListHrefBlockDblClick(QObject *sender);
     // Every edit of the comment box by the user, typing and pasting alike.
@@ -56,7 +61,6 @@ public:
     void Memo3Edited();
 
 signals:
-    void linksChanged(int photo);
     // A drop has linked direction of photo to target; the record holds the whole link.
     void linkDropped(int photo, int direction, int target);
     void dragStarted(const QString &source);
@@ -76,7 +80,8 @@ private:
     // clears the mark; nothing for a control that is not a cell.
     void showDropTarget(int direction, bool accepted);
 
-    PhotoTable &m_table;
+    WalkDocument &m_document;
+    QUndoStack &m_history;
     Controls m_controls;
     PhotoBlockWidget *m_block = nullptr;
     int m_pressedCell = -1; // cell under the last press, until it moves or is released

@@ -1,28 +1,39 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
+#include <functional>
+
+class QStatusBar;
 
 namespace pelorin {
 
-class MainWindow;
+class FolderBrowserWidget;
+class WalkDocument;
 
-// Makes a photo the current one and shows it: by a double click on its thumbnail, from the
-// photo file list or from the page file list. Showing a photo fills the comment box and the
-// direction cells, puts the photo into the preview at its pixel size with its link areas,
-// loads its page into the page pane and enables the editing commands.
+// Makes a photo the current one: by a double click on its thumbnail, from the photo file
+// list or from the page file list. The document gets the photo as current and its page
+// text; the photo itself is decoded at full size and handed to the window to show.
 class PhotoSelector : public QObject {
     Q_OBJECT
 public:
-    explicit PhotoSelector(MainWindow &window);
+    // What the window does for a selection.
+    struct Display {
+        // Shows the current photo p with picture: cells, comment, preview, link areas.
+        std::function<void(int p, const QImage &picture)> show;
+        // Leaves the window with no photo open.
+        std::function<void()> close;
+        // Scans the folder the browser shows again.
+        std::function<void()> rebuild;
+        // Brings the preview back in front of the page browser.
+        std::function<void()> showPreview;
+    };
 
-    // The comment box and the direction cells of photo p. A link whose photo index names no
-    // thumbnail (written when the folder held other photos) leaves its cell empty.
-    void ShowPhotoLinks(int p);
-    // The preview of photo p with its link areas, pen and page text. Throws IndexError when
-    // p has no thumbnail, FileError when its photo or page cannot be read.
-    void ShowPhotoPreview(int p);
+    PhotoSelector(WalkDocument &document, const FolderBrowserWidget &browser, QStatusBar &statusBar,
+                  Display display, QObject *parent = nullptr);
 
-    // Every selection that fails leaves the window with no photo open (closePhoto).
+    // Every selection that fails leaves the window with no photo open. Throws IndexError
+    // when the photo has no thumbnail, FileError when its photo or page cannot be read.
     void ImageListFotoBlockDblClick(int index);
     // Selection from the lists: when the first attempt fails, the photo block is built again
     // and the photo shown once more; while any photo holds unsaved changes the first
@@ -34,17 +45,21 @@ public:
     bool PageOpenGuard() const { return m_pageOpenGuard; }
 
 private:
-    void bringPreviewToFront();
+    // Makes p current and shows it.
+    void select(int p);
     // Runs the steps of a selection; when one fails, the window is left with no photo
     // open and the error goes on to the caller.
     template <typename Steps> void orNoPhoto(const Steps &steps);
-    // Runs attempt; on failure rebuilds the photo block and runs it once more.
-    template <typename Attempt> void withRebuild(int photo, const Attempt &attempt);
+    // Selects photo; on failure rebuilds the photo block and selects it once more.
+    void selectWithRebuild(int photo);
     // Throws IndexError unless record photo is the photo the file list shows at that position
     // in the folder shown: a list choice must not show another folder's photo.
     void checkListedPhoto(int photo) const;
 
-    MainWindow &m_window;
+    WalkDocument &m_document;
+    const FolderBrowserWidget &m_browser;
+    QStatusBar &m_statusBar;
+    Display m_display;
     bool m_pageOpenGuard = false;
 };
 

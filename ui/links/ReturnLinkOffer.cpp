@@ -1,19 +1,22 @@
 #include "ReturnLinkOffer.h"
 
 #include "Direction.h"
-#include "DirectionCellWidget.h"
-#include "MainWindow.h"
-#include "PhotoBlockWidget.h"
+#include "RecordEditCommand.h"
 #include "ReturnLinkBuilder.h"
+#include "WalkChecker.h"
+#include "WalkDocument.h"
 
 #include <QAction>
 #include <QStatusBar>
 
 namespace pelorin {
 
-ReturnLinkOffer::ReturnLinkOffer(MainWindow &window)
+ReturnLinkOffer::ReturnLinkOffer(WalkDocument &document, QUndoStack &history, QStatusBar &statusBar,
+                                 QWidget &window)
     : QObject(&window)
-    , m_window(window)
+    , m_document(document)
+    , m_history(history)
+    , m_statusBar(statusBar)
     , m_action(new QAction(QStringLiteral("Обратная ссылка"), &window)) {
     m_action->setObjectName(QStringLiteral("Menu_ReturnLink"));
     m_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -22,7 +25,7 @@ ReturnLinkOffer::ReturnLinkOffer(MainWindow &window)
 }
 
 void ReturnLinkOffer::offer(int photo, int direction) {
-    const PhotoTable &table = m_window.photoTable();
+    const PhotoTable &table = m_document.table();
     if (photo < 0 || photo >= table.count() ||
         !ReturnLinkBuilder::canAdd(table, photo, direction)) {
         withdraw();
@@ -31,8 +34,8 @@ void ReturnLinkOffer::offer(int photo, int direction) {
     m_photo = photo;
     m_direction = direction;
     m_action->setEnabled(true);
-    m_window.statusBar()->showMessage(QStringLiteral("Добавить обратную ссылку %1? Ctrl+R")
-                                          .arg(directionTitle(oppositeDirection(direction))));
+    m_statusBar.showMessage(QStringLiteral("Добавить обратную ссылку %1? Ctrl+R")
+                                .arg(directionTitle(oppositeDirection(direction))));
 }
 
 void ReturnLinkOffer::withdraw() {
@@ -42,37 +45,34 @@ void ReturnLinkOffer::withdraw() {
 }
 
 int ReturnLinkOffer::AddReturnLink() {
-    PhotoTable &table = m_window.photoTable();
+    const PhotoTable &table = m_document.table();
     if (m_photo < 0 || m_photo >= table.count())
         return -1;
     const int photo = m_photo;
-    const int back = oppositeDirection(m_direction);
-    const int target = ReturnLinkBuilder::add(table, photo, m_direction);
+    const int direction = m_direction;
+    const int back = oppositeDirection(direction);
     withdraw();
-    if (target < 0) {
-        m_window.statusBar()->showMessage(
+    if (!ReturnLinkBuilder::canAdd(table, photo, direction)) {
+        m_statusBar.showMessage(
             QStringLiteral(
                 "Обратную ссылку к %1 добавить нельзя: ссылка уже есть или клетка занята")
                 .arg(table.at(photo).PhotoFile));
         return -1;
     }
-    // The photo on show got a link: its cells and areas show it.
-    if (target == table.CurrentPhoto) {
-        if (photo < m_window.photoBlock()->count())
-            m_window.hrefCell(back)->setPicture(m_window.photoBlock()->thumbnail(photo));
-        m_window.ShowLinkAreas(target);
-    }
-    m_window.statusBar()->showMessage(QStringLiteral("%1 ведёт %2 обратно к %3")
-                                          .arg(table.at(target).PhotoFile,
-                                               directionTitle(back).toLower(),
-                                               table.at(photo).PhotoFile));
+    const int target = WalkChecker::linkTarget(table, photo, direction);
+    RecordEditCommand::apply(m_history, m_document, target,
+                             QStringLiteral("обратная ссылка %1").arg(directionTitle(back)),
+                             [&] { m_document.addReturnLink(photo, direction); });
+    m_statusBar.showMessage(QStringLiteral("%1 ведёт %2 обратно к %3")
+                                .arg(table.at(target).PhotoFile, directionTitle(back).toLower(),
+                                     table.at(photo).PhotoFile));
     emit returnLinkAdded(target);
     return target;
 }
 
 void ReturnLinkOffer::linkDropped(int photo, int direction) {
     offer(photo, direction);
-    if (m_photo >= 0 && m_window.photoTable().settings().AlwaysAddReturnLinks)
+    if (m_photo >= 0 && m_document.settings().AlwaysAddReturnLinks)
         AddReturnLink();
 }
 

@@ -3,18 +3,24 @@
 #include <QObject>
 
 class QAction;
+class QStatusBar;
+class QUndoStack;
+class QWidget;
 
 namespace pelorin {
 
-class MainWindow;
+class WalkDocument;
 
 // The command "Обратная ссылка" (Ctrl+R): after a drop links photo A to B, or when a one-way
 // link is chosen in the walk check, it links B back to A in the opposite direction. The
 // status bar offers it; the setting AlwaysAddReturnLinks makes every drop add it at once.
+// Each return link is a step of the undo history.
 class ReturnLinkOffer : public QObject {
     Q_OBJECT
 public:
-    explicit ReturnLinkOffer(MainWindow &window);
+    // The command's action belongs to window, where its shortcut works.
+    ReturnLinkOffer(WalkDocument &document, QUndoStack &history, QStatusBar &statusBar,
+                    QWidget &window);
 
     QAction *action() const { return m_action; }
 
@@ -32,7 +38,9 @@ signals:
     void returnLinkAdded(int photo);
 
 private:
-    MainWindow &m_window;
+    WalkDocument &m_document;
+    QUndoStack &m_history;
+    QStatusBar &m_statusBar;
     QAction *m_action;
     int m_photo = -1;
     int m_direction = -1;

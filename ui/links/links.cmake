@@ -9,3 +9,9 @@ target_sources(pelorin_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PreviewImageWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/PreviewImageWidget.h
     ${CMAKE_CURRENT_LIST_DIR}/StretchToggleButton.cpp ${CMAKE_CURRENT_LIST_DIR}/StretchToggleButton.h
 )
+# Edits as steps of the undo history.
+target_sources(pelorin_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/CommentEditCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/CommentEditCommand.h
+    ${CMAKE_CURRENT_LIST_DIR}/PageTextEditCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/PageTextEditCommand.h
+    ${CMAKE_CURRENT_LIST_DIR}/RecordEditCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordEditCommand.h
+)

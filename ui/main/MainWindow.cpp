@@ -3,18 +3,19 @@
 #include "AboutDialog.h"
 #include "Application.h"
 #include "BrowserPanel.h"
+#include "ColorGridWidget.h"
 #include "DirectionCellWidget.h"
 #include "Error.h"
 #include "FolderBrowserWidget.h"
+#include "FormatError.h"
 #include "LayoutSettings.h"
 #include "LinkAreaLayout.h"
 #include "LinkAreaShape.h"
 #include "LinkEditor.h"
 #include "NavigatorCodeGenerator.h"
-#include "PageGenerator.h"
 #include "PageNames.h"
+#include "PageRegenerator.h"
 #include "PageSaver.h"
-#include "PageTemplates.h"
 #include "PageTextFile.h"
 #include "PhotoBlockCanvas.h"
 #include "PhotoBlockWidget.h"
@@ -22,6 +23,7 @@
 #include "PhotoSelector.h"
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
+#include "RecordEditCommand.h"
 #include "SettingsDialog.h"
 #include "StretchToggleButton.h"
 #include "TextFlag.h"
@@ -41,6 +43,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <new>
 
@@ -85,7 +88,8 @@ QWidget *makePanel(const QString &name, QWidget *parent = nullptr) {
 } // namespace
 
 MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
-    : QMainWindow(parent) {
+    : QMainWindow(parent)
+    , m_history(new QUndoStack(this)) {
     initToolBarPictures();
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Pelorin"));
@@ -115,10 +119,9 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     setStatusBar(status);
 
     buildFileDialogs();
-    m_pageSaver = new PageSaver(*this);
-    // A save leaves no photo open.
-    connect(m_pageSaver, &PageSaver::pageSaved, this, &MainWindow::EnableEditCommands);
+    m_pageSaver = new PageSaver(m_document, *m_folderBrowser, *status, *this);
     buildLinkEditing();
+    connectDocument();
 
     resize(InsideSize);
     if (const QScreen *display = screen())
@@ -140,9 +143,6 @@ MainWindow::~MainWindow() = default;
 
 std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
     auto window = std::make_unique<MainWindow>(startFolder);
-    // Created for what their creation does; they stay hidden and belong to the window.
-    new AboutDialog(window->m_memo1, window.get());
-    new SettingsDialog(window->m_table, window.get());
     // Shown first, so that the scan's progress can be seen.
     if (window->m_loadStartFolder) {
         window->show();
@@ -153,14 +153,14 @@ std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
         } catch (const std::bad_alloc &) {
             Application::reportError(QStringLiteral("Папка %1 загружена не полностью: не хватило "
                                                     "памяти")
-                                         .arg(window->m_workFolder));
+                                         .arg(window->workFolder()));
         }
     }
     return window;
 }
 
 void MainWindow::FormCreate(const QString &startFolder) {
-    m_table.AddBlankRecord();
+    m_document.table().AddBlankRecord();
     if (startFolder.isEmpty()) {
         // Shown, not loaded, as the working directory would be; a folder that cannot be
         // shown any more leaves the browser where it is.
@@ -211,7 +211,7 @@ void MainWindow::buildMenu() {
     connect(file, &QMenu::aboutToShow, this, &MainWindow::EnableEditCommands);
     connect(addItem(file, QStringLiteral("RegenerateAllPages"),
                     QStringLiteral("Пересоздать все страницы")),
-            &QAction::triggered, this, [this] { m_pageSaver->RegenerateAllPages(); });
+            &QAction::triggered, this, &MainWindow::RegenerateAllPages);
     addSeparator(file, QStringLiteral("N3"));
     // The menu item does what the tool button does.
     m_menuViewE =
@@ -221,11 +221,61 @@ void MainWindow::buildMenu() {
     addSeparator(file, QStringLiteral("N2"));
     connect(addItem(file, QStringLiteral("Menu_Exit"), QStringLiteral("Выход")),
             &QAction::triggered, this, &MainWindow::Menu_ExitClick);
+    buildEditMenu(bar);
 
     connect(addItem(bar, QStringLiteral("N5"), QStringLiteral("Настройка")), &QAction::triggered,
             this, &MainWindow::N5Click);
     connect(addItem(bar, QStringLiteral("N6"), QStringLiteral("?")), &QAction::triggered, this,
             &MainWindow::N6Click);
+}
+
+void MainWindow::buildEditMenu(QMenuBar *bar) {
+    auto *edit = bar->addMenu(QStringLiteral("&Правка"));
+    edit->setObjectName(QStringLiteral("Menu_Edit"));
+    // The items name the step they act on: "Отменить: ссылка Вправо".
+    const auto addStep = [this, edit](const QString &name, const QString &caption,
+                                      const QList<QKeySequence> &keys, void (QUndoStack::*act)(),
+                                      void (QUndoStack::*textChanged)(const QString &),
+                                      void (QUndoStack::*canChanged)(bool)) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        action->setEnabled(false);
+        edit->addAction(action);
+        connect(action, &QAction::triggered, m_history, act);
+        connect(m_history, canChanged, action, &QAction::setEnabled);
+        connect(m_history, textChanged, action, [action, caption](const QString &step) {
+            action->setText(step.isEmpty() ? caption : caption + QStringLiteral(": ") + step);
+        });
+        return action;
+    };
+    addStep(QStringLiteral("Menu_Undo"), QStringLiteral("&Отменить"), {QKeySequence::Undo},
+            &QUndoStack::undo, &QUndoStack::undoTextChanged, &QUndoStack::canUndoChanged);
+    addStep(QStringLiteral("Menu_Redo"), QStringLiteral("&Повторить"),
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+            &QUndoStack::redo, &QUndoStack::redoTextChanged, &QUndoStack::canRedoChanged);
+}
+
+void MainWindow::buildUndoButtons(QToolBar *bar) {
+    // The tool buttons run the menu's actions and say what they would undo or redo.
+    const std::pair<const char *, const char *> steps[] = {{"Undo", "undo"}, {"Redo", "redo"}};
+    for (const auto &[name, picture] : steps) {
+        auto *action = findChild<QAction *>(QStringLiteral("Menu_%1").arg(QLatin1String(name)));
+        action->setIcon(QIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(picture))));
+        const auto hint = [action] {
+            action->setToolTip(QStringLiteral("%1 (%2)").arg(
+                action->text().remove(QLatin1Char('&')),
+                action->shortcut().toString(QKeySequence::NativeText)));
+        };
+        hint();
+        connect(action, &QAction::changed, action, hint);
+        auto *button = new QToolButton;
+        button->setObjectName(QStringLiteral("button_%1").arg(QLatin1String(name)));
+        button->setAutoRaise(true);
+        button->setFixedSize(25, 22);
+        button->setDefaultAction(action);
+        bar->addWidget(button);
+    }
 }
 
 void MainWindow::buildToolBar() {
@@ -271,6 +321,8 @@ void MainWindow::buildToolBar() {
     m_buttonSave = addButton(QStringLiteral("button_Save"), QStringLiteral("Сохранить страницу"),
                              QStringLiteral("save-page"), false, &MainWindow::button_SaveClick);
     addGap(QStringLiteral("ToolButton5"));
+    buildUndoButtons(bar);
+    addGap(QStringLiteral("ToolButtonUndo"));
     m_buttonViewE =
         addButton(QStringLiteral("button_ViewE"), QStringLiteral("Предварительный просмотр"),
                   QStringLiteral("preview-page"), false, &MainWindow::button_ViewEClick);
@@ -325,7 +377,7 @@ QWidget *MainWindow::buildLinkEditor() {
     m_titleBox = new QLineEdit(m_panel10);
     m_titleBox->setObjectName(QStringLiteral("Edit1"));
     m_titleBox->setGeometry(3, 2, 157, 21);
-    m_commentBox = new QLineEdit(QStringLiteral("На этом снимке..."), m_panel10);
+    m_commentBox = new QLineEdit(WalkDocument::CommentPlaceholder, m_panel10);
     m_commentBox->setObjectName(QStringLiteral("Edit4"));
     m_commentBox->setGeometry(2, 24, 159, 21);
     m_commentBox->setEnabled(false);
@@ -387,8 +439,15 @@ QWidget *MainWindow::buildLowerPane() {
     for (QPlainTextEdit *pane : {m_memo4, m_memo3, m_memo1, m_memo2})
         stack->addWidget(pane, 0, 0);
 
-    m_memo1->setPlainText(PageTemplates::startHead().join(QLatin1Char('\n')));
-    m_memo2->setPlainText(PageTemplates::startTail().join(QLatin1Char('\n')));
+    // The template panes edit the document's templates as they stand.
+    m_memo1->setPlainText(m_document.headTemplate().join(QLatin1Char('\n')));
+    m_memo2->setPlainText(m_document.tailTemplate().join(QLatin1Char('\n')));
+    connect(m_memo1, &QPlainTextEdit::textChanged, this, [this] {
+        m_document.setHeadTemplate(PageTextFile::splitLines(m_memo1->toPlainText()));
+    });
+    connect(m_memo2, &QPlainTextEdit::textChanged, this, [this] {
+        m_document.setTailTemplate(PageTextFile::splitLines(m_memo2->toPlainText()));
+    });
     return panel2;
 }
 
@@ -426,14 +485,20 @@ void MainWindow::buildFileDialogs() {
 
 void MainWindow::buildLinkEditing() {
     m_linkEditor = new LinkEditor(
-        m_table, {m_hrefCells, m_cellPanels, m_titleBox, m_commentBox, m_memo3, previewImage()},
-        this);
+        m_document, *m_history,
+        {m_hrefCells, m_cellPanels, m_titleBox, m_commentBox, m_memo3, previewImage()}, this);
     m_linkEditor->setPhotoBlock(m_photoBlock);
-    connect(m_linkEditor, &LinkEditor::linksChanged, this, &MainWindow::ShowLinkAreas);
 }
 
 void MainWindow::connectWorkspace() {
-    m_photoSelector = new PhotoSelector(*this);
+    m_photoSelector =
+        new PhotoSelector(m_document, *m_folderBrowser, *statusBar(),
+                          {[this](int p, const QImage &picture) { showPhoto(p, picture); },
+                           [this] { closePhoto(); }, [this] { BuildPhotoBlock(); },
+                           [this] {
+                               showPreview();
+                           }},
+                          this);
     connect(m_folderBrowser, &FolderBrowserWidget::folderChanged, this, &MainWindow::loadFolder);
     connect(m_folderBrowser, &FolderBrowserWidget::photoFileActivated, m_photoSelector,
             &PhotoSelector::OpenPhotoByFile);
@@ -457,10 +522,10 @@ void MainWindow::ReloadFolder() {
         HideLinkAreas();
         m_browserPanel->hide();
         previewImage()->raise();
-        m_table.CurrentPhoto = -1;
+        m_document.setCurrentPhoto(-1);
         EnableEditCommands();
-        if (!m_workFolder.isEmpty()) {
-            LayoutSettings::addRecentFolder(m_workFolder);
+        if (!workFolder().isEmpty()) {
+            LayoutSettings::addRecentFolder(workFolder());
             fillRecentFolders();
         }
     });
@@ -471,14 +536,24 @@ void MainWindow::BuildPhotoBlock() {
     const auto rebuilt = qScopeGuard([this] { emit workspaceRebuilt(); });
     m_folderBrowser->rereadPages();
     ClearWorkspace();
-    m_workFolder = m_folderBrowser->currentFolder();
-    PhotoScanRunner::run(m_workFolder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
-                         m_table, *m_photoBlock, statusBar(),
+    // The indexes of the steps would name other photos.
+    m_history->clear();
+    const QString folder = m_folderBrowser->currentFolder();
+    // Also when the scan stops early: the photos it got as far as can be edited.
+    const auto loaded = qScopeGuard([this, folder] {
+        const int bevels = 2 * PreviewFrameWidget::BevelWidth;
+        std::vector<QSize> sizes;
+        for (int i = 0; i < m_photoBlock->count(); ++i)
+            sizes.push_back(m_photoBlock->photoSize(i) - QSize(bevels, bevels));
+        m_document.loaded(folder, std::move(sizes));
+    });
+    PhotoScanRunner::run(folder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
+                         m_document.table(), *m_photoBlock, statusBar(),
                          m_folderBrowser->unlistedPhotoFiles());
 }
 
 void MainWindow::ClearWorkspace() {
-    m_table.ClearWorkspace();
+    m_document.clear();
     m_photoBlock->clear();
     previewImage()->clearPicture();
 }
@@ -500,10 +575,11 @@ void MainWindow::showEvent(QShowEvent *event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-    if (!m_pageSaver->CloseWorkspace()) {
+    if (!m_pageSaver->maybeSave()) {
         event->ignore();
         return;
     }
+    ClearWorkspace();
     LayoutSettings::saveLayout(*this, m_bandsMovedByUser ? nullptr : m_bands);
     event->accept();
 }
@@ -532,6 +608,8 @@ void MainWindow::ArrangePanels() {
 
     m_previewFrame->move((m_panel3->width() - m_previewFrame->width()) / 2,
                          (m_panel3->height() - m_previewFrame->height()) / 2);
+    // A photo without a picture of its own is laid out at the preview's size.
+    m_document.setFallbackPictureSize(previewImage()->size());
 }
 
 void MainWindow::ClearHrefCells() {
@@ -541,10 +619,7 @@ void MainWindow::ClearHrefCells() {
 
 void MainWindow::ShowLinkAreas(int photo) {
     HideLinkAreas();
-    const QSize preview = previewImage()->size();
-    const LinkAreas areas =
-        ComputeLinkAreas(preview.width(), preview.height(), linkFlags(m_table.at(photo)),
-                         m_speedButton2->isOn(), m_speedButton1->isOn());
+    const LinkAreas areas = recordLinkAreas(m_document.record(photo), previewImage()->size());
     for (int d = 0; d < DirectionCount; ++d) {
         const LinkAreaRect &area = areas[d];
         if (!area.Visible)
@@ -567,39 +642,18 @@ void MainWindow::ApplyBorderColor(bool inverted) {
 }
 
 void MainWindow::UpdatePreviewCommand(int photo) {
-    const bool hasPage = isOn(m_table.at(photo).HasPage);
+    const bool hasPage = isOn(m_document.record(photo).HasPage);
     m_buttonViewE->setEnabled(hasPage);
     m_menuViewE->setEnabled(hasPage);
 }
 
 void MainWindow::GeneratePage(int photo) {
-    const PhotoRecord &record = m_table.at(photo);
-    // The areas are laid out from the photo's own size and flags, as the page will carry
-    // them, also when the window shows another photo.
-    const QSize preview = previewSizeOf(photo);
-    const LinkAreas areas = recordLinkAreas(record, preview);
-    const QStringList page =
-        PageGenerator::GeneratePage(PageTextFile::splitLines(m_memo1->toPlainText()),
-                                    PageTextFile::splitLines(m_memo2->toPlainText()), record,
-                                    m_table.settings(), preview, areas);
-    m_memo3->setPlainText(page.join(QLatin1Char('\n')));
-}
-
-QSize MainWindow::previewSizeOf(int photo) const {
-    // Before any folder is loaded the blank record has no photo; it takes the preview's size.
-    if (photo < 0 || photo >= m_photoBlock->count())
-        return previewImage()->size();
-    const int bevels = 2 * PreviewFrameWidget::BevelWidth;
-    return m_photoBlock->photoSize(photo) - QSize(bevels, bevels);
-}
-
-bool MainWindow::hasOpenPhoto() const {
-    // Before a folder is loaded the current photo is the blank record, which has no photo.
-    return m_table.hasCurrentPhoto() && m_table.CurrentPhoto < m_photoBlock->count();
+    m_document.setFallbackPictureSize(previewImage()->size());
+    m_document.showPageText(m_document.generatePage(photo).join(QLatin1Char('\n')));
 }
 
 void MainWindow::EnableEditCommands() {
-    const bool open = hasOpenPhoto();
+    const bool open = m_document.hasOpenPhoto();
     for (QWidget *command :
          {static_cast<QWidget *>(m_buttonSave), static_cast<QWidget *>(m_buttonGenerate),
           static_cast<QWidget *>(m_buttonKod), static_cast<QWidget *>(m_speedButton2),
@@ -607,7 +661,7 @@ void MainWindow::EnableEditCommands() {
         command->setEnabled(open);
     m_menuSave->setEnabled(open);
     if (open) {
-        UpdatePreviewCommand(m_table.CurrentPhoto);
+        UpdatePreviewCommand(m_document.currentPhoto());
     } else {
         m_buttonViewE->setEnabled(false);
         m_menuViewE->setEnabled(false);
@@ -622,7 +676,7 @@ void MainWindow::EnableEditCommands() {
 }
 
 void MainWindow::fitPreviewBand() {
-    if (m_bandsMovedByUser || !hasOpenPhoto())
+    if (m_bandsMovedByUser || !m_document.hasOpenPhoto())
         return;
     const int keptBelow =
         KeptThumbnailRows * PhotoBlockCanvas::CellHeight + m_photoBlock->frameWidth() * 2;
@@ -661,14 +715,105 @@ void MainWindow::openRecentFolder(const QString &folder) {
 
 void MainWindow::closePhoto() {
     ClearHrefCells();
-    m_memo3->clear();
-    m_commentBox->setText(QStringLiteral("На этом снимке..."));
+    m_document.setCurrentPhoto(-1);
+    m_commentBox->setText(WalkDocument::CommentPlaceholder);
     previewImage()->clearPicture();
     for (QPlainTextEdit *pane : {m_memo1, m_memo2, m_memo3, m_memo4})
         pane->hide();
     HideLinkAreas();
     m_buttonSave->setEnabled(false);
-    m_table.CurrentPhoto = -1;
+}
+
+void MainWindow::showPhoto(int p, const QImage &picture) {
+    ClearHrefCells();
+    showRecord(p);
+    previewImage()->setPicture(picture);
+    m_previewFrame->resize(m_photoBlock->photoSize(p));
+    showPreview();
+    ArrangePanels();
+    // Over the preview image, which has just come to the front.
+    ShowLinkAreas(p);
+    EnableEditCommands();
+    UpdatePreviewCommand(p);
+}
+
+void MainWindow::showPreview() {
+    previewImage()->raise();
+    previewImage()->show();
+    m_browserPanel->hide();
+}
+
+void MainWindow::showRecord(int p) {
+    const PhotoRecord &record = m_document.record(p);
+    // Typing goes on in the box while the record follows it: the cursor stays.
+    if (m_commentBox->text() != record.PhotoComment) {
+        const int cursor = m_commentBox->cursorPosition();
+        m_commentBox->setText(record.PhotoComment);
+        m_commentBox->setCursorPosition(cursor);
+    }
+    m_commentBox->setEnabled(isOn(record.ShowComment));
+    for (int d = 0; d < DirectionCount; ++d) {
+        int target = -1;
+        try {
+            target = m_document.table().linkPhotoIndex(p, d);
+        } catch (const FormatError &) {
+            // A damaged entry names no photo; the link itself still works by its page name.
+        }
+        // A link whose photo index names no thumbnail (written when the folder held other
+        // photos) leaves its cell empty.
+        if (target >= 0 && target < m_photoBlock->count())
+            m_hrefCells[d]->setPicture(m_photoBlock->thumbnail(target));
+        else
+            m_hrefCells[d]->clearPicture();
+    }
+    m_speedButton2->setOn(isOn(record.StretchV));
+    m_speedButton1->setOn(isOn(record.StretchH));
+    ApplyBorderColor(isOn(record.InvertBorder));
+}
+
+void MainWindow::connectDocument() {
+    connect(&m_document, &WalkDocument::recordChanged, this, [this](int photo) {
+        if (photo != m_document.currentPhoto())
+            return;
+        showRecord(photo);
+        ShowLinkAreas(photo);
+        UpdatePreviewCommand(photo);
+    });
+    connect(&m_document, &WalkDocument::settingsChanged, this, [this] {
+        const QColor pen = ColorGridWidget::paletteColor(m_document.settings().BorderColorIndex);
+        for (LinkAreaShape *shape : m_areaShapes)
+            shape->setPenColor(pen);
+    });
+    connect(&m_document, &WalkDocument::pageTextChanged, this, [this] {
+        if (m_memo3->toPlainText() != m_document.pageText())
+            m_memo3->setPlainText(m_document.pageText());
+    });
+    connect(&m_document, &WalkDocument::pageSaved, this, [this](int photo) {
+        m_folderBrowser->rereadPages();
+        // A record whose photo could not be decoded has no thumbnail, so no mark.
+        if (photo < m_photoBlock->count())
+            m_photoBlock->showMark(photo);
+        // A save leaves no photo open.
+        closePhoto();
+        EnableEditCommands();
+        if (!m_document.hasUnsavedWork())
+            m_history->setClean();
+    });
+    // An undo shows the photo whose edit it takes back.
+    connect(&m_document, &WalkDocument::revealRequested, this, [this](int photo) {
+        try {
+            m_photoSelector->ImageListFotoBlockDblClick(photo);
+        } catch (const Error &error) {
+            statusBar()->showMessage(error.message());
+        }
+    });
+}
+
+void MainWindow::showPhotoBlock() {
+    for (QPlainTextEdit *pane : {m_memo1, m_memo2, m_memo3, m_memo4})
+        pane->hide();
+    for (QWidget *view : m_lowerPaneViews)
+        view->hide();
 }
 
 void MainWindow::addLowerPaneView(QWidget *view) {
@@ -696,22 +841,22 @@ void MainWindow::showTextPane(QPlainTextEdit *pane) {
 }
 
 void MainWindow::button_GenerationKodClick() {
-    if (m_table.hasCurrentPhoto())
-        GeneratePage(m_table.CurrentPhoto);
+    if (m_document.currentPhoto() >= 0)
+        GeneratePage(m_document.currentPhoto());
 }
 
 void MainWindow::button_KodClick() {
-    if (m_table.hasCurrentPhoto())
-        GeneratePage(m_table.CurrentPhoto);
+    if (m_document.currentPhoto() >= 0)
+        GeneratePage(m_document.currentPhoto());
     else
-        m_memo3->clear();
+        m_document.showPageText(QString());
     showTextPane(m_memo3);
 }
 
 void MainWindow::button_KodNavigatorClick() {
     showTextPane(m_memo4);
-    const QStringList code =
-        NavigatorCodeGenerator::GenerateNavigatorCode(m_table.settings(), previewImage()->size());
+    const QStringList code = NavigatorCodeGenerator::GenerateNavigatorCode(m_document.settings(),
+                                                                           previewImage()->size());
     m_memo4->setPlainText(code.join(QLatin1Char('\n')));
 }
 
@@ -724,23 +869,18 @@ void MainWindow::button_KodDownClick() {
 }
 
 void MainWindow::button_ViewFotoBlockClick() {
-    previewImage()->raise();
-    previewImage()->show();
-    m_browserPanel->hide();
-    for (QPlainTextEdit *pane : {m_memo1, m_memo2, m_memo3, m_memo4})
-        pane->hide();
-    for (QWidget *view : m_lowerPaneViews)
-        view->hide();
-    if (m_table.hasCurrentPhoto()) {
-        ShowLinkAreas(m_table.CurrentPhoto);
-        UpdatePreviewCommand(m_table.CurrentPhoto);
+    showPreview();
+    showPhotoBlock();
+    if (m_document.currentPhoto() >= 0) {
+        ShowLinkAreas(m_document.currentPhoto());
+        UpdatePreviewCommand(m_document.currentPhoto());
     } else {
         HideLinkAreas();
     }
 }
 
 void MainWindow::button_SaveClick() {
-    m_pageSaver->SavePage(m_table.CurrentPhoto);
+    m_pageSaver->SavePage(m_document.currentPhoto());
 }
 
 void MainWindow::PreviewPage() {
@@ -748,34 +888,36 @@ void MainWindow::PreviewPage() {
     m_browserPanel->raise();
     try {
         m_browserPanel->navigate(
-            QDir(workFolder()).filePath(pageFileName(m_table.at(m_table.CurrentPhoto).PhotoFile)));
+            QDir(workFolder())
+                .filePath(pageFileName(m_document.record(m_document.currentPhoto()).PhotoFile)));
     } catch (const Error &) {
         // The browser pane keeps what it showed; a preview is not worth a message.
     }
 }
 
 void MainWindow::button_ViewEClick() {
-    if (m_table.hasCurrentPhoto())
+    if (m_document.currentPhoto() >= 0)
         PreviewPage();
 }
 
-void MainWindow::toggleStretch(StretchToggleButton *button, QString PhotoRecord::*flag) {
-    if (!m_table.hasCurrentPhoto())
+void MainWindow::toggleStretch(WalkDocument::Stretch stretch, QString PhotoRecord::*flag) {
+    const int photo = m_document.currentPhoto();
+    if (photo < 0)
         return;
-    // Looked up first, so that a bad index leaves the button as it was.
-    PhotoRecord &record = m_table.at(m_table.CurrentPhoto);
-    button->setOn(!button->isOn());
-    record.*flag = flagText(button->isOn());
-    ShowLinkAreas(m_table.CurrentPhoto);
-    record.Modified = flagText(true);
+    const bool on = !isOn(m_document.record(photo).*flag);
+    RecordEditCommand::apply(*m_history, m_document, photo,
+                             stretch == WalkDocument::Stretch::Vertical
+                                 ? QStringLiteral("растяжение по вертикали")
+                                 : QStringLiteral("растяжение по горизонтали"),
+                             [&] { m_document.setStretch(photo, stretch, on); });
 }
 
 void MainWindow::SpeedButton1Click() {
-    toggleStretch(m_speedButton1, &PhotoRecord::StretchH);
+    toggleStretch(WalkDocument::Stretch::Horizontal, &PhotoRecord::StretchH);
 }
 
 void MainWindow::SpeedButton2Click() {
-    toggleStretch(m_speedButton2, &PhotoRecord::StretchV);
+    toggleStretch(WalkDocument::Stretch::Vertical, &PhotoRecord::StretchV);
 }
 
 void MainWindow::openFolderOf(QFileDialog *dialog) {
@@ -801,14 +943,7 @@ void MainWindow::Menu_ExitClick() {
 
 void MainWindow::N5Click() {
     try {
-        SettingsDialog dialog(m_table, this);
-        connect(&dialog, &SettingsDialog::borderColorChanged, this, [this](const QColor &color) {
-            for (LinkAreaShape *shape : m_areaShapes)
-                shape->setPenColor(color);
-        });
-        connect(&dialog, &SettingsDialog::invertBorderChanged, this, &MainWindow::ApplyBorderColor);
-        connect(&dialog, &SettingsDialog::commentEnabledChanged, m_commentBox,
-                &QWidget::setEnabled);
+        SettingsDialog dialog(m_document, *m_history, this);
         dialog.exec();
     } catch (const Error &) {
         // A current photo outside the table: the dialog has no options to show.
@@ -817,11 +952,38 @@ void MainWindow::N5Click() {
 
 void MainWindow::N6Click() {
     try {
-        AboutDialog dialog(nullptr, this);
+        AboutDialog dialog(this);
         dialog.exec();
     } catch (const Error &) {
         // The about box is a courtesy: failing to show it is not worth a message.
     }
+}
+
+void MainWindow::RegenerateAllPages() {
+    if (!m_pageSaver->maybeSave())
+        return;
+    QStringList failures;
+    int written = 0;
+    try {
+        const PageRegenerator::Result result = PageRegenerator::regenerate(
+            m_folderBrowser->currentFolder(), m_document.headTemplate(), m_document.tailTemplate());
+        written = result.writtenPages.size();
+        for (const PageRegenerator::Failure &failure : result.failures)
+            failures << QStringLiteral("%1: %2").arg(failure.fileName, failure.message);
+    } catch (const Error &error) {
+        failures << error.message();
+    }
+    const QString summary =
+        QStringLiteral("Пересоздано страниц: %1, ошибок: %2").arg(written).arg(failures.size());
+    // The window shows what is on disk now; a photo that cannot be loaded is told with the rest.
+    try {
+        ReloadFolder();
+    } catch (const Error &error) {
+        failures << error.message();
+    }
+    statusBar()->showMessage(summary);
+    if (!failures.isEmpty())
+        m_pageSaver->showFailures(QStringLiteral("Не все страницы пересозданы"), failures);
 }
 
 } // namespace pelorin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PhotoTable.h"
+#include "WalkDocument.h"
 
 #include <QMainWindow>
 #include <array>
@@ -8,11 +8,15 @@
 #include <vector>
 
 class QFileDialog;
+class QImage;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
+class QToolBar;
 class QPlainTextEdit;
 class QSplitter;
 class QToolButton;
+class QUndoStack;
 
 namespace pelorin {
 
@@ -31,8 +35,9 @@ class WalkTools;
 
 // The main window TForm1: tool bar, menu, the upper band (preview with its link areas, link
 // grid, folder browser), the lower pane (photo block and four text panes) and the status
-// bar. It owns the photo table; its handlers turn events into table changes and show them.
-// Widgets carry the names of the window layout as object names.
+// bar. It owns the walk document and the undo history of its edits, composes the views
+// that show the document, asks the save question and shows results. Widgets carry the
+// names of the window layout as object names.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -40,11 +45,13 @@ public:
     explicit MainWindow(const QString &startFolder = QString(), QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up: the window, then the about dialog, which stamps the head template, then the
-    // settings dialog, which reads the blank record. Both dialogs stay hidden.
+    // The window, shown at once when a start folder is to be loaded.
     static std::unique_ptr<MainWindow> startUp(const QString &startFolder);
 
-    PhotoTable &photoTable() { return m_table; }
+    WalkDocument &document() { return m_document; }
+    PhotoTable &photoTable() { return m_document.table(); }
+    // Every edit of the work, as steps to undo and redo.
+    QUndoStack &history() const { return *m_history; }
 
     // HrefCells and AreaShapes: the cell image and the link area of each direction.
     DirectionCellWidget *hrefCell(int direction) const { return m_hrefCells.at(direction); }
@@ -59,7 +66,7 @@ public:
     PageSaver *pageSaver() const { return m_pageSaver; }
     // The folder the photo table was built from: pages are written there, whatever folder
     // the browser shows. Empty until a folder is loaded.
-    QString workFolder() const { return m_workFolder; }
+    QString workFolder() const { return m_document.folder(); }
     QToolButton *saveButton() const { return m_buttonSave; }
     QToolButton *viewFotoBlockButton() const { return m_buttonViewFotoBlock; }
     PhotoSelector *photoSelector() const { return m_photoSelector; }
@@ -82,11 +89,8 @@ public:
     void HideLinkAreas();
     void ApplyBorderColor(bool inverted);
     void UpdatePreviewCommand(int photo);
-    // Puts the page text of a photo into the page pane.
+    // The generated page of a photo becomes the page text.
     void GeneratePage(int photo);
-    // The displayed preview size of a photo: its own pixel size less the frame's bevel,
-    // whichever photo the preview shows.
-    QSize previewSizeOf(int photo) const;
     // Enables the commands that can act now and disables the others: those on the open
     // photo, the preview of its page, saving all, and bringing the photo block back.
     void EnableEditCommands();
@@ -94,23 +98,31 @@ public:
     // cells, preview and page pane, the comment box's placeholder, the text panes hidden,
     // no link areas, button_Save disabled.
     void closePhoto();
+    // Shows the current photo p with its picture, as a selection does.
+    void showPhoto(int p, const QImage &picture);
+    // The preview picture in front of the page browser.
+    void showPreview();
 
     // Further views of the lower pane: shown one at a time like the text panes, hidden
     // whenever a text pane or the photo block is shown.
     void addLowerPaneView(QWidget *view);
     void showLowerPaneView(QWidget *view);
     WalkTools *walkTools() const { return m_walkTools; }
+    // The photo block in front: every text pane and further view of the lower pane hidden.
+    void showPhotoBlock();
 
     // What the user asks for with a change of folder, the load command or an open
     // command: loads the folder the browser shows.
     void loadFolder();
-    // Scans the folder the browser shows into the photo table and the photo block; a
-    // photo that cannot be decoded ends the scan with its FileError.
+    // Scans the folder the browser shows into the photo table and the photo block.
     void ReloadFolder();
     // The scan alone: the page list is read again, the photo list is taken as shown.
     void BuildPhotoBlock();
     // Empties the photo table, the photo block and the preview picture.
     void ClearWorkspace();
+    // Writes every page again from its data block with the templates of the window, in the
+    // folder the browser shows, then loads that folder again. Asks first about unsaved work.
+    void RegenerateAllPages();
 
     void button_GenerationKodClick();
     void button_KodClick();
@@ -144,7 +156,9 @@ protected:
 
 private:
     void buildMenu();
+    void buildEditMenu(QMenuBar *bar);
     void buildToolBar();
+    void buildUndoButtons(QToolBar *bar);
     QWidget *buildUpperBand();
     QWidget *buildLinkEditor();
     QWidget *buildPreview();
@@ -154,21 +168,22 @@ private:
     void buildLinkEditing();
     void FormCreate(const QString &startFolder);
     void connectWorkspace();
+    void connectDocument();
+    // The comment, cells, stretch buttons and border of photo p as its record has them.
+    void showRecord(int p);
 
     void showTextPane(QPlainTextEdit *pane);
-    // A photo is open for editing: current, and one of the loaded folder.
-    bool hasOpenPhoto() const;
     // Gives the preview band the height the open photo needs, up to what leaves the photo
     // block three rows of thumbnails, until the user moves the band's splitter.
     void fitPreviewBand();
     void fillRecentFolders();
     void openRecentFolder(const QString &folder);
-    void toggleStretch(StretchToggleButton *button, QString PhotoRecord::*flag);
+    void toggleStretch(WalkDocument::Stretch stretch, QString PhotoRecord::*flag);
     void openFolderOf(QFileDialog *dialog);
 
-    PhotoTable m_table;
+    WalkDocument m_document;
+    QUndoStack *m_history;
     PageSaver *m_pageSaver = nullptr;
-    QString m_workFolder;
     PhotoSelector *m_photoSelector = nullptr;
     bool m_loadStartFolder = false; // a start folder was given and found
 

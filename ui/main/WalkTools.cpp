@@ -4,7 +4,6 @@
 #include "FolderBrowserWidget.h"
 #include "LinkEditor.h"
 #include "MainWindow.h"
-#include "PageSaver.h"
 #include "PhotoBlockWidget.h"
 #include "PhotoSelector.h"
 #include "ReturnLinkOffer.h"
@@ -31,7 +30,7 @@ WalkTools::WalkTools(MainWindow &window)
     : QObject(&window)
     , m_window(window)
     , m_watcher(new WalkWatcher(window.photoTable(), this))
-    , m_offer(new ReturnLinkOffer(window))
+    , m_offer(new ReturnLinkOffer(window.document(), window.history(), *window.statusBar(), window))
     , m_checkView(new WalkCheckWidget)
     , m_mapView(new WalkMapWidget) {
     initWalkPictures();
@@ -44,12 +43,11 @@ WalkTools::WalkTools(MainWindow &window)
     buildMenus();
 
     connect(m_watcher, &WalkWatcher::checked, this, &WalkTools::showFindings);
-    LinkEditor *editor = m_window.linkEditor();
-    connect(editor, &LinkEditor::linksChanged, m_watcher, &WalkWatcher::scheduleCheck);
-    connect(editor, &LinkEditor::linkDropped, m_offer,
+    // Every change of a record, an undo as much as an edit or a save.
+    connect(&m_window.document(), &WalkDocument::recordChanged, m_watcher,
+            &WalkWatcher::scheduleCheck);
+    connect(m_window.linkEditor(), &LinkEditor::linkDropped, m_offer,
             [this](int photo, int direction, int) { m_offer->linkDropped(photo, direction); });
-    connect(m_window.pageSaver(), &PageSaver::pageSaved, m_watcher, &WalkWatcher::scheduleCheck);
-    connect(m_offer, &ReturnLinkOffer::returnLinkAdded, m_watcher, &WalkWatcher::scheduleCheck);
     connect(&m_window, &MainWindow::workspaceRebuilt, this, [this] {
         // The photo indexes now mean other photos.
         m_offer->withdraw();
@@ -82,17 +80,16 @@ WalkTools::WalkTools(MainWindow &window)
 
 void WalkTools::buildMenus() {
     QMenuBar *bar = m_window.menuBar();
-    // Between "Файл" and "Настройка".
+    // Between "Правка" and "Настройка".
     QAction *settings = m_window.findChild<QAction *>(QStringLiteral("N5"));
 
-    auto *edit = new QMenu(QStringLiteral("Правка"), bar);
-    edit->setObjectName(QStringLiteral("Menu_Edit"));
+    auto *edit = m_window.findChild<QMenu *>(QStringLiteral("Menu_Edit"));
+    edit->addSeparator();
     edit->addAction(m_offer->action());
     edit->addSeparator();
     QAction *start = edit->addAction(QStringLiteral("Начать прогулку с этой фотографии"));
     start->setObjectName(QStringLiteral("Menu_WalkStart"));
     connect(start, &QAction::triggered, this, &WalkTools::markStart);
-    bar->insertMenu(settings, edit);
 
     auto *view = new QMenu(QStringLiteral("Вид"), bar);
     view->setObjectName(QStringLiteral("Menu_View"));
@@ -100,10 +97,7 @@ void WalkTools::buildMenus() {
     // is disabled.
     QAction *photos = view->addAction(QStringLiteral("Фотографии"));
     photos->setObjectName(QStringLiteral("Menu_View_Photos"));
-    connect(photos, &QAction::triggered, this, [this] {
-        m_checkView->hide();
-        m_mapView->hide();
-    });
+    connect(photos, &QAction::triggered, &m_window, &MainWindow::showPhotoBlock);
     QAction *check = view->addAction(QStringLiteral("Проверка прогулки"));
     check->setObjectName(QStringLiteral("Menu_View_WalkCheck"));
     connect(check, &QAction::triggered, this, &WalkTools::showCheckView);
@@ -180,7 +174,7 @@ void WalkTools::redrawMap() {
 
 void WalkTools::markStart() {
     const PhotoTable &table = m_window.photoTable();
-    if (!table.hasCurrentPhoto() || table.CurrentPhoto >= m_window.photoBlock()->count())
+    if (!m_window.document().hasOpenPhoto())
         return;
     m_watcher->setStart(table.CurrentPhoto);
     m_window.statusBar()->showMessage(

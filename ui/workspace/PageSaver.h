@@ -5,14 +5,17 @@
 #include <QStringList>
 #include <functional>
 
+class QStatusBar;
+
 namespace pelorin {
 
-class MainWindow;
+class FolderBrowserWidget;
+class WalkDocument;
 
-// Brings the work to disk: saving one page or every modified one, the question before
-// unsaved work would be thrown away (closing, another folder, regenerating every page) and
-// the end of work. Pages go into the work folder, the folder the photo table was built
-// from, whatever the folder browser shows meanwhile.
+// Brings the work to disk and tells the user how it went: saving one page or every
+// modified one, and the question before unsaved work would be thrown away (closing,
+// another folder, regenerating every page). The document writes the pages into its folder,
+// whatever the folder browser shows meanwhile.
 class PageSaver : public QObject {
     Q_OBJECT
 public:
@@ -23,17 +26,17 @@ public:
         QStringLiteral("В процессе работы накопились несохраннные данные. Сохранить всю работу?");
     static inline const QString QuestionCaption = QStringLiteral("Подтвердите сохранение");
 
-    explicit PageSaver(MainWindow &window);
+    // Messages go over window and into statusBar.
+    PageSaver(WalkDocument &document, FolderBrowserWidget &browser, QStatusBar &statusBar,
+              QWidget &window);
 
     // Replaces the message box of the save question (tests answer it themselves).
     void setAsk(Ask ask) { m_ask = std::move(ask); }
     // The default question: a message box over the window, Yes being the default button.
     QMessageBox::StandardButton askToSave();
 
-    // Writes the page pane (regenerated first when the photo is modified) to the photo's
-    // page file and returns the window to having no photo open. Any failure ends it at the
-    // failing step with everything after it undone, and the status bar names the page and
-    // the reason. With photo below 0 (no photo current) it does nothing. True on success.
+    // Saves photo's page; the status bar names the page, and on failure the reason. With
+    // photo below 0 (no photo current) it does nothing. True on success.
     bool SavePage(int photo);
     // Saves every modified record in index order; true when every save succeeded.
     bool SaveAllPages();
@@ -47,25 +50,16 @@ public:
     // maybeSave, and on Cancel the folder browser goes back to the work folder, without a
     // new scan. True when the caller may go on.
     bool maybeSaveBeforeReload();
-    // The end of work as the window closes: maybeSave, then the photo block and the photo
-    // table are emptied. False keeps the window open.
-    bool CloseWorkspace();
 
-    // Writes every page again from its data block with the templates of the window, in the
-    // folder the browser shows, then loads that folder again. Asks first as maybeSave does.
-    void RegenerateAllPages();
-
-signals:
-    void pageSaved(int photo);
+    // A message box listing failures, shown without waiting for it: the caller has
+    // already kept the work.
+    void showFailures(const QString &caption, const QStringList &failures);
 
 private:
-    // SavePage for an existing photo index: the reason it failed, empty on success.
-    QString savePage(int photo);
-    // The steps of a save, under one guard; the reason of a failure names the page.
-    QString writePageAndReset(int photo);
-    void tellFailures(const QString &caption, const QStringList &failures);
-
-    MainWindow &m_window;
+    WalkDocument &m_document;
+    FolderBrowserWidget &m_browser;
+    QStatusBar &m_statusBar;
+    QWidget &m_window;
     Ask m_ask;
     QStringList m_lastFailures;
 };

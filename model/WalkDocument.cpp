@@ -1,0 +1,285 @@
+#include "WalkDocument.h"
+
+#include "FileError.h"
+#include "LinkAreaLayout.h"
+#include "PageDataBlock.h"
+#include "PageGenerator.h"
+#include "PageNames.h"
+#include "PageTemplates.h"
+#include "PageTextFile.h"
+#include "ReturnLinkBuilder.h"
+#include "TextFlag.h"
+#include "WalkChecker.h"
+
+#include <QDir>
+
+namespace pelorin {
+
+WalkDocument::WalkDocument(QObject *parent)
+    : QObject(parent)
+    , m_headTemplate(PageTemplates::startUpHead())
+    , m_tailTemplate(PageTemplates::startTail()) {}
+
+void WalkDocument::clear() {
+    m_table.ClearWorkspace();
+    m_folder.clear();
+    m_pictureSizes.clear();
+    m_saveCounts.clear();
+    showPageText(QString());
+    emit workReset();
+}
+
+void WalkDocument::loaded(const QString &folder, std::vector<QSize> pictureSizes) {
+    m_folder = folder;
+    m_pictureSizes = std::move(pictureSizes);
+    m_saveCounts.assign(static_cast<size_t>(m_table.count()), 0);
+    emit workReset();
+}
+
+bool WalkDocument::hasPicture(int photo) const {
+    return photo >= 0 && photo < static_cast<int>(m_pictureSizes.size());
+}
+
+QSize WalkDocument::pictureSize(int photo) const {
+    return hasPicture(photo) ? m_pictureSizes[size_t(photo)] : m_fallbackPictureSize;
+}
+
+bool WalkDocument::hasOpenPhoto() const {
+    // Before a folder is loaded the current photo is the blank record, which has no photo.
+    return hasPicture(m_table.CurrentPhoto);
+}
+
+void WalkDocument::setCurrentPhoto(int photo) {
+    m_table.CurrentPhoto = photo;
+    // No photo, no page text.
+    if (photo < 0)
+        showPageText(QString());
+    emit currentPhotoChanged(photo);
+}
+
+void WalkDocument::reveal(int photo) {
+    if (photo != m_table.CurrentPhoto)
+        emit revealRequested(photo);
+}
+
+PhotoRecord &WalkDocument::edited(int photo) {
+    PhotoRecord &record = m_table.at(photo);
+    record.Modified = flagText(true);
+    return record;
+}
+
+void WalkDocument::setLink(int photo, int direction, int target) {
+    m_table.at(photo);
+    const QString targetFile = m_table.at(target).PhotoFile;
+    if (direction < 0 || direction >= DirectionCount)
+        return;
+    if (!PageDataBlock::canHold(targetFile))
+        throw FileError(QStringLiteral("Ссылка на фотографию «%1» не сделана: в имени файла есть "
+                                       "перевод строки, а страница хранит каждое значение одной "
+                                       "строкой. Переименуйте фотографию.")
+                            .arg(QString(targetFile)
+                                     .replace(QLatin1Char('\r'), u'⏎')
+                                     .replace(QLatin1Char('\n'), u'⏎')));
+    PhotoRecord &record = edited(photo);
+    const size_t d = size_t(direction);
+    record.LinkOn[d] = flagText(true);
+    record.LinkPhoto[d] = QString::number(target);
+    record.LinkPage[d] = pageFileName(targetFile);
+    emit recordChanged(photo);
+}
+
+void WalkDocument::removeLink(int photo, int direction) {
+    if (direction < 0 || direction >= DirectionCount)
+        return;
+    PhotoRecord &record = edited(photo);
+    // The page name stays, unused while the link is off.
+    record.LinkPhoto[size_t(direction)] = QStringLiteral("-1");
+    record.LinkOn[size_t(direction)] = flagText(false);
+    emit recordChanged(photo);
+}
+
+void WalkDocument::setStretch(int photo, Stretch stretch, bool on) {
+    PhotoRecord &record = edited(photo);
+    (stretch == Stretch::Vertical ? record.StretchV : record.StretchH) = flagText(on);
+    emit recordChanged(photo);
+}
+
+QString WalkDocument::filterComment(const QString &text) {
+    QString filtered = text;
+    return filtered.replace(QLatin1Char('"'), QLatin1Char('\''))
+        .replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString WalkDocument::setComment(int photo, const QString &text) {
+    PhotoRecord &record = edited(photo);
+    record.PhotoComment = filterComment(text);
+    emit recordChanged(photo);
+    return record.PhotoComment;
+}
+
+void WalkDocument::setOption(int photo, Option option, bool on) {
+    PhotoRecord &record = edited(photo);
+    switch (option) {
+    case Option::InvertBorder:
+        record.InvertBorder = flagText(on);
+        break;
+    case Option::UseScript:
+        record.UseScript = flagText(on);
+        if (!on) {
+            record.ShowNavPanel = flagText(false);
+            record.ShowComment = flagText(false);
+        }
+        break;
+    case Option::ShowNavPanel:
+        record.ShowNavPanel = flagText(on);
+        break;
+    case Option::ShowComment:
+        record.ShowComment = flagText(on);
+        break;
+    }
+    emit recordChanged(photo);
+}
+
+void WalkDocument::setSettingTexts(const QString &frameName, const QString &navLayerId,
+                                   const QString &commentLayerId, const QString &linkPathPrefix) {
+    WindowSettings &settings = m_table.settings();
+    settings.FrameName = frameName;
+    settings.NavLayerId = navLayerId;
+    settings.CommentLayerId = commentLayerId;
+    settings.LinkPathPrefix = linkPathPrefix;
+    emit settingsChanged();
+    if (m_table.hasCurrentPhoto() && m_table.CurrentPhoto < m_table.count()) {
+        edited(m_table.CurrentPhoto);
+        emit recordChanged(m_table.CurrentPhoto);
+    }
+}
+
+void WalkDocument::setBorderColorIndex(int index) {
+    m_table.settings().BorderColorIndex = index;
+    emit settingsChanged();
+}
+
+void WalkDocument::setAlwaysAddReturnLinks(bool on) {
+    m_table.settings().AlwaysAddReturnLinks = on;
+    emit settingsChanged();
+}
+
+int WalkDocument::addReturnLink(int photo, int direction) {
+    if (!ReturnLinkBuilder::canAdd(m_table, photo, direction))
+        return -1;
+    const int target = WalkChecker::linkTarget(m_table, photo, direction);
+    setLink(target, oppositeDirection(direction), photo);
+    return target;
+}
+
+void WalkDocument::setPageText(const QString &text) {
+    m_pageText = text;
+    if (m_table.hasCurrentPhoto()) {
+        edited(m_table.CurrentPhoto);
+        emit recordChanged(m_table.CurrentPhoto);
+    }
+}
+
+void WalkDocument::showPageText(const QString &text) {
+    m_pageText = text;
+    emit pageTextChanged();
+}
+
+void WalkDocument::readPageText() {
+    const PhotoRecord &record = m_table.at(m_table.CurrentPhoto);
+    QString text;
+    if (isOn(record.HasPage))
+        text = PageTextFile::readLines(QDir(m_folder).filePath(pageFileName(record.PhotoFile)))
+                   .join(QLatin1Char('\n'));
+    showPageText(text);
+}
+
+QStringList WalkDocument::generatePage(int photo) const {
+    const PhotoRecord &record = m_table.at(photo);
+    // The areas are laid out from the photo's own size and flags, as the page will carry
+    // them, also when the window shows another photo.
+    const QSize picture = pictureSize(photo);
+    return PageGenerator::GeneratePage(m_headTemplate, m_tailTemplate, record, m_table.settings(),
+                                       picture, recordLinkAreas(record, picture));
+}
+
+QString WalkDocument::savePage(int photo) {
+    QString page;
+    try {
+        PhotoRecord &record = m_table.at(photo);
+        page = pageFileName(record.PhotoFile);
+        if (m_folder.isEmpty())
+            throw FileError(QStringLiteral("не загружена ни одна папка"));
+        // Text that was never filled in would give an empty page: it is generated.
+        QStringList lines;
+        if (isOn(record.Modified) || photo != m_table.CurrentPhoto || m_pageText.isEmpty()) {
+            lines = generatePage(photo);
+            // The current photo's text shows what is written, also when the write fails.
+            if (photo == m_table.CurrentPhoto)
+                showPageText(lines.join(QLatin1Char('\n')));
+        } else {
+            lines = PageTextFile::splitLines(m_pageText);
+        }
+        PageTextFile::writeLines(QDir(m_folder).filePath(page), lines);
+        record.Modified = flagText(false);
+        record.HasPage = flagText(true);
+        if (photo < static_cast<int>(m_saveCounts.size()))
+            ++m_saveCounts[size_t(photo)];
+    } catch (const Error &error) {
+        if (page.isNull())
+            return QStringLiteral("Страница не сохранена: %1").arg(error.message());
+        return QStringLiteral("Страница %1 не сохранена: %2").arg(page, error.message());
+    }
+    emit recordChanged(photo);
+    emit pageSaved(photo);
+    return QString();
+}
+
+WalkDocument::SaveAllResult WalkDocument::saveAll() {
+    SaveAllResult result;
+    // Every record counts, also when the photo list has changed length since the last load.
+    for (int i = 0; i < m_table.count(); ++i) {
+        if (!isOn(m_table.at(i).Modified))
+            continue;
+        const QString page = pageFileName(m_table.at(i).PhotoFile);
+        const QString failure = savePage(i);
+        if (failure.isEmpty())
+            result.savedPages << page;
+        else
+            result.failures << failure;
+    }
+    return result;
+}
+
+bool WalkDocument::hasUnsavedWork() const {
+    // Before any folder is loaded there is nowhere to save to, so nothing to lose.
+    if (m_folder.isEmpty())
+        return false;
+    for (int i = 0; i < m_table.count(); ++i) {
+        if (isOn(m_table.at(i).Modified))
+            return true;
+    }
+    return false;
+}
+
+PhotoSnapshot WalkDocument::snapshot(int photo) const {
+    return {photo, m_table.at(photo),
+            photo < static_cast<int>(m_saveCounts.size()) ? m_saveCounts[size_t(photo)] : 0};
+}
+
+void WalkDocument::restore(const PhotoSnapshot &snapshot) {
+    PhotoRecord &record = m_table.at(snapshot.photo);
+    const QString hasPage = record.HasPage;
+    record = snapshot.record;
+    record.HasPage = hasPage;
+    if (snapshot.saveCount != this->snapshot(snapshot.photo).saveCount)
+        record.Modified = flagText(true);
+    emit recordChanged(snapshot.photo);
+}
+
+void WalkDocument::restoreSettings(const WindowSettings &settings) {
+    m_table.settings() = settings;
+    emit settingsChanged();
+}
+
+} // namespace pelorin

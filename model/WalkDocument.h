@@ -1,0 +1,144 @@
+#pragma once
+
+#include "PhotoSnapshot.h"
+#include "PhotoTable.h"
+
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+#include <vector>
+
+namespace pelorin {
+
+// The work on one folder, whatever shows it: the photo table, the folder it belongs to,
+// the head and tail templates, each photo's picture size and the current photo. Its verbs
+// are the edits; each keeps a record's links consistent (LinkOn, LinkPhoto, LinkPage,
+// LinkTitle), marks the photo modified and says what changed. Verbs taking a photo index
+// throw IndexError for one outside the table, before anything changes.
+class WalkDocument : public QObject {
+    Q_OBJECT
+public:
+    // What the comment box shows while no photo is open.
+    static inline const QString CommentPlaceholder = QStringLiteral("На этом снимке...");
+
+    enum class Option { InvertBorder, UseScript, ShowNavPanel, ShowComment };
+    enum class Stretch { Vertical, Horizontal };
+
+    explicit WalkDocument(QObject *parent = nullptr);
+
+    // The records as they stand. Changes go through the verbs below; the scan fills the
+    // table between clear() and loaded().
+    PhotoTable &table() { return m_table; }
+    const PhotoTable &table() const { return m_table; }
+    const PhotoRecord &record(int photo) const { return m_table.at(photo); }
+    const WindowSettings &settings() const { return m_table.settings(); }
+
+    // The folder the table was built from: pages are written there. Empty until loaded.
+    QString folder() const { return m_folder; }
+    // Empties the table and forgets the folder, as before a scan.
+    void clear();
+    // The scan has filled the table from folder; pictureSizes are the page picture sizes of
+    // the photos the scan got as far as, by photo index.
+    void loaded(const QString &folder, std::vector<QSize> pictureSizes);
+
+    // The scan gave photo a picture (a thumbnail and a size).
+    bool hasPicture(int photo) const;
+    // The size a photo's picture has on its page; the fallback for a photo without one.
+    QSize pictureSize(int photo) const;
+    void setFallbackPictureSize(QSize size) { m_fallbackPictureSize = size; }
+
+    const QStringList &headTemplate() const { return m_headTemplate; }
+    const QStringList &tailTemplate() const { return m_tailTemplate; }
+    void setHeadTemplate(const QStringList &lines) { m_headTemplate = lines; }
+    void setTailTemplate(const QStringList &lines) { m_tailTemplate = lines; }
+
+    int currentPhoto() const { return m_table.CurrentPhoto; }
+    // A photo is open for editing: current, and one the scan gave a picture.
+    bool hasOpenPhoto() const;
+    // Makes photo current (below 0: none) without showing it; the window shows it.
+    void setCurrentPhoto(int photo);
+    // Asks whoever shows the work to make photo current and show it, as before an undo of
+    // one of its edits; nothing when it is current already.
+    void reveal(int photo);
+
+    // The edits.
+    // Links direction of photo to target's page. Throws FileError when target's file name
+    // holds a line break, which no page can carry.
+    void setLink(int photo, int direction, int target);
+    void removeLink(int photo, int direction);
+    void setStretch(int photo, Stretch stretch, bool on);
+    // Stores the comment with double quotes and backslashes replaced (the page script puts
+    // it between double quotes); returns the stored text.
+    QString setComment(int photo, const QString &text);
+    static QString filterComment(const QString &text);
+    // Turning the script off also turns the navigation panel and the comment off.
+    void setOption(int photo, Option option, bool on);
+    // The window-wide texts, accepted together; the current photo is marked modified, as
+    // its page carries them.
+    void setSettingTexts(const QString &frameName, const QString &navLayerId,
+                         const QString &commentLayerId, const QString &linkPathPrefix);
+    // Settings that apply at once and are no change of a photo.
+    void setBorderColorIndex(int index);
+    void setAlwaysAddReturnLinks(bool on);
+    // Links the target of photo's direction back to photo in the opposite direction, when
+    // ReturnLinkBuilder::canAdd holds; returns the target, or -1 and changes nothing.
+    int addReturnLink(int photo, int direction);
+
+    // The page text of the current photo as the page pane shows it: its page as read, a
+    // generated text or the user's edit.
+    const QString &pageText() const { return m_pageText; }
+    // An edit of the page text by the user: the current photo is modified.
+    void setPageText(const QString &text);
+    // The page text of the current photo read from its page, empty without one. Throws
+    // FileError when the page cannot be read.
+    void readPageText();
+    // The page photo would get now, one line per element.
+    QStringList generatePage(int photo) const;
+
+    // Writes photo's page (generated when modified, not current or without page text) and
+    // marks it saved. Returns an empty text on success, else the reason naming the page.
+    QString savePage(int photo);
+    struct SaveAllResult {
+        QStringList savedPages;
+        QStringList failures;
+    };
+    // Saves every modified photo in index order.
+    SaveAllResult saveAll();
+    // A folder is loaded and some photo is modified.
+    bool hasUnsavedWork() const;
+
+    // Undo and redo.
+    PhotoSnapshot snapshot(int photo) const;
+    // Puts the record back; whether the page exists stays as it is now, and a record from
+    // before the photo's last save is modified.
+    void restore(const PhotoSnapshot &snapshot);
+    void restoreSettings(const WindowSettings &settings);
+    // Replaces the page text without marking anything: a page read, a generated text, an
+    // undo.
+    void showPageText(const QString &text);
+
+signals:
+    void currentPhotoChanged(int photo);
+    void recordChanged(int photo);
+    // The table was emptied or filled anew: every index may mean another photo.
+    void workReset();
+    void settingsChanged();
+    void pageTextChanged();
+    void pageSaved(int photo);
+    void revealRequested(int photo);
+
+private:
+    // The record of photo, marked modified.
+    PhotoRecord &edited(int photo);
+
+    PhotoTable m_table;
+    QString m_folder;
+    std::vector<QSize> m_pictureSizes;
+    QSize m_fallbackPictureSize;
+    std::vector<int> m_saveCounts; // by photo index
+    QStringList m_headTemplate;
+    QStringList m_tailTemplate;
+    QString m_pageText;
+};
+
+} // namespace pelorin

@@ -1,0 +1,66 @@
+#include "SettingsEditCommand.h"
+
+#include "WalkDocument.h"
+
+#include <QUndoStack>
+
+namespace pelorin {
+
+namespace {
+std::optional<PhotoSnapshot> currentSnapshot(const WalkDocument &document) {
+    const int photo = document.currentPhoto();
+    if (photo < 0 || photo >= document.table().count())
+        return std::nullopt;
+    return document.snapshot(photo);
+}
+} // namespace
+
+SettingsEditCommand::SettingsEditCommand(WalkDocument &document, const WindowSettings &before,
+                                         const WindowSettings &after,
+                                         std::optional<PhotoSnapshot> photoBefore,
+                                         std::optional<PhotoSnapshot> photoAfter)
+    : QUndoCommand(QStringLiteral("настройка"))
+    , m_document(document)
+    , m_before(before)
+    , m_after(after)
+    , m_photoBefore(std::move(photoBefore))
+    , m_photoAfter(std::move(photoAfter)) {}
+
+void SettingsEditCommand::apply(QUndoStack &stack, WalkDocument &document, const QString &frameName,
+                                const QString &navLayerId, const QString &commentLayerId,
+                                const QString &linkPathPrefix) {
+    const WindowSettings before = document.settings();
+    const std::optional<PhotoSnapshot> photoBefore = currentSnapshot(document);
+    document.setSettingTexts(frameName, navLayerId, commentLayerId, linkPathPrefix);
+    stack.push(new SettingsEditCommand(document, before, document.settings(), photoBefore,
+                                       currentSnapshot(document)));
+}
+
+void SettingsEditCommand::undo() {
+    put(m_before, m_photoBefore);
+}
+
+void SettingsEditCommand::redo() {
+    if (m_made) {
+        m_made = false;
+        return;
+    }
+    put(m_after, m_photoAfter);
+}
+
+void SettingsEditCommand::put(const WindowSettings &settings,
+                              const std::optional<PhotoSnapshot> &photo) {
+    if (photo) {
+        m_document.reveal(photo->photo);
+        m_document.restore(*photo);
+    }
+    // Only the texts: the colour and the return-link setting apply at once and are no step.
+    WindowSettings now = m_document.settings();
+    now.FrameName = settings.FrameName;
+    now.NavLayerId = settings.NavLayerId;
+    now.CommentLayerId = settings.CommentLayerId;
+    now.LinkPathPrefix = settings.LinkPathPrefix;
+    m_document.restoreSettings(now);
+}
+
+} // namespace pelorin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "PhotoSnapshot.h"
+#include "WindowSettings.h"
+
+#include <QUndoCommand>
+#include <optional>
+
+class QUndoStack;
+
+namespace pelorin {
+
+class WalkDocument;
+
+// The window-wide texts of the settings dialog, accepted together, as one step; the current
+// photo, which they marked modified, comes back with them.
+class SettingsEditCommand : public QUndoCommand {
+public:
+    static void apply(QUndoStack &stack, WalkDocument &document, const QString &frameName,
+                      const QString &navLayerId, const QString &commentLayerId,
+                      const QString &linkPathPrefix);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    SettingsEditCommand(WalkDocument &document, const WindowSettings &before,
+                        const WindowSettings &after, std::optional<PhotoSnapshot> photoBefore,
+                        std::optional<PhotoSnapshot> photoAfter);
+    void put(const WindowSettings &settings, const std::optional<PhotoSnapshot> &photo);
+
+    WalkDocument &m_document;
+    WindowSettings m_before;
+    WindowSettings m_after;
+    std::optional<PhotoSnapshot> m_photoBefore;
+    std::optional<PhotoSnapshot> m_photoAfter;
+    bool m_made = true; // the first redo comes with the push, after the edit was made
+};
+
+} // namespace pelorin

@@ -1,0 +1,46 @@
+#include "PageTextEditCommand.h"
+
+#include "WalkDocument.h"
+
+#include <QUndoStack>
+
+namespace pelorin {
+
+PageTextEditCommand::PageTextEditCommand(WalkDocument &document, const PhotoSnapshot &before,
+                                         const PhotoSnapshot &after, const QString &textBefore,
+                                         const QString &textAfter)
+    : RecordEditCommand(document, before, after, QStringLiteral("текст страницы"))
+    , m_textBefore(textBefore)
+    , m_textAfter(textAfter) {}
+
+void PageTextEditCommand::apply(QUndoStack &stack, WalkDocument &document, const QString &text) {
+    const int photo = document.currentPhoto();
+    const PhotoSnapshot before = document.snapshot(photo);
+    const QString textBefore = document.pageText();
+    document.setPageText(text);
+    stack.push(
+        new PageTextEditCommand(document, before, document.snapshot(photo), textBefore, text));
+}
+
+void PageTextEditCommand::undo() {
+    RecordEditCommand::undo();
+    document().showPageText(m_textBefore);
+}
+
+void PageTextEditCommand::redo() {
+    const bool replayed = document().pageText() != m_textAfter;
+    RecordEditCommand::redo();
+    if (replayed)
+        document().showPageText(m_textAfter);
+}
+
+bool PageTextEditCommand::mergeWith(const QUndoCommand *other) {
+    const auto *later = static_cast<const PageTextEditCommand *>(other);
+    if (later->photo() != photo())
+        return false;
+    extendTo(*later);
+    m_textAfter = later->m_textAfter;
+    return true;
+}
+
+} // namespace pelorin

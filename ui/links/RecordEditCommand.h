@@ -1,0 +1,45 @@
+#pragma once
+
+#include "PhotoSnapshot.h"
+
+#include <QUndoCommand>
+#include <functional>
+
+class QUndoStack;
+
+namespace pelorin {
+
+class WalkDocument;
+
+// One edit of one photo's record as a step of the undo history. The edit is made before the
+// step is pushed, so an edit that throws leaves nothing on the stack; undo and redo put the
+// whole record back as it stood, making the photo current first so that the user sees what
+// changed.
+class RecordEditCommand : public QUndoCommand {
+public:
+    // before and after are the record around an edit already made.
+    RecordEditCommand(WalkDocument &document, const PhotoSnapshot &before,
+                      const PhotoSnapshot &after, const QString &text);
+
+    // Makes edit (a verb of document on photo) and pushes it as one step named text; an
+    // edit that changed nothing is no step.
+    static void apply(QUndoStack &stack, WalkDocument &document, int photo, const QString &text,
+                      const std::function<void()> &edit);
+
+    void undo() override;
+    void redo() override;
+
+protected:
+    int photo() const { return m_after.photo; }
+    WalkDocument &document() const { return m_document; }
+    // Typing goes on: the step now ends where later's does.
+    void extendTo(const RecordEditCommand &later) { m_after = later.m_after; }
+
+private:
+    WalkDocument &m_document;
+    PhotoSnapshot m_before;
+    PhotoSnapshot m_after;
+    bool m_made = true; // the first redo comes with the push, after the edit was made
+};
+
+} // namespace pelorin
