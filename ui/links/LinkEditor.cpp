@@ -11,6 +11,7 @@
 #include "TextFlag.h"
 
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -76,12 +77,12 @@ bool LinkEditor::ImageAllDragOver(QObject *sender, const QString &source) {
 }
 
 void LinkEditor::ImageAllDragDrop(QObject *sender, const QString &source) {
-    if (!m_table.hasCurrentPhoto())
-        return;
-    const int d = directionOf(sender);
-    const int t = thumbnailOf(source);
     // Only reached where the drag was accepted; anything else is not a link.
-    if (d < 0 || t < 0)
+    linkThumbnail(thumbnailOf(source), directionOf(sender));
+}
+
+void LinkEditor::linkThumbnail(int t, int d) {
+    if (!m_table.hasCurrentPhoto() || !hasThumbnail(t) || d < 0 || d >= DirectionCount)
         return;
     const int photo = m_table.CurrentPhoto;
     PhotoRecord &record = m_table.at(photo);
@@ -214,6 +215,13 @@ bool LinkEditor::filterCellEvent(int direction, QEvent *event) {
         m_pressedCell = -1;
         ImageListHrefBlockDblClick(cell);
         return true;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Delete && key != Qt::Key_Backspace)
+            return false;
+        ImageListHrefBlockDblClick(cell);
+        return true;
+    }
     default:
         return false;
     }
@@ -231,11 +239,15 @@ int LinkEditor::directionOf(const QObject *object) const {
 }
 
 int LinkEditor::thumbnailOf(const QString &name) const {
-    if (!m_block || !name.startsWith(ThumbnailPrefix))
+    if (!name.startsWith(ThumbnailPrefix))
         return -1;
     bool ok = false;
     const int index = name.mid(ThumbnailPrefix.size()).toInt(&ok, 10);
-    return ok && index >= 0 && index < m_block->count() ? index : -1;
+    return ok && hasThumbnail(index) ? index : -1;
+}
+
+bool LinkEditor::hasThumbnail(int index) const {
+    return m_block && index >= 0 && index < m_block->count();
 }
 
 void LinkEditor::showDropTarget(int direction, bool accepted) {

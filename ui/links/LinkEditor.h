@@ -17,7 +17,8 @@ class PhotoTable;
 
 // Link editing on the current photo: dragging a thumbnail onto a direction cell links that
 // direction to the photo's page, double-clicking a cell removes its link, clicking a cell
-// frames it, and the comment box and page pane mark the photo as changed. Every change
+// frames it, Delete or BackSpace on a focused cell removes its link as a double click does,
+// and the comment box and page pane mark the photo as changed. Every change
 // goes into the photo table at CurrentPhoto; the window lays the link areas out again on
 // linksChanged.
 class LinkEditor : public QObject {
@@ -47,6 +48,9 @@ public:
     // cell under it and says whether a drop there is accepted.
     bool ImageAllDragOver(QObject *sender, const QString &source);
     void ImageAllDragDrop(QObject *sender, const QString &source);
+    // Links direction of the current photo to the photo of a thumbnail, as a drop of that
+    // thumbnail on the direction's cell does; nothing without a current photo.
+    void linkThumbnail(int thumbnail, int direction);
     void SetLinkOn(int photo, int direction, const QString &value);
     void ImageListHrefBlockClick(QObject *sender);
     void ImageListHrefBlockDblClick(QObject *sender);
@@ -71,6 +75,7 @@ private:
     int directionOf(const QObject *object) const;
     // Photo index of a thumbnail named "I<n>", -1 for any other control.
     int thumbnailOf(const QString &name) const;
+    bool hasThumbnail(int index) const;
     void frameCell(int direction);
     // Marks the cell under a drag as the drop target (a new link or a replaced one), or
     // clears the mark; nothing for a control that is not a cell.

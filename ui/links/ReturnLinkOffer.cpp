@@ -14,7 +14,7 @@ namespace pelorin {
 ReturnLinkOffer::ReturnLinkOffer(MainWindow &window)
     : QObject(&window)
     , m_window(window)
-    , m_action(new QAction(QStringLiteral("Обратная ссылка"), &window)) {
+    , m_action(new QAction(QStringLiteral("О&братная ссылка"), &window)) {
     m_action->setObjectName(QStringLiteral("Menu_ReturnLink"));
     m_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     m_action->setEnabled(false);

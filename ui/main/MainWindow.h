@@ -136,6 +136,7 @@ signals:
     void workspaceRebuilt();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -154,6 +155,8 @@ private:
     void buildLinkEditing();
     void FormCreate(const QString &startFolder);
     void connectWorkspace();
+    // Tab's way through the window, and the focus it starts with.
+    void orderTabChain();
 
     void showTextPane(QPlainTextEdit *pane);
     // A photo is open for editing: current, and one of the loaded folder.
@@ -179,6 +182,8 @@ private:
     QSplitter *m_bands = nullptr;
     bool m_bandsMovedByUser = false;
     QMenu *m_recentFolders = nullptr;
+    QAction *m_menuLoad = nullptr;
+    QAction *m_menuGenerate = nullptr;
     QAction *m_menuSave = nullptr;
     QAction *m_menuSaveAll = nullptr;
     QAction *m_menuViewE = nullptr;
