@@ -237,7 +237,8 @@ void MainWindow::buildMenu() {
     connect(m_menuViewE, &QAction::triggered, this, &MainWindow::button_ViewEClick);
     addSeparator(file, QStringLiteral("N2"));
     QAction *exit = addItem(file, QStringLiteral("Menu_Exit"), QStringLiteral("В&ыход"));
-    exit->setShortcut(QKeySequence::Quit);
+    // Not the standard Quit key: some platforms' themes leave it empty.
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &MainWindow::Menu_ExitClick);
 
     connect(addItem(bar, QStringLiteral("N5"), QStringLiteral("&Настройка")), &QAction::triggered,

@@ -105,8 +105,11 @@ int PhotoBlockWidget::focusedIndex() const {
 void PhotoBlockWidget::setFocusedIndex(int index) {
     checkIndex(index);
     m_canvas->setFocusedIndex(index);
+    // Half the cell each way from its middle: the whole cell (QRect::center() would lie a
+    // pixel short of the middle and leave the last row cut by one).
     const QRect cell = PhotoBlockCanvas::cellRect(index);
-    ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2, cell.height() / 2);
+    const int halfWidth = cell.width() / 2, halfHeight = cell.height() / 2;
+    ensureVisible(cell.x() + halfWidth, cell.y() + halfHeight, halfWidth, halfHeight);
 }
 
 int PhotoBlockWidget::movedIndex(int key) const {
