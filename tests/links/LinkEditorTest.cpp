@@ -72,6 +72,8 @@ private slots:
     void digitLinksFocusedThumbnail_data();
     void digitLinksFocusedThumbnail();
     void digitWithoutOpenPhotoOnlyTells();
+    void linkOutsideRangesChangesNothing_data();
+    void linkOutsideRangesChangesNothing();
     void keyboardAloneOpensAndLinks();
 
 private:
@@ -663,6 +665,27 @@ void LinkEditorTest::digitWithoutOpenPhotoOnlyTells() {
         QCOMPARE(table.at(n), before[size_t(n)]);
     QCOMPARE(m_window->statusBar()->currentMessage(),
              QStringLiteral("Сначала откройте фотографию (Enter или двойной щелчок)"));
+    for (int d = 0; d < DirectionCount; ++d)
+        QVERIFY(m_window->hrefCell(d)->picture().isNull());
+}
+
+void LinkEditorTest::linkOutsideRangesChangesNothing_data() {
+    QTest::addColumn<int>("thumbnail");
+    QTest::addColumn<int>("direction");
+    QTest::newRow("thumbnail past the block") << PhotoCount << int(Right);
+    QTest::newRow("negative thumbnail") << -1 << int(Right);
+    QTest::newRow("direction past the grid") << 3 << DirectionCount;
+    QTest::newRow("negative direction") << 3 << -1;
+}
+
+void LinkEditorTest::linkOutsideRangesChangesNothing() {
+    QFETCH(int, thumbnail);
+    QFETCH(int, direction);
+    const PhotoRecord before = current();
+    QSignalSpy changed(m_window->linkEditor(), &LinkEditor::linksChanged);
+    m_window->linkEditor()->linkThumbnail(thumbnail, direction);
+    QCOMPARE(current(), before);
+    QCOMPARE(changed.count(), 0);
     for (int d = 0; d < DirectionCount; ++d)
         QVERIFY(m_window->hrefCell(d)->picture().isNull());
 }

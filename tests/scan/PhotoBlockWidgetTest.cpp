@@ -306,7 +306,7 @@ void PhotoBlockWidgetTest::digitsLinkInKeypadLayout_data() {
     }
 }
 
-// The main row's digits and the keypad's (Num Lock on) alike.
+// The main row's digits, the keypad's (Num Lock on) and those on Shift (AZERTY) alike.
 void PhotoBlockWidgetTest::digitsLinkInKeypadLayout() {
     QFETCH(int, key);
     QFETCH(int, direction);
@@ -316,7 +316,8 @@ void PhotoBlockWidgetTest::digitsLinkInKeypadLayout() {
     QSignalSpy linked(&block, &PhotoBlockWidget::linkKeyPressed);
     QTest::keyClick(&block, Qt::Key(key));
     QTest::keyClick(&block, Qt::Key(key), Qt::KeypadModifier);
-    QCOMPARE(linked.count(), 2);
+    QTest::keyClick(&block, Qt::Key(key), Qt::ShiftModifier);
+    QCOMPARE(linked.count(), 3);
     for (const QList<QVariant> &signal : linked) {
         QCOMPARE(signal.at(0).toInt(), 7);
         QCOMPARE(signal.at(1).toInt(), direction);

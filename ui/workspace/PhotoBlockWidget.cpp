@@ -137,17 +137,21 @@ int PhotoBlockWidget::movedIndex(int key) const {
 
 void PhotoBlockWidget::keyPressEvent(QKeyEvent *event) {
     const int index = focusedIndex();
-    // Keys with Ctrl, Alt or Shift belong to the menus and the scroll area.
-    if (index < 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    const int key = event->key();
+    const bool digit = key >= Qt::Key_1 && key <= Qt::Key_9;
+    // Keys with Ctrl or Alt belong to the menus, and with Shift to the scroll area, but for
+    // the digits: some layouts (AZERTY) put them on Shift.
+    const Qt::KeyboardModifiers ignored =
+        digit ? Qt::KeypadModifier | Qt::ShiftModifier : Qt::KeypadModifier;
+    if (index < 0 || (event->modifiers() & ~ignored) != Qt::NoModifier) {
         QScrollArea::keyPressEvent(event);
         return;
     }
-    const int key = event->key();
     if (const int moved = movedIndex(key); moved >= 0) {
         setFocusedIndex(moved);
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         emit thumbnailDoubleClicked(index);
-    } else if (key >= Qt::Key_1 && key <= Qt::Key_9) {
+    } else if (digit) {
         // The keypad's rows run from 7 8 9 at the top down to 1 2 3.
         const int digit = key - Qt::Key_0;
         const int row = (9 - digit) / 3;
