@@ -163,6 +163,11 @@ void KeyboardTest::tabVisitsControlsInOrder() {
 
 void KeyboardTest::shortcutsActWhenEnabledWhereverTheFocusIs() {
     QPlainTextEdit *pagePane = m_window->pagePane();
+    const auto *generateItem = m_window->findChild<QAction *>(QStringLiteral("Menu_Generate"));
+    const auto *generateButton =
+        m_window->findChild<QToolButton *>(QStringLiteral("button_GenerationKod"));
+    QVERIFY(!generateItem->isEnabled());
+    QVERIFY(!generateButton->isEnabled());
     // No photo open: generating and saving are off, their keys do nothing.
     press(Qt::Key_G, Qt::ControlModifier);
     press(Qt::Key_S, Qt::ControlModifier);
@@ -171,6 +176,8 @@ void KeyboardTest::shortcutsActWhenEnabledWhereverTheFocusIs() {
 
     press(Qt::Key_Return);
     QCOMPARE(m_window->photoTable().CurrentPhoto, 0);
+    QVERIFY(generateItem->isEnabled());
+    QVERIFY(generateButton->isEnabled());
     press(Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(pagePane->toPlainText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("<HTML>"));
 
