@@ -17,7 +17,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QTest>
 #include <memory>
 
@@ -65,6 +67,15 @@ private slots:
     void pagePaneTypingMarksModified();
     void titleBoxTypingChangesNoTitle();
     void dropTargetIsMarked();
+    void cellsTakeFocusAndShowIt();
+    void deleteKeyOnCellRemovesLink_data();
+    void deleteKeyOnCellRemovesLink();
+    void digitLinksFocusedThumbnail_data();
+    void digitLinksFocusedThumbnail();
+    void digitWithoutOpenPhotoOnlyTells();
+    void linkOutsideRangesChangesNothing_data();
+    void linkOutsideRangesChangesNothing();
+    void keyboardAloneOpensAndLinks();
 
 private:
     QWidget *cell(int d) const { return m_window->hrefCell(d); }
@@ -546,6 +557,158 @@ void LinkEditorTest::dropTargetIsMarked() {
     QCOMPARE(hint(Down), Hint::None);
     for (int d = 0; d < DirectionCount; ++d)
         QCOMPARE(hint(d), Hint::None);
+}
+
+void LinkEditorTest::cellsTakeFocusAndShowIt() {
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    for (int d = 0; d < DirectionCount; ++d)
+        QCOMPARE(cell(d)->focusPolicy(), Qt::StrongFocus);
+    const QColor highlight = cell(Right)->palette().color(QPalette::Highlight);
+    const auto edgeColour = [this] {
+        const QImage shot = cell(Right)->grab().toImage();
+        return shot.pixelColor(0, shot.height() / 2);
+    };
+    QVERIFY(edgeColour() != highlight);
+
+    QTest::mouseClick(cell(Right), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), cell(Right));
+    QCOMPARE(edgeColour(), highlight);
+    // The click also frames the cell, as before.
+    QCOMPARE(framedPanel(), int(Right));
+
+    QTest::keyClick(cell(Right), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), cell(DownLeft));
+    QVERIFY(edgeColour() != highlight);
+}
+
+void LinkEditorTest::deleteKeyOnCellRemovesLink_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<bool>("removes");
+    QTest::newRow("delete") << int(Qt::Key_Delete) << false << true;
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << false << true;
+    QTest::newRow("keypad delete") << int(Qt::Key_Delete) << true << true;
+    QTest::newRow("space") << int(Qt::Key_Space) << false << false;
+    QTest::newRow("letter") << int(Qt::Key_X) << false << false;
+}
+
+void LinkEditorTest::deleteKeyOnCellRemovesLink() {
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(bool, removes);
+    drop(5, Right);
+    m_window->photoTable().at(Current).Modified = QStringLiteral("0");
+    cell(Right)->setFocus();
+
+    QTest::keyClick(cell(Right), Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+
+    QCOMPARE(current().LinkOn[Right], removes ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(current().LinkPhoto[Right], removes ? QStringLiteral("-1") : QStringLiteral("5"));
+    QCOMPARE(current().LinkPage[Right], QStringLiteral("IMG_0005.htm"));
+    QCOMPARE(current().LinkTitle[Right], QStringLiteral("Вправо"));
+    QCOMPARE(current().Modified, removes ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(m_window->hrefCell(Right)->picture().isNull(), removes);
+    QCOMPARE(m_window->areaShape(Right)->isVisible(), !removes);
+}
+
+void LinkEditorTest::digitLinksFocusedThumbnail_data() {
+    QTest::addColumn<int>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("linkPhoto");
+    QTest::addColumn<QString>("linkPage");
+    QTest::newRow("6 on photo 4") << 4 << int(Qt::Key_6) << false << int(Right) << "4"
+                                  << "IMG_0004.htm";
+    QTest::newRow("keypad 7 on photo 0") << 0 << int(Qt::Key_7) << true << int(UpLeft) << "0"
+                                         << "IMG_0000.htm";
+    QTest::newRow("5 on the own photo") << Current << int(Qt::Key_5) << false << int(Forward) << "2"
+                                        << "IMG_0002.htm";
+    QTest::newRow("keypad 3 on photo 6") << 6 << int(Qt::Key_3) << true << int(DownRight) << "6"
+                                         << "IMG_0006.htm";
+}
+
+void LinkEditorTest::digitLinksFocusedThumbnail() {
+    QFETCH(int, focused);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(int, direction);
+    QFETCH(QString, linkPhoto);
+    QFETCH(QString, linkPage);
+    const PhotoRecord before = current();
+    m_block->setFocusedIndex(focused);
+    QSignalSpy dropped(m_window->linkEditor(), &LinkEditor::linkDropped);
+
+    QTest::keyClick(m_block, Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+
+    PhotoRecord expected = before;
+    expected.LinkOn[direction] = QStringLiteral("1");
+    expected.LinkPhoto[direction] = linkPhoto;
+    expected.LinkPage[direction] = linkPage;
+    expected.Modified = QStringLiteral("1");
+    QCOMPARE(current(), expected);
+    QCOMPARE(m_window->hrefCell(direction)->picture(), m_block->thumbnail(focused));
+    QVERIFY(m_window->areaShape(direction)->isVisible());
+    // As a drop does: the return link offer hears of it.
+    QCOMPARE(dropped.count(), 1);
+    QCOMPARE(dropped.first(), QList<QVariant>({Current, direction, focused}));
+}
+
+void LinkEditorTest::digitWithoutOpenPhotoOnlyTells() {
+    PhotoTable &table = m_window->photoTable();
+    table.CurrentPhoto = -1;
+    std::vector<PhotoRecord> before;
+    for (int n = 0; n < table.count(); ++n)
+        before.push_back(table.at(n));
+    m_block->setFocusedIndex(4);
+
+    QTest::keyClick(m_block, Qt::Key_6);
+
+    for (int n = 0; n < table.count(); ++n)
+        QCOMPARE(table.at(n), before[size_t(n)]);
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("Сначала откройте фотографию (Enter или двойной щелчок)"));
+    for (int d = 0; d < DirectionCount; ++d)
+        QVERIFY(m_window->hrefCell(d)->picture().isNull());
+}
+
+void LinkEditorTest::linkOutsideRangesChangesNothing_data() {
+    QTest::addColumn<int>("thumbnail");
+    QTest::addColumn<int>("direction");
+    QTest::newRow("thumbnail past the block") << PhotoCount << int(Right);
+    QTest::newRow("negative thumbnail") << -1 << int(Right);
+    QTest::newRow("direction past the grid") << 3 << DirectionCount;
+    QTest::newRow("negative direction") << 3 << -1;
+}
+
+void LinkEditorTest::linkOutsideRangesChangesNothing() {
+    QFETCH(int, thumbnail);
+    QFETCH(int, direction);
+    const PhotoRecord before = current();
+    QSignalSpy changed(&m_window->document(), &WalkDocument::recordChanged);
+    m_window->linkEditor()->linkThumbnail(thumbnail, direction);
+    QCOMPARE(current(), before);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_window->history().count(), 0);
+    for (int d = 0; d < DirectionCount; ++d)
+        QVERIFY(m_window->hrefCell(d)->picture().isNull());
+}
+
+// Open a photo with Enter, move to another thumbnail and link it, without the mouse.
+void LinkEditorTest::keyboardAloneOpensAndLinks() {
+    PhotoTable &table = m_window->photoTable();
+    table.CurrentPhoto = -1;
+    m_block->setFocusedIndex(4);
+    QTest::keyClick(m_block, Qt::Key_Return);
+    QCOMPARE(table.CurrentPhoto, 4);
+
+    QTest::keyClick(m_block, Qt::Key_Right);
+    QTest::keyClick(m_block, Qt::Key_8);
+    QCOMPARE(table.at(4).LinkOn[Up], QStringLiteral("1"));
+    QCOMPARE(table.at(4).LinkPhoto[Up], QStringLiteral("5"));
+    QCOMPARE(table.at(4).LinkPage[Up], QStringLiteral("IMG_0005.htm"));
+    QCOMPARE(table.at(4).Modified, QStringLiteral("1"));
+    QCOMPARE(m_window->hrefCell(Up)->picture(), m_block->thumbnail(5));
 }
 
 QTEST_MAIN(LinkEditorTest)

@@ -146,14 +146,15 @@ void MainWindowTest::toolBar_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("hint");
     QTest::addColumn<bool>("enabled");
+    // A command with a shortcut names it.
     QTest::newRow("load") << "button_CreateFotoBlock"
-                          << "Загрузить фотографии" << true;
+                          << "Загрузить фотографии (F5)" << true;
     QTest::newRow("generate") << "button_GenerationKod"
-                              << "Сгенерировать текст" << false;
+                              << "Сгенерировать текст (Ctrl+G)" << false;
     QTest::newRow("save") << "button_Save"
-                          << "Сохранить страницу" << false;
+                          << "Сохранить страницу (Ctrl+S)" << false;
     QTest::newRow("preview") << "button_ViewE"
-                             << "Предварительный просмотр" << false;
+                             << "Предварительный просмотр (F9)" << false;
     // Enabled only while another view hides the photo block.
     QTest::newRow("photos") << "button_ViewFotoBlock"
                             << "Показать фотографии" << false;
@@ -195,19 +196,22 @@ void MainWindowTest::menuCaptions() {
     const auto window = startedWindow();
     QStringList bar;
     for (const QAction *action : window->menuBar()->actions())
-        bar << action->text().remove('&');
-    QCOMPARE(bar, QStringList({"Файл", "Правка", "Вид", "Настройка", "?"}));
+        bar << action->text();
+    QCOMPARE(bar, QStringList({"&Файл", "&Правка", "&Вид", "&Настройка", "&?"}));
 
     const auto *file = window->findChild<QMenu *>(QStringLiteral("N1"));
     QVERIFY(file);
     QStringList items;
     for (const QAction *action : file->actions())
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(items, QStringList({"Открыть страницу", "Открыть рисунок", "Недавние папки",
-                                 "Сохранить", "Сохранить все...", "Пересоздать все страницы", "-",
-                                 "Предварительный просмотр", "-", "Выход"}));
+    QCOMPARE(items, QStringList({"&Открыть страницу", "Открыть &рисунок", "&Недавние папки",
+                                 "&Загрузить фотографии", "С&генерировать текст", "&Сохранить",
+                                 "Сохранить &все...", "П&ересоздать все страницы", "-",
+                                 "Предварительный &просмотр", "-", "В&ыход"}));
     QCOMPARE(file->actions().at(0)->objectName(), QStringLiteral("Menu_Open_HTM"));
-    QCOMPARE(file->actions().at(9)->objectName(), QStringLiteral("Menu_Exit"));
+    QCOMPARE(file->actions().at(3)->objectName(), QStringLiteral("Menu_Load"));
+    QCOMPARE(file->actions().at(4)->objectName(), QStringLiteral("Menu_Generate"));
+    QCOMPARE(file->actions().at(11)->objectName(), QStringLiteral("Menu_Exit"));
 }
 
 void MainWindowTest::arrangesPanels_data() {

@@ -1,6 +1,8 @@
 #include "PhotoBlockWidget.h"
+#include "Direction.h"
 #include "IndexError.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -22,6 +24,13 @@ void fillFive(PhotoBlockWidget &block) {
                               QSize(100 + n, 50));
 }
 
+// Ten thumbnails in rows of four: 0..3, 4..7 and the short row 8, 9.
+void fillTen(PhotoBlockWidget &block) {
+    for (int n = 0; n < 10; ++n)
+        block.appendThumbnail(solid(QColor(20 * n, 0, 0)), QStringLiteral("t%1.jpg").arg(n),
+                              QSize(64, 48));
+}
+
 } // namespace
 
 class PhotoBlockWidgetTest : public QObject {
@@ -36,6 +45,17 @@ private slots:
     void showsFileNameAsToolTip();
     void clearRemovesEverything();
     void indexOutsideBlockThrows();
+    void focusStartsOnFirstAndResets();
+    void keysMoveFocus_data();
+    void keysMoveFocus();
+    void enterOpensFocusedPhoto_data();
+    void enterOpensFocusedPhoto();
+    void digitsLinkInKeypadLayout_data();
+    void digitsLinkInKeypadLayout();
+    void keysWithModifiersOrWithoutThumbnailsDoNothing_data();
+    void keysWithModifiersOrWithoutThumbnailsDoNothing();
+    void focusFrameShowsWhileBlockHasFocus();
+    void scrollsToFocusedThumbnail();
 };
 
 void PhotoBlockWidgetTest::laysOutFourToARow() {
@@ -138,6 +158,8 @@ void PhotoBlockWidgetTest::reportsMouseOnThumbnails() {
     QCOMPARE(fired.first().at(0).toInt(), expected);
     if (!doubleClick)
         QCOMPARE(fired.first().at(1).value<Qt::MouseButton>(), Qt::RightButton);
+    // A press also moves the keyboard's focus frame to the thumbnail.
+    QCOMPARE(block.focusedIndex(), doubleClick ? 0 : expected);
 }
 
 void PhotoBlockWidgetTest::showsFileNameAsToolTip() {
@@ -189,6 +211,206 @@ void PhotoBlockWidgetTest::indexOutsideBlockThrows() {
     } catch (const IndexError &error) {
         QVERIFY2(error.message().contains("9"), qPrintable(error.message()));
     }
+}
+
+void PhotoBlockWidgetTest::focusStartsOnFirstAndResets() {
+    PhotoBlockWidget block;
+    QCOMPARE(block.focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(block.focusedIndex(), -1);
+    fillFive(block);
+    QCOMPARE(block.focusedIndex(), 0);
+    block.setFocusedIndex(4);
+    QCOMPARE(block.focusedIndex(), 4);
+    QVERIFY_THROWS_EXCEPTION(IndexError, block.setFocusedIndex(5));
+    QVERIFY_THROWS_EXCEPTION(IndexError, block.setFocusedIndex(-1));
+    QCOMPARE(block.focusedIndex(), 4);
+
+    block.clear();
+    QCOMPARE(block.focusedIndex(), -1);
+    block.appendThumbnail(solid(Qt::white), "new.jpg", QSize(10, 10));
+    QCOMPARE(block.focusedIndex(), 0);
+}
+
+void PhotoBlockWidgetTest::keysMoveFocus_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("right") << 1 << int(Qt::Key_Right) << false << 2;
+    QTest::newRow("right into the next row") << 3 << int(Qt::Key_Right) << false << 4;
+    QTest::newRow("right on the last") << 9 << int(Qt::Key_Right) << false << 9;
+    QTest::newRow("left") << 6 << int(Qt::Key_Left) << false << 5;
+    QTest::newRow("left into the row above") << 4 << int(Qt::Key_Left) << false << 3;
+    QTest::newRow("left on the first") << 0 << int(Qt::Key_Left) << false << 0;
+    QTest::newRow("down") << 1 << int(Qt::Key_Down) << false << 5;
+    QTest::newRow("down into a shorter row") << 7 << int(Qt::Key_Down) << false << 9;
+    QTest::newRow("down below the short row") << 6 << int(Qt::Key_Down) << false << 9;
+    QTest::newRow("down on the last row") << 8 << int(Qt::Key_Down) << false << 8;
+    QTest::newRow("up") << 9 << int(Qt::Key_Up) << false << 5;
+    QTest::newRow("up on the first row") << 2 << int(Qt::Key_Up) << false << 2;
+    QTest::newRow("home") << 7 << int(Qt::Key_Home) << false << 0;
+    QTest::newRow("end") << 2 << int(Qt::Key_End) << false << 9;
+    // The keypad's arrows, with Num Lock off.
+    QTest::newRow("keypad down") << 0 << int(Qt::Key_Down) << true << 4;
+    QTest::newRow("keypad end") << 0 << int(Qt::Key_End) << true << 9;
+}
+
+void PhotoBlockWidgetTest::keysMoveFocus() {
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(int, expected);
+    PhotoBlockWidget block;
+    fillTen(block);
+    block.setFocusedIndex(start);
+    QSignalSpy opened(&block, &PhotoBlockWidget::thumbnailDoubleClicked);
+    QSignalSpy linked(&block, &PhotoBlockWidget::linkKeyPressed);
+
+    QTest::keyClick(&block, Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+
+    QCOMPARE(block.focusedIndex(), expected);
+    QCOMPARE(opened.count(), 0);
+    QCOMPARE(linked.count(), 0);
+}
+
+void PhotoBlockWidgetTest::enterOpensFocusedPhoto_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::newRow("return") << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << true;
+}
+
+void PhotoBlockWidgetTest::enterOpensFocusedPhoto() {
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    PhotoBlockWidget block;
+    fillTen(block);
+    block.setFocusedIndex(6);
+    QSignalSpy opened(&block, &PhotoBlockWidget::thumbnailDoubleClicked);
+    QTest::keyClick(&block, Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.first().at(0).toInt(), 6);
+    QCOMPARE(block.focusedIndex(), 6);
+}
+
+void PhotoBlockWidgetTest::digitsLinkInKeypadLayout_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("direction");
+    const std::pair<int, int> layout[] = {
+        {Qt::Key_7, UpLeft},   {Qt::Key_8, Up},      {Qt::Key_9, UpRight},
+        {Qt::Key_4, Left},     {Qt::Key_5, Forward}, {Qt::Key_6, Right},
+        {Qt::Key_1, DownLeft}, {Qt::Key_2, Down},    {Qt::Key_3, DownRight}};
+    for (const auto &[key, direction] : layout) {
+        const char digit = char('0' + key - Qt::Key_0);
+        QTest::addRow("%c", digit) << key << direction;
+    }
+}
+
+// The main row's digits, the keypad's (Num Lock on) and those on Shift (AZERTY) alike.
+void PhotoBlockWidgetTest::digitsLinkInKeypadLayout() {
+    QFETCH(int, key);
+    QFETCH(int, direction);
+    PhotoBlockWidget block;
+    fillTen(block);
+    block.setFocusedIndex(7);
+    QSignalSpy linked(&block, &PhotoBlockWidget::linkKeyPressed);
+    QTest::keyClick(&block, Qt::Key(key));
+    QTest::keyClick(&block, Qt::Key(key), Qt::KeypadModifier);
+    QTest::keyClick(&block, Qt::Key(key), Qt::ShiftModifier);
+    QCOMPARE(linked.count(), 3);
+    for (const QList<QVariant> &signal : linked) {
+        QCOMPARE(signal.at(0).toInt(), 7);
+        QCOMPARE(signal.at(1).toInt(), direction);
+    }
+    QCOMPARE(block.focusedIndex(), 7);
+}
+
+void PhotoBlockWidgetTest::keysWithModifiersOrWithoutThumbnailsDoNothing_data() {
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("ctrl digit") << false << int(Qt::Key_6) << int(Qt::ControlModifier);
+    QTest::newRow("alt digit") << false << int(Qt::Key_6) << int(Qt::AltModifier);
+    QTest::newRow("ctrl return") << false << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    QTest::newRow("shift right") << false << int(Qt::Key_Right) << int(Qt::ShiftModifier);
+    QTest::newRow("zero") << false << int(Qt::Key_0) << int(Qt::NoModifier);
+    QTest::newRow("digit, no thumbnails") << true << int(Qt::Key_6) << int(Qt::NoModifier);
+    QTest::newRow("return, no thumbnails") << true << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("end, no thumbnails") << true << int(Qt::Key_End) << int(Qt::NoModifier);
+}
+
+void PhotoBlockWidgetTest::keysWithModifiersOrWithoutThumbnailsDoNothing() {
+    QFETCH(bool, empty);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    PhotoBlockWidget block;
+    if (!empty) {
+        fillTen(block);
+        block.setFocusedIndex(1);
+    }
+    QSignalSpy opened(&block, &PhotoBlockWidget::thumbnailDoubleClicked);
+    QSignalSpy linked(&block, &PhotoBlockWidget::linkKeyPressed);
+    QTest::keyClick(&block, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(opened.count(), 0);
+    QCOMPARE(linked.count(), 0);
+    QCOMPARE(block.focusedIndex(), empty ? -1 : 1);
+}
+
+void PhotoBlockWidgetTest::focusFrameShowsWhileBlockHasFocus() {
+    PhotoBlockWidget block;
+    block.resize(700, 400);
+    const QColor blue(0, 0, 250);
+    block.appendThumbnail(solid(blue), "a.jpg", QSize(640, 480));
+    block.appendThumbnail(solid(blue), "b.jpg", QSize(640, 480));
+    block.setFocusedIndex(1);
+    const QColor highlight = block.palette().color(QPalette::Highlight);
+    QVERIFY(highlight != blue);
+    // On the image's edge of cell 1 (160..319), and well inside it.
+    const QPoint edges[] = {{160 + 3, 60}, {160 + 80, 3}, {160 + 156, 60}, {160 + 80, 116}};
+    const QPoint inside(160 + 80, 60);
+
+    QImage shot = block.widget()->grab().toImage();
+    for (const QPoint &p : edges)
+        QCOMPARE(shot.pixelColor(p), blue);
+
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&block, &in);
+    shot = block.widget()->grab().toImage();
+    for (const QPoint &p : edges) {
+        QCOMPARE(shot.pixelColor(p), highlight);
+        QCOMPARE(shot.pixelColor(p - QPoint(160, 0)), blue); // the other thumbnail
+    }
+    QCOMPARE(shot.pixelColor(inside), blue);
+
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&block, &out);
+    shot = block.widget()->grab().toImage();
+    for (const QPoint &p : edges)
+        QCOMPARE(shot.pixelColor(p), blue);
+}
+
+void PhotoBlockWidgetTest::scrollsToFocusedThumbnail() {
+    PhotoBlockWidget block;
+    // Room for two of the three rows.
+    block.resize(660, 250);
+    fillTen(block);
+    block.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&block));
+    QScrollBar *scroll = block.verticalScrollBar();
+    QCOMPARE(scroll->value(), 0);
+    const auto cellShown = [&block](int index) {
+        const QRect cell = block.cellGeometry(index).translated(block.widget()->pos());
+        return block.viewport()->rect().contains(cell);
+    };
+
+    QTest::keyClick(&block, Qt::Key_End);
+    QVERIFY(scroll->value() > 0);
+    QVERIFY(cellShown(9));
+    QTest::keyClick(&block, Qt::Key_Up);
+    QVERIFY(cellShown(5));
+    QTest::keyClick(&block, Qt::Key_Up);
+    QCOMPARE(scroll->value(), 0);
+    QVERIFY(cellShown(1));
 }
 
 QTEST_MAIN(PhotoBlockWidgetTest)

@@ -6,7 +6,19 @@
 namespace pelorin {
 
 DirectionCellWidget::DirectionCellWidget(QWidget *parent)
-    : PictureWidget(parent) {}
+    : PictureWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void DirectionCellWidget::focusInEvent(QFocusEvent *event) {
+    PictureWidget::focusInEvent(event);
+    update();
+}
+
+void DirectionCellWidget::focusOutEvent(QFocusEvent *event) {
+    PictureWidget::focusOutEvent(event);
+    update();
+}
 
 void DirectionCellWidget::setDropHint(DropHint hint) {
     if (hint == m_dropHint)
@@ -20,6 +32,13 @@ void DirectionCellWidget::paintEvent(QPaintEvent *) {
     if (!picture().isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), picture());
+    }
+    if (hasFocus()) {
+        // A frame in the selection colour; a drop target's frame, tinted, goes over it.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), FocusFrameWidth, Qt::SolidLine,
+                            Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
     }
     if (m_dropHint == DropHint::None)
         return;

@@ -7,7 +7,8 @@ namespace pelorin {
 // The picture of one direction cell of the link grid: the linked photo, stretched to fill
 // the cell without keeping its proportions; empty when the direction has no target. While
 // a thumbnail is dragged over it, it shows that a drop there makes a link, or replaces
-// the one it has.
+// the one it has. It takes the keyboard focus by Tab and by click, and shows it with a
+// frame.
 class DirectionCellWidget : public PictureWidget {
     Q_OBJECT
 public:
@@ -19,9 +20,12 @@ public:
     void setDropHint(DropHint hint);
 
     static inline const QString ReplaceText = QStringLiteral("Заменить");
+    static constexpr int FocusFrameWidth = 2;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     DropHint m_dropHint = DropHint::None;

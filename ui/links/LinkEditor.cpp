@@ -87,7 +87,7 @@ void LinkEditor::ImageAllDragDrop(QObject *sender, const QString &source) {
 
 void LinkEditor::linkThumbnail(int thumbnail, int direction) {
     const int photo = m_document.currentPhoto();
-    if (photo < 0)
+    if (photo < 0 || !hasThumbnail(thumbnail) || direction < 0 || direction >= DirectionCount)
         return;
     const QString text = QStringLiteral("ссылка %1").arg(directionTitle(direction));
     const PhotoSnapshot before = m_document.snapshot(photo);
@@ -209,6 +209,13 @@ bool LinkEditor::filterCellEvent(int direction, QEvent *event) {
         m_pressedCell = -1;
         ImageListHrefBlockDblClick(cell);
         return true;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Delete && key != Qt::Key_Backspace)
+            return false;
+        ImageListHrefBlockDblClick(cell);
+        return true;
+    }
     default:
         return false;
     }
@@ -226,11 +233,15 @@ int LinkEditor::directionOf(const QObject *object) const {
 }
 
 int LinkEditor::thumbnailOf(const QString &name) const {
-    if (!m_block || !name.startsWith(ThumbnailPrefix))
+    if (!name.startsWith(ThumbnailPrefix))
         return -1;
     bool ok = false;
     const int index = name.mid(ThumbnailPrefix.size()).toInt(&ok, 10);
-    return ok && index >= 0 && index < m_block->count() ? index : -1;
+    return ok && hasThumbnail(index) ? index : -1;
+}
+
+bool LinkEditor::hasThumbnail(int index) const {
+    return m_block && index >= 0 && index < m_block->count();
 }
 
 void LinkEditor::showDropTarget(int direction, bool accepted) {

@@ -18,10 +18,11 @@ class WalkDocument;
 
 // Link editing on the current photo: dragging a thumbnail onto a direction cell links that
 // direction to the photo's page, double-clicking a cell removes its link, clicking a cell
-// frames it, and typing in the comment box and the page pane edits the comment and the
-// page text. Each is a verb of the document pushed as a step of the undo history; the
-// window shows the result from the document's signals. The global undo and redo keys act
-// on that history in the comment box and the page pane too.
+// frames it, Delete or BackSpace on a focused cell removes its link as a double click does,
+// and typing in the comment box and the page pane edits the comment and the page text.
+// Each is a verb of the document pushed as a step of the undo history; the window shows
+// the result from the document's signals. The global undo and redo keys act on that
+// history in the comment box and the page pane too.
 class LinkEditor : public QObject {
     Q_OBJECT
 public:
@@ -75,6 +76,7 @@ private:
     int directionOf(const QObject *object) const;
     // Photo index of a thumbnail named "I<n>", -1 for any other control.
     int thumbnailOf(const QString &name) const;
+    bool hasThumbnail(int index) const;
     void frameCell(int direction);
     // Marks the cell under a drag as the drop target (a new link or a replaced one), or
     // clears the mark; nothing for a control that is not a cell.

@@ -17,7 +17,7 @@ ReturnLinkOffer::ReturnLinkOffer(WalkDocument &document, QUndoStack &history, QS
     , m_document(document)
     , m_history(history)
     , m_statusBar(statusBar)
-    , m_action(new QAction(QStringLiteral("Обратная ссылка"), &window)) {
+    , m_action(new QAction(QStringLiteral("О&братная ссылка"), &window)) {
     m_action->setObjectName(QStringLiteral("Menu_ReturnLink"));
     m_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     m_action->setEnabled(false);

@@ -137,6 +137,7 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     // Connected after the start folder is set: its scan waits for the dialogs (startUp).
     connectWorkspace();
     m_walkTools = new WalkTools(*this);
+    orderTabChain();
 }
 
 MainWindow::~MainWindow() = default;
@@ -193,39 +194,57 @@ void MainWindow::buildMenu() {
         menu->addSeparator()->setObjectName(name);
     };
 
-    QMenu *file = bar->addMenu(QStringLiteral("Файл"));
+    QMenu *file = bar->addMenu(QStringLiteral("&Файл"));
     file->setObjectName(QStringLiteral("N1"));
-    connect(addItem(file, QStringLiteral("Menu_Open_HTM"), QStringLiteral("Открыть страницу")),
-            &QAction::triggered, this, &MainWindow::Menu_Open_HTMClick);
-    connect(addItem(file, QStringLiteral("Menu_Open_JPG"), QStringLiteral("Открыть рисунок")),
-            &QAction::triggered, this, &MainWindow::Menu_Open_JPGClick);
-    m_recentFolders = file->addMenu(QStringLiteral("Недавние папки"));
+    QAction *openPage =
+        addItem(file, QStringLiteral("Menu_Open_HTM"), QStringLiteral("&Открыть страницу"));
+    openPage->setShortcut(QKeySequence::Open);
+    connect(openPage, &QAction::triggered, this, &MainWindow::Menu_Open_HTMClick);
+    QAction *openPhoto =
+        addItem(file, QStringLiteral("Menu_Open_JPG"), QStringLiteral("Открыть &рисунок"));
+    openPhoto->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    connect(openPhoto, &QAction::triggered, this, &MainWindow::Menu_Open_JPGClick);
+    m_recentFolders = file->addMenu(QStringLiteral("&Недавние папки"));
     m_recentFolders->setObjectName(QStringLiteral("RecentFolders"));
     fillRecentFolders();
-    m_menuSave = addItem(file, QStringLiteral("Menu_Save"), QStringLiteral("Сохранить"));
+    // The menu items below do what their tool buttons do.
+    m_menuLoad =
+        addItem(file, QStringLiteral("Menu_Load"), QStringLiteral("&Загрузить фотографии"));
+    m_menuLoad->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(m_menuLoad, &QAction::triggered, this, &MainWindow::loadFolder);
+    m_menuGenerate =
+        addItem(file, QStringLiteral("Menu_Generate"), QStringLiteral("С&генерировать текст"));
+    m_menuGenerate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    m_menuGenerate->setEnabled(false);
+    connect(m_menuGenerate, &QAction::triggered, this, &MainWindow::button_GenerationKodClick);
+    m_menuSave = addItem(file, QStringLiteral("Menu_Save"), QStringLiteral("&Сохранить"));
+    m_menuSave->setShortcut(QKeySequence::Save);
     m_menuSave->setEnabled(false);
     connect(m_menuSave, &QAction::triggered, this, &MainWindow::button_SaveClick);
-    m_menuSaveAll = addItem(file, QStringLiteral("N4"), QStringLiteral("Сохранить все..."));
+    m_menuSaveAll = addItem(file, QStringLiteral("N4"), QStringLiteral("Сохранить &все..."));
+    m_menuSaveAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(m_menuSaveAll, &QAction::triggered, this, [this] { m_pageSaver->SaveAllPages(); });
     // Whether anything is modified changes with every edit; the menu asks when it opens.
     connect(file, &QMenu::aboutToShow, this, &MainWindow::EnableEditCommands);
     connect(addItem(file, QStringLiteral("RegenerateAllPages"),
-                    QStringLiteral("Пересоздать все страницы")),
+                    QStringLiteral("П&ересоздать все страницы")),
             &QAction::triggered, this, &MainWindow::RegenerateAllPages);
     addSeparator(file, QStringLiteral("N3"));
-    // The menu item does what the tool button does.
     m_menuViewE =
-        addItem(file, QStringLiteral("Menu_View_E_"), QStringLiteral("Предварительный просмотр"));
+        addItem(file, QStringLiteral("Menu_View_E_"), QStringLiteral("Предварительный &просмотр"));
+    m_menuViewE->setShortcut(QKeySequence(Qt::Key_F9));
     m_menuViewE->setEnabled(false);
     connect(m_menuViewE, &QAction::triggered, this, &MainWindow::button_ViewEClick);
     addSeparator(file, QStringLiteral("N2"));
-    connect(addItem(file, QStringLiteral("Menu_Exit"), QStringLiteral("Выход")),
-            &QAction::triggered, this, &MainWindow::Menu_ExitClick);
+    QAction *exit = addItem(file, QStringLiteral("Menu_Exit"), QStringLiteral("В&ыход"));
+    // Not the standard Quit key: some platforms' themes leave it empty.
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exit, &QAction::triggered, this, &MainWindow::Menu_ExitClick);
     buildEditMenu(bar);
 
-    connect(addItem(bar, QStringLiteral("N5"), QStringLiteral("Настройка")), &QAction::triggered,
+    connect(addItem(bar, QStringLiteral("N5"), QStringLiteral("&Настройка")), &QAction::triggered,
             this, &MainWindow::N5Click);
-    connect(addItem(bar, QStringLiteral("N6"), QStringLiteral("?")), &QAction::triggered, this,
+    connect(addItem(bar, QStringLiteral("N6"), QStringLiteral("&?")), &QAction::triggered, this,
             &MainWindow::N6Click);
 }
 
@@ -272,6 +291,7 @@ void MainWindow::buildUndoButtons(QToolBar *bar) {
         auto *button = new QToolButton;
         button->setObjectName(QStringLiteral("button_%1").arg(QLatin1String(name)));
         button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
         button->setFixedSize(25, 22);
         button->setDefaultAction(action);
         bar->addWidget(button);
@@ -292,6 +312,8 @@ void MainWindow::buildToolBar() {
                              const QString &picture, bool enabled) {
         button->setObjectName(name);
         button->setToolTip(hint);
+        // Reached by their keys, not by Tab: a focused button would act on Space.
+        button->setFocusPolicy(Qt::NoFocus);
         button->setIcon(QIcon(QStringLiteral(":/toolbar/%1.svg").arg(picture)));
         button->setFixedSize(25, 22);
         button->setEnabled(enabled);
@@ -313,18 +335,28 @@ void MainWindow::buildToolBar() {
         bar->addWidget(gap);
     };
 
-    addButton(QStringLiteral("button_CreateFotoBlock"), QStringLiteral("Загрузить фотографии"),
+    // A command that has a shortcut names it in its hint.
+    const auto withShortcut = [](const QString &hint, const QAction *command) {
+        return QStringLiteral("%1 (%2)").arg(
+            hint, command->shortcut().toString(QKeySequence::NativeText));
+    };
+
+    addButton(QStringLiteral("button_CreateFotoBlock"),
+              withShortcut(QStringLiteral("Загрузить фотографии"), m_menuLoad),
               QStringLiteral("load-photos"), true, &MainWindow::loadFolder);
     m_buttonGenerate =
-        addButton(QStringLiteral("button_GenerationKod"), QStringLiteral("Сгенерировать текст"),
+        addButton(QStringLiteral("button_GenerationKod"),
+                  withShortcut(QStringLiteral("Сгенерировать текст"), m_menuGenerate),
                   QStringLiteral("generate-page"), false, &MainWindow::button_GenerationKodClick);
-    m_buttonSave = addButton(QStringLiteral("button_Save"), QStringLiteral("Сохранить страницу"),
+    m_buttonSave = addButton(QStringLiteral("button_Save"),
+                             withShortcut(QStringLiteral("Сохранить страницу"), m_menuSave),
                              QStringLiteral("save-page"), false, &MainWindow::button_SaveClick);
     addGap(QStringLiteral("ToolButton5"));
     buildUndoButtons(bar);
     addGap(QStringLiteral("ToolButtonUndo"));
     m_buttonViewE =
-        addButton(QStringLiteral("button_ViewE"), QStringLiteral("Предварительный просмотр"),
+        addButton(QStringLiteral("button_ViewE"),
+                  withShortcut(QStringLiteral("Предварительный просмотр"), m_menuViewE),
                   QStringLiteral("preview-page"), false, &MainWindow::button_ViewEClick);
     addGap(QStringLiteral("ToolButton6"));
     m_buttonViewFotoBlock =
@@ -351,6 +383,23 @@ void MainWindow::buildToolBar() {
           QStringLiteral("Растянуть ссылку по горизонтали"), QStringLiteral("stretch-horizontal"),
           false);
     connect(m_speedButton1, &QToolButton::clicked, this, &MainWindow::SpeedButton1Click);
+}
+
+void MainWindow::orderTabChain() {
+    // From the photo block (or the view over it) up through the link grid, cell by cell in
+    // reading order, to the boxes under the preview and on to the folder browser.
+    std::vector<QWidget *> chain{m_photoBlock, m_memo4, m_memo3, m_memo1, m_memo2};
+    chain.insert(chain.end(), m_lowerPaneViews.begin(), m_lowerPaneViews.end());
+    chain.push_back(m_browserPanel);
+    chain.insert(chain.end(), m_hrefCells.begin(), m_hrefCells.end());
+    chain.push_back(m_titleBox);
+    chain.push_back(m_commentBox);
+    const QList<QWidget *> browser = m_folderBrowser->tabChain();
+    chain.insert(chain.end(), browser.begin(), browser.end());
+    for (size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    // The window opens with the keys on the thumbnails, where Space does nothing.
+    m_photoBlock->setFocus();
 }
 
 QWidget *MainWindow::buildUpperBand() {
@@ -488,6 +537,13 @@ void MainWindow::buildLinkEditing() {
         m_document, *m_history,
         {m_hrefCells, m_cellPanels, m_titleBox, m_commentBox, m_memo3, previewImage()}, this);
     m_linkEditor->setPhotoBlock(m_photoBlock);
+    connect(m_photoBlock, &PhotoBlockWidget::linkKeyPressed, this, [this](int thumbnail, int d) {
+        if (m_document.hasOpenPhoto())
+            m_linkEditor->linkThumbnail(thumbnail, d);
+        else
+            statusBar()->showMessage(
+                QStringLiteral("Сначала откройте фотографию (Enter или двойной щелчок)"));
+    });
 }
 
 void MainWindow::connectWorkspace() {
@@ -584,6 +640,14 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
+bool MainWindow::event(QEvent *event) {
+    // Whether anything is modified changes with every edit: before a key is matched against
+    // the commands' shortcuts they are enabled or disabled, as when the menu opens.
+    if (event->type() == QEvent::ShortcutOverride)
+        EnableEditCommands();
+    return QMainWindow::event(event);
+}
+
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     // Whatever shows or hides a view (a save, a selection, a preview), the command that
     // brings the photo block back follows.
@@ -660,6 +724,7 @@ void MainWindow::EnableEditCommands() {
           static_cast<QWidget *>(m_speedButton1)})
         command->setEnabled(open);
     m_menuSave->setEnabled(open);
+    m_menuGenerate->setEnabled(open);
     if (open) {
         UpdatePreviewCommand(m_document.currentPhoto());
     } else {

@@ -148,6 +148,7 @@ signals:
     void workspaceRebuilt();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -171,6 +172,8 @@ private:
     void connectDocument();
     // The comment, cells, stretch buttons and border of photo p as its record has them.
     void showRecord(int p);
+    // Tab's way through the window, and the focus it starts with.
+    void orderTabChain();
 
     void showTextPane(QPlainTextEdit *pane);
     // Gives the preview band the height the open photo needs, up to what leaves the photo
@@ -194,6 +197,8 @@ private:
     QSplitter *m_bands = nullptr;
     bool m_bandsMovedByUser = false;
     QMenu *m_recentFolders = nullptr;
+    QAction *m_menuLoad = nullptr;
+    QAction *m_menuGenerate = nullptr;
     QAction *m_menuSave = nullptr;
     QAction *m_menuSaveAll = nullptr;
     QAction *m_menuViewE = nullptr;

@@ -87,24 +87,24 @@ void WalkTools::buildMenus() {
     edit->addSeparator();
     edit->addAction(m_offer->action());
     edit->addSeparator();
-    QAction *start = edit->addAction(QStringLiteral("Начать прогулку с этой фотографии"));
+    QAction *start = edit->addAction(QStringLiteral("&Начать прогулку с этой фотографии"));
     start->setObjectName(QStringLiteral("Menu_WalkStart"));
     connect(start, &QAction::triggered, this, &WalkTools::markStart);
 
-    auto *view = new QMenu(QStringLiteral("Вид"), bar);
+    auto *view = new QMenu(QStringLiteral("&Вид"), bar);
     view->setObjectName(QStringLiteral("Menu_View"));
     // The way back to the photo block, also while no photo is current and its tool button
     // is disabled.
-    QAction *photos = view->addAction(QStringLiteral("Фотографии"));
+    QAction *photos = view->addAction(QStringLiteral("&Фотографии"));
     photos->setObjectName(QStringLiteral("Menu_View_Photos"));
     connect(photos, &QAction::triggered, &m_window, &MainWindow::showPhotoBlock);
-    QAction *check = view->addAction(QStringLiteral("Проверка прогулки"));
+    QAction *check = view->addAction(QStringLiteral("&Проверка прогулки"));
     check->setObjectName(QStringLiteral("Menu_View_WalkCheck"));
     connect(check, &QAction::triggered, this, &WalkTools::showCheckView);
-    QAction *map = view->addAction(QStringLiteral("Схема прогулки"));
+    QAction *map = view->addAction(QStringLiteral("&Схема прогулки"));
     map->setObjectName(QStringLiteral("Menu_View_WalkMap"));
     connect(map, &QAction::triggered, this, &WalkTools::showMapView);
-    QAction *saveMap = view->addAction(QStringLiteral("Сохранить схему…"));
+    QAction *saveMap = view->addAction(QStringLiteral("Сохранить с&хему…"));
     saveMap->setObjectName(QStringLiteral("Menu_SaveWalkMap"));
     connect(saveMap, &QAction::triggered, this, &WalkTools::saveMap);
     bar->insertMenu(settings, view);
@@ -125,6 +125,8 @@ QToolButton *WalkTools::addToolButton(const QString &name, const QString &hint,
     auto *button = new QToolButton;
     button->setObjectName(name);
     button->setAutoRaise(true);
+    // Like the window's own tool buttons, out of the Tab chain.
+    button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(hint);
     button->setIcon(QIcon(QStringLiteral(":/walk/%1.svg").arg(picture)));
     action->setIcon(button->icon());

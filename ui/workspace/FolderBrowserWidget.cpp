@@ -154,6 +154,10 @@ QListWidget *FolderBrowserWidget::makeFileList(const QString &name) {
     return list;
 }
 
+QList<QWidget *> FolderBrowserWidget::tabChain() const {
+    return {m_drives, m_folders, m_photoMask, m_photoList, m_pageMask, m_pageList};
+}
+
 void FolderBrowserWidget::setControlWidths() {
     // Each box sits in the top panel of its column.
     m_drives->setGeometry(2, m_drives->y(), m_panel6->width(), m_drives->height());

@@ -40,6 +40,8 @@ public:
 
     QListWidget *photoFileList() const { return m_photoList; }
     QListWidget *pageFileList() const { return m_pageList; }
+    // The controls in the order Tab visits them: column by column, box before list.
+    QList<QWidget *> tabChain() const;
 
     // Part of the window's layout step: the mask boxes and the volume box take the widths
     // of their panels. Moving the browser's own splitters alone leaves them as they are.

@@ -21,6 +21,8 @@ PhotoBlockCanvas::PhotoBlockCanvas(QWidget *parent)
 void PhotoBlockCanvas::append(Thumbnail thumbnail) {
     m_thumbnails.push_back(std::move(thumbnail));
     const int index = count() - 1;
+    if (index == 0)
+        m_focused = 0;
     if (index % Columns == 0)
         updateHeight();
     update(cellRect(index));
@@ -39,8 +41,22 @@ void PhotoBlockCanvas::setBadges(std::vector<unsigned> badges) {
 void PhotoBlockCanvas::clear() {
     m_thumbnails.clear();
     m_badges.clear();
+    m_focused = -1;
     updateHeight();
     update();
+}
+
+void PhotoBlockCanvas::setFocusedIndex(int index) {
+    if (m_focused >= 0)
+        update(cellRect(m_focused));
+    m_focused = index;
+    update(cellRect(index));
+}
+
+void PhotoBlockCanvas::setFocusShown(bool shown) {
+    m_focusShown = shown;
+    if (m_focused >= 0)
+        update(cellRect(m_focused));
 }
 
 QRect PhotoBlockCanvas::cellRect(int index) {
@@ -109,6 +125,20 @@ void PhotoBlockCanvas::paintCell(QPainter &painter, int index) const {
     }
     painter.drawImage(imageRect(index), entry.image);
     WalkBadgePainter::paint(painter, imageRect(index), badges(index));
+    if (m_focusShown && index == m_focused) {
+        // Over the picture's edge, so that it shows whatever the picture is: a band in the
+        // selection colour with a white line inside it.
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), FocusFrameWidth, Qt::SolidLine,
+                            Qt::SquareCap, Qt::MiterJoin));
+        const int half = FocusFrameWidth / 2;
+        painter.drawRect(imageRect(index).adjusted(half, half, -half - 1, -half - 1));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(imageRect(index).adjusted(FocusFrameWidth, FocusFrameWidth,
+                                                   -FocusFrameWidth - 1, -FocusFrameWidth - 1));
+        painter.restore();
+    }
 }
 
 void PhotoBlockCanvas::mousePressEvent(QMouseEvent *event) {

@@ -17,7 +17,8 @@ public:
     static constexpr int CellWidth = 160;
     static constexpr int CellHeight = 120;
     static constexpr int Columns = 4;
-    static constexpr int ImageInset = 2; // the image covers the cell but its edge
+    static constexpr int ImageInset = 2;      // the image covers the cell but its edge
+    static constexpr int FocusFrameWidth = 4; // drawn over the image's edge
 
     struct Thumbnail {
         QImage image;
@@ -46,6 +47,13 @@ public:
     // The photo whose image lies under pos, or -1.
     int indexAt(QPoint pos) const;
 
+    // The thumbnail the keys act on: 0 once the first is appended, -1 while there is none.
+    int focusedIndex() const { return m_focused; }
+    // index must lie in 0..count()-1.
+    void setFocusedIndex(int index);
+    // The frame on the focused thumbnail is drawn only while the block has the keyboard.
+    void setFocusShown(bool shown);
+
 signals:
     void thumbnailPressed(int index, Qt::MouseButton button);
     void thumbnailDoubleClicked(int index);
@@ -68,6 +76,8 @@ private:
     std::vector<Thumbnail> m_thumbnails;
     std::vector<unsigned> m_badges;
     int m_pressedIndex = -1; // thumbnail under the last press, until it moves or is released
+    int m_focused = -1;
+    bool m_focusShown = false;
 };
 
 } // namespace pelorin

@@ -4,6 +4,9 @@
 #include "PhotoBlockCanvas.h"
 #include "ThumbnailHandleWidget.h"
 
+#include <QKeyEvent>
+#include <algorithm>
+
 namespace pelorin {
 
 PhotoBlockWidget::PhotoBlockWidget(QWidget *parent)
@@ -13,6 +16,11 @@ PhotoBlockWidget::PhotoBlockWidget(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidget(m_canvas);
+    setFocusPolicy(Qt::StrongFocus);
+    // A press moves the focus before anyone else hears of it; the block does not scroll
+    // under a mouse that may be starting a drag.
+    connect(this, &PhotoBlockWidget::thumbnailPressed, m_canvas,
+            &PhotoBlockCanvas::setFocusedIndex);
     connect(m_canvas, &PhotoBlockCanvas::thumbnailPressed, this,
             &PhotoBlockWidget::thumbnailPressed);
     connect(m_canvas, &PhotoBlockCanvas::thumbnailDoubleClicked, this,
@@ -88,6 +96,80 @@ QWidget *PhotoBlockWidget::thumbnailWidget(int index) {
         handle->show();
     }
     return handle;
+}
+
+int PhotoBlockWidget::focusedIndex() const {
+    return m_canvas->focusedIndex();
+}
+
+void PhotoBlockWidget::setFocusedIndex(int index) {
+    checkIndex(index);
+    m_canvas->setFocusedIndex(index);
+    // Half the cell each way from its middle: the whole cell (QRect::center() would lie a
+    // pixel short of the middle and leave the last row cut by one).
+    const QRect cell = PhotoBlockCanvas::cellRect(index);
+    const int halfWidth = cell.width() / 2, halfHeight = cell.height() / 2;
+    ensureVisible(cell.x() + halfWidth, cell.y() + halfHeight, halfWidth, halfHeight);
+}
+
+int PhotoBlockWidget::movedIndex(int key) const {
+    const int index = focusedIndex();
+    const int last = count() - 1;
+    constexpr int Row = PhotoBlockCanvas::Columns;
+    switch (key) {
+    case Qt::Key_Left:
+        return std::max(index - 1, 0);
+    case Qt::Key_Right:
+        return std::min(index + 1, last);
+    case Qt::Key_Up:
+        return index >= Row ? index - Row : index;
+    case Qt::Key_Down:
+        // Into a shorter last row the frame goes to its last thumbnail.
+        return index / Row < last / Row ? std::min(index + Row, last) : index;
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return last;
+    default:
+        return -1;
+    }
+}
+
+void PhotoBlockWidget::keyPressEvent(QKeyEvent *event) {
+    const int index = focusedIndex();
+    const int key = event->key();
+    const bool digit = key >= Qt::Key_1 && key <= Qt::Key_9;
+    // Keys with Ctrl or Alt belong to the menus, and with Shift to the scroll area, but for
+    // the digits: some layouts (AZERTY) put them on Shift.
+    const Qt::KeyboardModifiers ignored =
+        digit ? Qt::KeypadModifier | Qt::ShiftModifier : Qt::KeypadModifier;
+    if (index < 0 || (event->modifiers() & ~ignored) != Qt::NoModifier) {
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (const int moved = movedIndex(key); moved >= 0) {
+        setFocusedIndex(moved);
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        emit thumbnailDoubleClicked(index);
+    } else if (digit) {
+        // The keypad's rows run from 7 8 9 at the top down to 1 2 3.
+        const int digit = key - Qt::Key_0;
+        const int row = (9 - digit) / 3;
+        const int column = (digit - 1) % 3;
+        emit linkKeyPressed(index, row * 3 + column);
+    } else {
+        QScrollArea::keyPressEvent(event);
+    }
+}
+
+void PhotoBlockWidget::focusInEvent(QFocusEvent *event) {
+    QScrollArea::focusInEvent(event);
+    m_canvas->setFocusShown(true);
+}
+
+void PhotoBlockWidget::focusOutEvent(QFocusEvent *event) {
+    QScrollArea::focusOutEvent(event);
+    m_canvas->setFocusShown(false);
 }
 
 const PhotoBlockCanvas::Thumbnail &PhotoBlockWidget::entry(int index) const {

@@ -18,6 +18,9 @@ class ThumbnailHandleWidget;
 // mark "S<n>" (a red frame, shown when the photo has a page) and its image "I<n>" (156 by
 // 116, drawn stretched, tool tip the file name). Accessors taking an index throw
 // IndexError for one outside 0..count()-1.
+// The keyboard works on a focused thumbnail, framed while the block has the focus: the
+// arrows, Home and End move it, Enter opens its photo as a double click does, and the digits
+// 1..9 link it in the numeric keypad's layout (7 8 9 / 4 5 6 / 1 2 3, 5 forward).
 class PhotoBlockWidget : public QScrollArea {
     Q_OBJECT
 public:
@@ -43,6 +46,11 @@ public:
     // and kept until clear().
     QWidget *thumbnailWidget(int index);
 
+    // The thumbnail the keys act on: 0 once a thumbnail is appended, -1 while there is none.
+    int focusedIndex() const;
+    // Moves the focus frame and scrolls the thumbnail into view.
+    void setFocusedIndex(int index);
+
     // Stores the thumbnails the scans decode in the desktop's cache while the block lasts.
     ThumbnailCacheWriter &cacheWriter() { return m_cacheWriter; }
 
@@ -51,8 +59,17 @@ signals:
     void thumbnailDoubleClicked(int index);
     // The mouse moved with a button held after a press on a thumbnail.
     void thumbnailDragStarted(int index);
+    // A digit key asks to link the focused thumbnail in a Direction.
+    void linkKeyPressed(int thumbnail, int direction);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // Where a movement key takes the focused thumbnail, or -1 for any other key.
+    int movedIndex(int key) const;
     void checkIndex(int index) const;
     const PhotoBlockCanvas::Thumbnail &entry(int index) const;
 
