@@ -116,6 +116,10 @@ void KeyboardTest::shortcuts_data() {
                           << "Ctrl+Q";
     QTest::newRow("return link") << "Menu_ReturnLink"
                                  << "Ctrl+R";
+    QTest::newRow("undo") << "Menu_Undo"
+                          << "Ctrl+Z";
+    QTest::newRow("redo") << "Menu_Redo"
+                          << "Ctrl+Shift+Z";
 }
 
 void KeyboardTest::shortcuts() {
