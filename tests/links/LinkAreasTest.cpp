@@ -192,6 +192,9 @@ void LinkAreasTest::stretchToggles() {
     QVERIFY(window->areaShape(UpLeft)->isVisible());
     QCOMPARE(window->areaShape(UpLeft)->geometry(), halved);
 
+    // The window has no photo of a folder open, so each edit's refresh of the commands
+    // disables the button again.
+    button->setEnabled(true);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(flag, QStringLiteral("0"));
     QVERIFY(!button->isOn());

@@ -140,7 +140,10 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     orderTabChain();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The history empties itself as it goes, after the widgets its signals would reach.
+    m_history->disconnect(this);
+}
 
 std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
     auto window = std::make_unique<MainWindow>(startFolder);
@@ -640,14 +643,6 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
-bool MainWindow::event(QEvent *event) {
-    // Whether anything is modified changes with every edit: before a key is matched against
-    // the commands' shortcuts they are enabled or disabled, as when the menu opens.
-    if (event->type() == QEvent::ShortcutOverride)
-        EnableEditCommands();
-    return QMainWindow::event(event);
-}
-
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     // Whatever shows or hides a view (a save, a selection, a preview), the command that
     // brings the photo block back follows.
@@ -837,6 +832,8 @@ void MainWindow::showRecord(int p) {
 }
 
 void MainWindow::connectDocument() {
+    // Every edit, undo and redo changes what can be saved.
+    connect(m_history, &QUndoStack::indexChanged, this, &MainWindow::EnableEditCommands);
     connect(&m_document, &WalkDocument::recordChanged, this, [this](int photo) {
         if (photo != m_document.currentPhoto())
             return;
