@@ -89,6 +89,7 @@ void WalkDocument::setLink(int photo, int direction, int target) {
 }
 
 void WalkDocument::removeLink(int photo, int direction) {
+    m_table.at(photo);
     if (direction < 0 || direction >= DirectionCount)
         return;
     PhotoRecord &record = edited(photo);
@@ -165,7 +166,10 @@ void WalkDocument::setAlwaysAddReturnLinks(bool on) {
 }
 
 int WalkDocument::addReturnLink(int photo, int direction) {
-    if (!ReturnLinkBuilder::canAdd(m_table, photo, direction))
+    m_table.at(photo);
+    // As for setLink; the link arrays must not be read outside the grid.
+    if (direction < 0 || direction >= DirectionCount ||
+        !ReturnLinkBuilder::canAdd(m_table, photo, direction))
         return -1;
     const int target = WalkChecker::linkTarget(m_table, photo, direction);
     setLink(target, oppositeDirection(direction), photo);

@@ -81,7 +81,8 @@ public:
     void setBorderColorIndex(int index);
     void setAlwaysAddReturnLinks(bool on);
     // Links the target of photo's direction back to photo in the opposite direction, when
-    // ReturnLinkBuilder::canAdd holds; returns the target, or -1 and changes nothing.
+    // ReturnLinkBuilder::canAdd holds; returns the target, or -1 and changes nothing (also
+    // for a direction outside 0..8).
     int addReturnLink(int photo, int direction);
 
     // The page text of the current photo as the page pane shows it: its page as read, a

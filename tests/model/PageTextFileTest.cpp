@@ -1,6 +1,7 @@
 #include "PageTextFile.h"
 #include "../support/FilePermissionsEnforced.h"
 #include "../support/FileSizeLimit.h"
+#include "../support/TestFiles.h"
 #include "FileError.h"
 
 #include <QDir>
@@ -60,17 +61,6 @@ void PageTextFileTest::splitLines() {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     QCOMPARE(PageTextFile::splitLines(text), lines);
-}
-
-static QByteArray fileBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-static void putFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 void PageTextFileTest::readDecodesAndSplits() {
