@@ -370,7 +370,6 @@ void SettingsDialogTest::noCurrentPhotoLeavesWindowWideSettings() {
 
 void SettingsDialogTest::nothingClipped() {
     Work work;
-    PhotoTable &table = work.table;
     SettingsDialog dialog(work.document, work.history);
     dialog.show();
     QVERIFY(dialog.width() >= 473 && dialog.height() >= 191);
