@@ -68,10 +68,19 @@ PhotoRecord &WalkDocument::edited(int photo) {
     return record;
 }
 
-void WalkDocument::setLink(int photo, int direction, int target) {
+bool WalkDocument::isLinkCell(int photo, int direction) const {
     m_table.at(photo);
+    return direction >= 0 && direction < DirectionCount;
+}
+
+bool WalkDocument::hasCurrentRecord() const {
+    return m_table.hasCurrentPhoto() && m_table.CurrentPhoto < m_table.count();
+}
+
+void WalkDocument::setLink(int photo, int direction, int target) {
+    const bool inGrid = isLinkCell(photo, direction);
     const QString targetFile = m_table.at(target).PhotoFile;
-    if (direction < 0 || direction >= DirectionCount)
+    if (!inGrid)
         return;
     if (!PageDataBlock::canHold(targetFile))
         throw FileError(QStringLiteral("Ссылка на фотографию «%1» не сделана: в имени файла есть "
@@ -89,8 +98,7 @@ void WalkDocument::setLink(int photo, int direction, int target) {
 }
 
 void WalkDocument::removeLink(int photo, int direction) {
-    m_table.at(photo);
-    if (direction < 0 || direction >= DirectionCount)
+    if (!isLinkCell(photo, direction))
         return;
     PhotoRecord &record = edited(photo);
     // The page name stays, unused while the link is off.
@@ -149,7 +157,7 @@ void WalkDocument::setSettingTexts(const QString &frameName, const QString &navL
     settings.CommentLayerId = commentLayerId;
     settings.LinkPathPrefix = linkPathPrefix;
     emit settingsChanged();
-    if (m_table.hasCurrentPhoto() && m_table.CurrentPhoto < m_table.count()) {
+    if (hasCurrentRecord()) {
         edited(m_table.CurrentPhoto);
         emit recordChanged(m_table.CurrentPhoto);
     }
@@ -166,10 +174,8 @@ void WalkDocument::setAlwaysAddReturnLinks(bool on) {
 }
 
 int WalkDocument::addReturnLink(int photo, int direction) {
-    m_table.at(photo);
-    // As for setLink; the link arrays must not be read outside the grid.
-    if (direction < 0 || direction >= DirectionCount ||
-        !ReturnLinkBuilder::canAdd(m_table, photo, direction))
+    // The link arrays must not be read outside the grid.
+    if (!isLinkCell(photo, direction) || !ReturnLinkBuilder::canAdd(m_table, photo, direction))
         return -1;
     const int target = WalkChecker::linkTarget(m_table, photo, direction);
     setLink(target, oppositeDirection(direction), photo);
@@ -178,7 +184,7 @@ int WalkDocument::addReturnLink(int photo, int direction) {
 
 void WalkDocument::setPageText(const QString &text) {
     m_pageText = text;
-    if (m_table.hasCurrentPhoto()) {
+    if (hasCurrentRecord()) {
         edited(m_table.CurrentPhoto);
         emit recordChanged(m_table.CurrentPhoto);
     }

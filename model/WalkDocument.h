@@ -55,6 +55,8 @@ public:
     int currentPhoto() const { return m_table.CurrentPhoto; }
     // A photo is open for editing: current, and one the scan gave a picture.
     bool hasOpenPhoto() const;
+    // The current photo is one of the table (not none, not left over from a larger table).
+    bool hasCurrentRecord() const;
     // Makes photo current (below 0: none) without showing it; the window shows it.
     void setCurrentPhoto(int photo);
     // Asks whoever shows the work to make photo current and show it, as before an undo of
@@ -131,6 +133,9 @@ signals:
 private:
     // The record of photo, marked modified.
     PhotoRecord &edited(int photo);
+    // Throws IndexError for a photo outside the table; false for a direction outside the
+    // grid, which names no link.
+    bool isLinkCell(int photo, int direction) const;
 
     PhotoTable m_table;
     QString m_folder;

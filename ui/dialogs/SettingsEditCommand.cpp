@@ -8,10 +8,9 @@ namespace pelorin {
 
 namespace {
 std::optional<PhotoSnapshot> currentSnapshot(const WalkDocument &document) {
-    const int photo = document.currentPhoto();
-    if (photo < 0 || photo >= document.table().count())
+    if (!document.hasCurrentRecord())
         return std::nullopt;
-    return document.snapshot(photo);
+    return document.snapshot(document.currentPhoto());
 }
 } // namespace
 

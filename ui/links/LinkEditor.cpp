@@ -134,7 +134,7 @@ void LinkEditor::Memo3Edited() {
         return;
     // Filling the pane from a page or the generator replaces its text without undo
     // history; an edit by the user always leaves something to undo.
-    if (pane->document()->isUndoAvailable() && m_document.currentPhoto() >= 0)
+    if (pane->document()->isUndoAvailable() && m_document.hasCurrentRecord())
         PageTextEditCommand::apply(m_history, m_document, text);
     else
         m_document.showPageText(text);

@@ -707,7 +707,6 @@ void MainWindow::UpdatePreviewCommand(int photo) {
 }
 
 void MainWindow::GeneratePage(int photo) {
-    m_document.setFallbackPictureSize(previewImage()->size());
     m_document.showPageText(m_document.generatePage(photo).join(QLatin1Char('\n')));
 }
 
