@@ -1,16 +1,11 @@
 #include "Application.h"
+#include "CheckCommand.h"
 #include "Error.h"
 #include "MainWindow.h"
-#include "PageRegenerator.h"
-#include "PageTemplates.h"
-#include "PhotoTable.h"
-#include "WalkChecker.h"
-#include "WalkFolderReader.h"
-#include "WalkReportWriter.h"
+#include "RegenerateCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstring>
@@ -50,61 +45,6 @@ void describe(QCommandLineParser &arguments) {
                                     QStringLiteral("[ПАПКА]"));
 }
 
-// The batch run: one line per page on stdout as soon as it is written, every failure on
-// stderr with the file it concerns as soon as it happens; the status is 0 only when
-// nothing failed.
-int regenerate(const QString &folder) {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    pelorin::PageRegenerator::Listener listener;
-    listener.pageWritten = [&](const QString &page) {
-        out << QDir(folder).filePath(page) << Qt::endl;
-    };
-    listener.failed = [&](const pelorin::PageRegenerator::Failure &failure) {
-        err << "pelorin: " << failure.fileName << ": " << failure.message << Qt::endl;
-    };
-    try {
-        const pelorin::PageRegenerator::Result result = pelorin::PageRegenerator::regenerate(
-            folder, pelorin::PageTemplates::startUpHead(), pelorin::PageTemplates::startTail(),
-            pelorin::PageRegenerator::DefaultPhotoMask, pelorin::PageRegenerator::DefaultPageMask,
-            listener);
-        return result.succeeded() ? 0 : 1;
-    } catch (const pelorin::Error &error) {
-        err << "pelorin: " << error.message() << Qt::endl;
-        return 1;
-    }
-}
-
-// The check run: the findings on stdout for scripts to filter, a folder that cannot be
-// checked on stderr with status 2.
-int checkWalk(const QString &folder, const QString &startFile) {
-    QTextStream err(stderr);
-    pelorin::PhotoTable table;
-    try {
-        pelorin::WalkFolderReader::read(folder, table);
-    } catch (const pelorin::Error &error) {
-        err << "pelorin: " << error.message() << Qt::endl;
-        return 2;
-    }
-    int start = -1;
-    if (!startFile.isEmpty()) {
-        for (int n = 0; n < table.count() && start < 0; ++n)
-            if (table.at(n).PhotoFile == startFile)
-                start = n;
-        if (start < 0) {
-            err << "pelorin: "
-                << QStringLiteral("Начальной фотографии %1 нет в папке %2").arg(startFile, folder)
-                << Qt::endl;
-            return 2;
-        }
-    }
-    const std::vector<pelorin::WalkFinding> findings = pelorin::WalkChecker::check(table, start);
-    QTextStream out(stdout);
-    for (const QString &line : pelorin::WalkReportWriter::lines(table, findings))
-        out << line << Qt::endl;
-    return findings.empty() ? 0 : 1;
-}
-
 bool isOption(const char *argument, const char *name) {
     const size_t length = std::strlen(name);
     return std::strncmp(argument, name, length) == 0 &&
@@ -140,9 +80,12 @@ int main(int argc, char **argv) {
         QCommandLineParser arguments;
         describe(arguments);
         arguments.process(app); // shows the help and exits when asked for
+        QTextStream out(stdout);
+        QTextStream err(stderr);
         if (arguments.isSet(CheckOption))
-            return checkWalk(arguments.value(CheckOption), arguments.value(StartOption));
-        return regenerate(arguments.value(RegenerateOption));
+            return pelorin::CheckCommand::run(arguments.value(CheckOption),
+                                              arguments.value(StartOption), out, err);
+        return pelorin::RegenerateCommand::run(arguments.value(RegenerateOption), out, err);
     }
 
     pelorin::Application app(argc, argv);
