@@ -10,6 +10,8 @@
 # with it. Any other line is refused, so a slip in NEWS stops the build instead of
 # dropping an item.
 
+include(${CMAKE_CURRENT_LIST_DIR}/Gzip.cmake)
+
 # Day and month names of a date as a Debian changelog writes them (RFC 5322).
 function(pelorin_changelog_date out year month day)
     # Sakamoto's rule for the day of the week; 0 is Sunday.
@@ -127,11 +129,6 @@ function(pelorin_release_notes news)
     string(REGEX REPLACE "\n$" "" releases_xml "${releases_xml}")
     set(PELORIN_APPSTREAM_RELEASES "${releases_xml}" PARENT_SCOPE)
 
-    # Compressed as Debian wants it: at the highest level, without a name or time inside.
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/changelog "${changelog}")
-    execute_process(COMMAND gzip -9 -n -c ${CMAKE_CURRENT_BINARY_DIR}/changelog
-                    OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "gzip could not compress the changelog: ${status}")
-    endif()
+    pelorin_gzip(${CMAKE_CURRENT_BINARY_DIR}/changelog)
 endfunction()

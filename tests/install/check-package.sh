@@ -3,8 +3,8 @@
 # it holds exactly the files a plain install puts into PREFIX, laid out under /usr, with the
 # desktop entry, icons, metadata, manual page, copyright file and changelog, and dependencies
 # found from the libraries; that the package, its changelog, its metadata and the program
-# tell the same version; and that lintian finds nothing wrong with its copyright, licence or
-# changelog.
+# tell the same version; and that lintian finds no fault with it, above all with its
+# copyright, licences and changelog.
 set -eu
 build=$1 prefix=$2 id=$3
 out=$(mktemp -d)
@@ -23,7 +23,7 @@ fi
 
 for file in bin/pelorin share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png \
-    share/icons/hicolor/256x256/apps/$id.png share/man/man1/pelorin.1 \
+    share/icons/hicolor/256x256/apps/$id.png share/man/man1/pelorin.1.gz \
     share/doc/pelorin/copyright share/doc/pelorin/changelog.gz; do
     grep -qx "$file" "$out/packaged" || { echo "missing from the package: $file" >&2; exit 1; }
 done
@@ -51,12 +51,14 @@ release=$(grep -m 1 -o '<release version="[^"]*"' "$out/root/usr/share/metainfo/
 [ "$release" = "<release version=\"$version\"" ] ||
     { echo "the metadata's newest release is not $version: $release" >&2; exit 1; }
 
-# Every lintian tag about copyright and licences (the copyright file's presence, form and
-# pointers to the common licences, DEP-5 syntax, licence problems) or about the changelog,
-# at every level. Its other findings are not this test's business.
+# lintian: no error or warning at all, and no tag of any level about copyright and licences
+# (the copyright file's presence, form and pointers to the common licences, DEP-5 syntax,
+# licence problems) or about the changelog. Its informational notes on the binary's
+# hardening are left to the build.
 lintian --fail-on none --display-info --pedantic "$deb" >"$out/lintian.log" 2>"$out/lintian.err" ||
     { cat "$out/lintian.err" "$out/lintian.log" >&2; echo "lintian could not check $deb" >&2; exit 1; }
-if grep -E '^[EWIPX]: [^ ]+: [^ ]*(copyright|licen[cs]e|gpl|dep5|changelog)' -i "$out/lintian.log" >&2; then
-    echo "lintian finds the copyright, licence or changelog of the package wrong" >&2
+if grep -E -i '^([EW]: |[IPX]: [^ ]+: [^ ]*(copyright|licen[cs]e|gpl|dep5|changelog))' \
+    "$out/lintian.log" >&2; then
+    echo "lintian finds fault with the package" >&2
     exit 1
 fi
