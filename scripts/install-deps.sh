@@ -10,13 +10,13 @@ packages=(
   qt6-translations-l10n
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file man-db
+  desktop-file-utils appstream dpkg-dev file man-db lintian
 )
 # Sanitizer runtimes come with gcc; xvfb and xauth serve the headless run; the Qt
 # translations make Qt's own dialogs and buttons Russian; clang and its runtime libraries
 # (libFuzzer among them) build the fuzz targets. The validators of the desktop entry and
-# AppStream metadata and dpkg-dev (dpkg-shlibdeps, for the Debian package) serve the tests
-# of the installed program.
+# AppStream metadata, dpkg-dev (dpkg-shlibdeps, for the Debian package) and lintian (the
+# package's copyright and licence) serve the tests of the installed program.
 
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,7 @@ private slots:
     // The head template carries the generator lines from the start; the box adds none.
     void openingsOnlyShowTheBox();
     void showsItsPictures();
+    void showsTheLicence();
 };
 
 void AboutDialogTest::openingsOnlyShowTheBox() {
@@ -51,6 +52,31 @@ void AboutDialogTest::showsItsPictures() {
             for (int x = 0; x < picture.width() && !drawn; ++x)
                 drawn = qAlpha(picture.pixel(x, y)) != 0;
         QVERIFY2(drawn, name);
+    }
+}
+
+// The licence in one sentence, whole, inside the box and clear of every other caption.
+void AboutDialogTest::showsTheLicence() {
+    AboutDialog dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QLabel *licence = dialog.findChild<QLabel *>(QStringLiteral("LicenceLabel"));
+    QVERIFY(licence);
+    QCOMPARE(licence->text(),
+             QStringLiteral("Распространяется на условиях GNU GPL версии 3 или более поздней."));
+    QVERIFY(licence->isVisible());
+    const QRect place(licence->mapTo(&dialog, QPoint(0, 0)), licence->size());
+    QVERIFY2(dialog.rect().contains(place), "the licence lies outside the box");
+    const QWidget *panel = licence->parentWidget();
+    QVERIFY2(panel->contentsRect().contains(licence->geometry()),
+             "the licence lies across the panel's frame");
+    QVERIFY2(licence->heightForWidth(licence->width()) <= licence->height(),
+             "the licence is cut off");
+    for (const QLabel *other : dialog.findChildren<QLabel *>()) {
+        if (other == licence)
+            continue;
+        const QRect otherPlace(other->mapTo(&dialog, QPoint(0, 0)), other->size());
+        QVERIFY2(!place.intersects(otherPlace), qPrintable(other->objectName()));
     }
 }
 

@@ -56,7 +56,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(2);
-    panel->setGeometry(1, 8, 297, 201);
+    panel->setGeometry(1, 8, 297, 231);
 
     makePicture(panel, QStringLiteral("Image1"), QStringLiteral(":/about/AboutEmblem.svg"),
                 QRect(11, 9, 33, 33));
@@ -89,8 +89,15 @@ AboutDialog::AboutDialog(QWidget *parent)
         QRect(8, 149, 281, 48));
     label5->setAlignment(Qt::AlignCenter);
     label5->setWordWrap(true);
+    // Room for two lines, as the sentence takes in most fonts at this size.
+    QLabel *licence = makeLabel(
+        panel, QStringLiteral("LicenceLabel"),
+        QStringLiteral("Распространяется на условиях GNU GPL версии 3 или более поздней."),
+        QRect(8, 199, 281, 28));
+    licence->setAlignment(Qt::AlignCenter);
+    licence->setWordWrap(true);
 
-    setFixedSize(302, 215);
+    setFixedSize(302, 245);
 }
 
 } // namespace pelorin

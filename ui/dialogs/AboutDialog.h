@@ -4,7 +4,7 @@
 
 namespace pelorin {
 
-// The about box: the program's name, version, maker and purpose.
+// The about box: the program's name, version, maker, purpose and licence.
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
