@@ -1,7 +1,8 @@
 #include "ExifOrientationReader.h"
 
+#include "ExifBlock.h"
+
 #include <QFile>
-#include <libexif/exif-data.h>
 #include <libexif/exif-loader.h>
 #include <memory>
 
@@ -33,15 +34,13 @@ int ExifOrientationReader::read(const QString &path) {
             break;
         total += count;
     }
-    const std::unique_ptr<ExifData, void (*)(ExifData *)> data(exif_loader_get_data(loader.get()),
-                                                               exif_data_unref);
-    if (!data)
+    const unsigned char *block = nullptr;
+    unsigned int size = 0;
+    exif_loader_get_buf(loader.get(), &block, &size);
+    if (!block)
         return Upright;
-    ExifEntry *entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
-    if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || !entry->data)
-        return Upright;
-    const int orientation = exif_get_short(entry->data, exif_data_get_byte_order(data.get()));
-    return orientation >= 1 && orientation <= 8 ? orientation : Upright;
+    return ExifBlock(QByteArray(reinterpret_cast<const char *>(block), qsizetype(size)))
+        .orientation();
 }
 
 } // namespace pelorin

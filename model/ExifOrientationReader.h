@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExifBlock.h"
+
 #include <QString>
 
 namespace pelorin {
@@ -8,7 +10,7 @@ namespace pelorin {
 // stand upright, 1 to 8 as EXIF numbers them. Reads only the segments before the image data.
 class ExifOrientationReader {
 public:
-    static constexpr int Upright = 1;
+    static constexpr int Upright = ExifBlock::Upright;
 
     // A photo without the tag, with a tag out of range or a file that cannot be read gives
     // Upright: the orientation never stops a photo from being shown.

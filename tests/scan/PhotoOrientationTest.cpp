@@ -13,12 +13,6 @@ namespace {
 // Stored landscape, so that a quarter turn shows in the size.
 const QSize Stored(160, 120);
 
-Corners cornersOf(const DecodedPhoto &photo) {
-    const int right = photo.imageSize.width() - 3, bottom = photo.imageSize.height() - 3;
-    return {pixelAt(photo, 2, 2), pixelAt(photo, right, 2), pixelAt(photo, 2, bottom),
-            pixelAt(photo, right, bottom)};
-}
-
 } // namespace
 
 class PhotoOrientationTest : public QObject {
