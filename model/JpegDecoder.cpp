@@ -1,7 +1,6 @@
 #include "JpegDecoder.h"
 
 #include "ExifBlock.h"
-#include "ExifOrientationReader.h"
 #include "FileError.h"
 #include "PhotoOrientation.h"
 
@@ -343,21 +342,29 @@ QByteArray averageAll(const DecodeState &state, QSize box) {
                        qsizetype(state.outputSize.width()) * 4, state.outputSize, box);
 }
 
-DecodedPhoto decodeOrThrow(const QString &path, DecodeMode mode) {
+// The photo as stored, with the orientation its EXIF block gives.
+struct StoredPhoto {
+    DecodedPhoto photo;
+    int orientation = ExifBlock::Upright;
+};
+
+StoredPhoto decodeOrThrow(const QString &path, DecodeMode mode) {
     const PhotoFile file = openPhoto(path);
     Decompressor decoder;
     DecodeState state;
     state.mode = mode;
+    state.keepExif = true;
     if (!readHeaderProtected(&decoder, Source{file.get(), nullptr}, &state) ||
         (mode != DecodeMode::Header && !decodeProtected(&decoder, &state)))
         throw decodeError(path, decoder.errors, state.pixelSize);
     throwIfUnread(path, file.get());
-    DecodedPhoto photo;
-    photo.pixelSize = state.pixelSize;
-    photo.damaged = decoder.errors.damaged;
-    photo.imageSize = state.outputSize;
-    photo.pixels = std::move(state.pixels);
-    return photo;
+    StoredPhoto stored;
+    stored.photo.pixelSize = state.pixelSize;
+    stored.photo.damaged = decoder.errors.damaged;
+    stored.photo.imageSize = state.outputSize;
+    stored.photo.pixels = std::move(state.pixels);
+    stored.orientation = ExifBlock(state.exif).orientation();
+    return stored;
 }
 
 // Bars darker than this in every channel are letterboxing; JPEG keeps black only roughly.
@@ -479,9 +486,9 @@ template <typename Decode> auto refusingBadAlloc(const QString &path, Decode dec
 } // namespace
 
 QSize JpegDecoder::readSize(const QString &path) {
-    return PhotoOrientation::upright(
-        refusingBadAlloc(path, [&] { return decodeOrThrow(path, DecodeMode::Header); }).pixelSize,
-        ExifOrientationReader::read(path));
+    const StoredPhoto stored =
+        refusingBadAlloc(path, [&] { return decodeOrThrow(path, DecodeMode::Header); });
+    return PhotoOrientation::upright(stored.photo.pixelSize, stored.orientation);
 }
 
 int JpegDecoder::scaleNumerator(QSize imageSize, QSize box) {
@@ -506,9 +513,9 @@ DecodedPhoto JpegDecoder::decodeThumbnail(const QString &path, QSize box) {
 }
 
 DecodedPhoto JpegDecoder::decodeFull(const QString &path) {
-    return PhotoOrientation::upright(
-        refusingBadAlloc(path, [&] { return decodeOrThrow(path, DecodeMode::Full); }),
-        ExifOrientationReader::read(path));
+    StoredPhoto stored =
+        refusingBadAlloc(path, [&] { return decodeOrThrow(path, DecodeMode::Full); });
+    return PhotoOrientation::upright(std::move(stored.photo), stored.orientation);
 }
 
 } // namespace pelorin

@@ -2,7 +2,6 @@
 target_sources(pelorin_core PRIVATE
     DecodedPhoto.h
     ExifBlock.cpp ExifBlock.h
-    ExifOrientationReader.cpp ExifOrientationReader.h
     JpegDecoder.cpp JpegDecoder.h
     PhotoOrientation.cpp PhotoOrientation.h
     PhotoScanner.cpp PhotoScanner.h
