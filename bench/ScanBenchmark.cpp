@@ -1,7 +1,10 @@
-// Times the folder scan against two references on the same synthetic photos and reports
-// peak memory. Not a test: run it by hand on an otherwise idle machine (see README.md).
+// Times the folder scan against two references on the same synthetic photos (or on the
+// photos of a folder as they are) and reports peak memory. Not a test: run it by hand on an
+// otherwise idle machine (see README.md).
 
 #include "DecodedPhotoImage.h"
+#include "ExifThumbnailWriter.h"
+#include "FileError.h"
 #include "FolderListing.h"
 #include "JpegDecoder.h"
 #include "PageDataBlock.h"
@@ -59,40 +62,66 @@ double elapsedMs(const QElapsedTimer &clock) {
     return clock.nsecsElapsed() / 1e6;
 }
 
-// libjpeg-turbo on its own, one core, default settings: at 1/8 the floor of any thumbnail
-// decode (every coefficient still goes through the entropy decoder), at 1/1 the design
-// that decodes every photo at full size. With keep, the full pictures stay in memory.
+// libjpeg-turbo on its own, default settings: at 1/8 the floor of any thumbnail decode
+// (every coefficient still goes through the entropy decoder), at 1/1 the design that
+// decodes every photo at full size.
+std::unique_ptr<uchar[]> referencePicture(const QString &path, unsigned scaleDenominator) {
+    FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        qFatal("cannot open %s", qPrintable(path));
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = scaleDenominator;
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    const size_t stride = size_t(cinfo.output_width) * 4;
+    std::unique_ptr<uchar[]> picture(new uchar[stride * cinfo.output_height]);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = picture.get() + stride * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+    return picture;
+}
+
+// The full-size reference on one core; with kept, the pictures stay in memory.
 double referenceDecode(const QStringList &paths, unsigned scaleDenominator,
                        std::vector<std::unique_ptr<uchar[]>> *kept) {
     QElapsedTimer clock;
     clock.start();
     for (const QString &path : paths) {
-        FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
-        if (!file)
-            qFatal("cannot open %s", qPrintable(path));
-        jpeg_decompress_struct cinfo{};
-        jpeg_error_mgr errors{};
-        cinfo.err = jpeg_std_error(&errors);
-        jpeg_create_decompress(&cinfo);
-        jpeg_stdio_src(&cinfo, file);
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.scale_num = 1;
-        cinfo.scale_denom = scaleDenominator;
-        cinfo.out_color_space = JCS_EXT_BGRX;
-        jpeg_start_decompress(&cinfo);
-        const size_t stride = size_t(cinfo.output_width) * 4;
-        std::unique_ptr<uchar[]> picture(new uchar[stride * cinfo.output_height]);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = picture.get() + stride * cinfo.output_scanline;
-            jpeg_read_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_decompress(&cinfo);
-        jpeg_destroy_decompress(&cinfo);
-        std::fclose(file);
+        std::unique_ptr<uchar[]> picture = referencePicture(path, scaleDenominator);
         if (kept)
             kept->push_back(std::move(picture));
     }
     return elapsedMs(clock);
+}
+
+// The floor on as many threads as the scan decodes on.
+double floorDecode(const QStringList &paths, int threads) {
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i = next++; i < paths.size(); i = next++)
+            referencePicture(paths.at(i), 8);
+    };
+    std::vector<std::jthread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+    workers.clear();
+    return elapsedMs(clock);
+}
+
+int scanThreads() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 // Photos p000.jpg ... in folder, made on all cores; every other photo gets a page with a
@@ -124,14 +153,21 @@ void makeFolder(const QString &folder, QSize size, int count) {
 }
 
 // The scan as the window runs it: list both masks, decode, pair, read pages, fill the
-// photo table and the photo block.
-double scan(const QString &folder, PhotoBlockWidget &block, QStatusBar *statusBar = nullptr) {
+// photo table and the photo block. photoFiles, when given, scans only those photos.
+double scan(const QString &folder, PhotoBlockWidget &block, QStatusBar *statusBar = nullptr,
+            const QStringList &photoFiles = {}) {
     QElapsedTimer clock;
     clock.start();
     PhotoTable table;
-    PhotoScanRunner::run(folder, FolderListing::list(folder, QStringLiteral("*.jpg")),
-                         FolderListing::list(folder, QStringLiteral("*.htm")), table, block,
-                         statusBar);
+    try {
+        PhotoScanRunner::run(
+            folder,
+            photoFiles.isEmpty() ? FolderListing::list(folder, QStringLiteral("*.jpg"))
+                                 : photoFiles,
+            FolderListing::list(folder, QStringLiteral("*.htm")), table, block, statusBar);
+    } catch (const FileError &error) {
+        std::printf("  (%s)\n", error.message().toUtf8().constData());
+    }
     return elapsedMs(clock);
 }
 
@@ -148,20 +184,47 @@ QStringList photoPaths(const QString &folder) {
     return paths;
 }
 
-void compare(const QString &folder, QSize size) {
+// The first scan of folder with an empty thumbnail cache against the floor on the same
+// photos; goal, when given, is the ratio to reach.
+void firstScan(const QString &folder, const QStringList &names, const char *goal) {
+    QStringList paths;
+    for (const QString &name : names)
+        paths << QDir(folder).filePath(name);
+    const double count = paths.size();
+    emptyThumbnailCache();
+    double scanMs = 0;
+    {
+        PhotoBlockWidget block;
+        scanMs = scan(folder, block, nullptr, names) / count;
+    }
+    const int threads = scanThreads();
+    const double floorMs = floorDecode(paths, threads) / count;
+    // The thumbnails alone, without the cache, the pages and the block.
+    QElapsedTimer clock;
+    clock.start();
+    ThumbnailBatchDecoder(paths).run([](int, DecodedPhoto &&) {});
+    const double decodeMs = elapsedMs(clock) / count;
+    std::printf("  first scan %.2f ms/photo\n", scanMs);
+    std::printf("  thumbnails alone on %d threads %7.2f ms/photo\n", threads, decodeMs);
+    std::printf("  floor: libjpeg 1/8 on %d threads %7.2f ms/photo\n", threads, floorMs);
+    std::printf("  first scan / floor %.3f", scanMs / floorMs);
+    std::printf(goal ? " (goal at most %s)\n" : "\n", goal);
+}
+
+void compare(const QString &folder, QSize size, bool exifThumbnails) {
     const QStringList paths = photoPaths(folder);
     const double count = paths.size();
-    std::printf("\n%dx%d, %d photos\n", size.width(), size.height(), int(count));
+    std::printf("\n%dx%d, %d photos %s\n", size.width(), size.height(), int(count),
+                exifThumbnails ? "with EXIF thumbnails" : "without EXIF thumbnails");
 
     resetPeakMemory();
     const double before = peakMemoryMb();
-    double scanMs = 0;
-    emptyThumbnailCache();
-    {
-        PhotoBlockWidget block;
-        scanMs = scan(folder, block) / count;
-    }
+    firstScan(folder, FolderListing::list(folder, QStringLiteral("*.jpg")),
+              exifThumbnails ? "0.1" : "1.1");
     const double scanPeak = peakMemoryMb();
+    std::printf("  peak %6.0f MB (%.0f MB before)\n", scanPeak, before);
+    if (exifThumbnails)
+        return;
 
     ThumbnailBatchDecoder oneThread(paths);
     oneThread.setThreadCount(1);
@@ -170,8 +233,6 @@ void compare(const QString &folder, QSize size) {
     oneThread.run([](int, DecodedPhoto &&) {});
     const double oneThreadMs = elapsedMs(clock) / count;
 
-    const double floorMs = referenceDecode(paths, 8, nullptr) / count;
-
     resetPeakMemory();
     double fullMs = 0;
     {
@@ -179,17 +240,41 @@ void compare(const QString &folder, QSize size) {
         fullMs = referenceDecode(paths, 1, &kept) / count;
     }
     const double fullPeak = peakMemoryMb();
-
-    std::printf("  scan (all cores)                 %7.2f ms/photo   peak %6.0f MB (%.0f MB "
-                "before)\n",
-                scanMs, scanPeak, before);
     std::printf("  thumbnail decode, one thread     %7.2f ms/photo\n", oneThreadMs);
-    std::printf("  floor: libjpeg 1/8, one core     %7.2f ms/photo\n", floorMs);
     std::printf("  full decode kept, one core       %7.2f ms/photo   peak %6.0f MB\n", fullMs,
                 fullPeak);
-    std::printf("  scan / floor %.2f (target at most 0.65)   full kept / scan %.1f (target at "
-                "least 5)\n",
-                scanMs / floorMs, fullMs / scanMs);
+}
+
+// The photos of a folder as they are: those the scan shows from their EXIF thumbnail and
+// the others, each set scanned on its own and then all of them together.
+void folderAsItIs(const QString &folder) {
+    const QStringList names = FolderListing::list(folder, QStringLiteral("*.jpg"));
+    QStringList embedded, decoded;
+    int unreadable = 0;
+    for (const QString &name : names) {
+        try {
+            (JpegDecoder::scanThumbnail(QDir(folder).filePath(name)).embedded ? embedded : decoded)
+                << name;
+        } catch (const FileError &) {
+            ++unreadable; // left out: the reference decoder would stop at them
+        }
+    }
+    std::printf("\n%s: %d photos, %d with a usable EXIF thumbnail, %d without, %d unreadable "
+                "left out\n",
+                qPrintable(folder), int(names.size()), int(embedded.size()), int(decoded.size()),
+                unreadable);
+    if (!embedded.isEmpty()) {
+        std::printf("photos with EXIF thumbnails\n");
+        firstScan(folder, embedded, "0.1");
+    }
+    if (!decoded.isEmpty()) {
+        std::printf("photos without\n");
+        firstScan(folder, decoded, "1.1");
+    }
+    if (!embedded.isEmpty() && !decoded.isEmpty()) {
+        std::printf("all of them\n");
+        firstScan(folder, embedded + decoded, nullptr);
+    }
 }
 
 // The same folder scanned twice in one run: first with an empty thumbnail cache, then,
@@ -311,12 +396,20 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption blockOption(
         QStringLiteral("block"), QStringLiteral("Thumbnails of the block run (5000; 0 skips)."),
         QStringLiteral("count"), QStringLiteral("5000"));
-    parser.addOptions({dirOption, photosOption, largeOption, blockOption});
+    const QCommandLineOption folderOption(
+        QStringLiteral("folder"),
+        QStringLiteral("Scan the photos of <folder> as they are, and nothing else."),
+        QStringLiteral("folder"));
+    parser.addOptions({dirOption, photosOption, largeOption, blockOption, folderOption});
     parser.process(app);
 
     QTemporaryDir temporary;
     QTemporaryDir cacheHome;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
+    if (parser.isSet(folderOption)) {
+        folderAsItIs(parser.value(folderOption));
+        return 0;
+    }
     const QString root = parser.isSet(dirOption) ? parser.value(dirOption) : temporary.path();
     const int photos = parser.value(photosOption).toInt();
     const QList<QSize> sizes{QSize(4000, 3000), QSize(1920, 1080)};
@@ -332,12 +425,21 @@ int main(int argc, char *argv[]) {
             QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
         makeFolder(folders.last(), size, photos);
     }
+    // The large photos again, as a camera writes them: with a thumbnail in the EXIF block.
+    const QString withThumbnails = folders.first() + QStringLiteral("-exif");
+    QDir().mkpath(withThumbnails);
+    for (const QString &name : FolderListing::list(folders.first(), QStringLiteral("*.jpg"))) {
+        const QString target = QDir(withThumbnails).filePath(name);
+        if (!QFile::exists(target))
+            ExifThumbnailWriter::write(QDir(folders.first()).filePath(name), target);
+    }
     std::printf("photos ready in %.1f s\n", elapsedMs(clock) / 1000);
     if (!resetPeakMemory())
         std::printf("(cannot reset the memory peak: peaks include what came before)\n");
 
     for (int i = 0; i < sizes.size(); ++i)
-        compare(folders[i], sizes[i]);
+        compare(folders[i], sizes[i], false);
+    compare(withThumbnails, sizes.first(), true);
     reopen(folders[0]);
     if (const int large = parser.value(largeOption).toInt(); large > 0)
         reopen(largeFolderMemory(root, folders[0], large));

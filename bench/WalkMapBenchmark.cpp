@@ -1,4 +1,5 @@
-// Times checking, laying out and drawing the map of a large walk. Not a test: run it by
+// Times checking, laying out and drawing the map of a large walk, and the check after an
+// edit. Not a test: run it by
 // hand on an otherwise idle machine (see README.md).
 
 #include "PageNames.h"
@@ -122,5 +123,28 @@ int main(int argc, char **argv) {
         times.push_back(run());
     std::sort(times.begin(), times.end());
     std::printf("median %.1f ms (goal: under 200 ms)\n", times[times.size() / 2]);
+
+    // Edits as the window makes them, one record at a time: an east link taken away or put
+    // back, each followed by the check kept up to date and by a whole check.
+    WalkChecker checker(table);
+    std::vector<double> kept, whole;
+    for (int edit = 0; edit < 50; ++edit) {
+        const int photo = (edit * 7919) % photos;
+        QString &on = table.at(photo).LinkOn[Right];
+        on = on == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+        QElapsedTimer clock;
+        clock.start();
+        checker.recordChanged(photo);
+        const std::vector<WalkFinding> findings = checker.findings();
+        kept.push_back(elapsedMs(clock));
+        clock.restart();
+        if (WalkChecker::check(table) != findings)
+            qFatal("the findings kept differ from a whole check's");
+        whole.push_back(elapsedMs(clock));
+    }
+    std::sort(kept.begin(), kept.end());
+    std::sort(whole.begin(), whole.end());
+    std::printf("check after an edit: kept up to date %.2f ms, whole %.1f ms (medians of %zu)\n",
+                kept[kept.size() / 2], whole[whole.size() / 2], kept.size());
     return 0;
 }

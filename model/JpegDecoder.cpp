@@ -1,10 +1,11 @@
 #include "JpegDecoder.h"
 
-#include "ExifOrientationReader.h"
+#include "ExifBlock.h"
 #include "FileError.h"
 #include "PhotoOrientation.h"
 
 #include <QFile>
+#include <QRect>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
@@ -12,6 +13,7 @@
 #include <jpeglib.h>
 #include <memory>
 #include <new>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -21,7 +23,7 @@ namespace pelorin {
 
 namespace {
 
-enum class DecodeMode { Header, Thumbnail, Full };
+enum class DecodeMode { Header, Scaled, Full };
 
 // Why the jump-protected part gave up, beyond libjpeg's own message.
 enum class Failure { Damaged, TooLarge, OutOfMemory, TooManyScans };
@@ -85,14 +87,42 @@ void limitScans(j_common_ptr cinfo) {
         fail(cinfo, Failure::TooManyScans);
 }
 
-// What the jump-protected part writes. It lives in the caller's frame, so a longjmp
-// leaves no half-built C++ object behind in the frame that called setjmp.
+// What the jump-protected parts read and write. It lives in the caller's frame, so a
+// longjmp leaves no half-built C++ object behind in the frames that called setjmp.
 struct DecodeState {
-    DecodeMode mode;
+    DecodeMode mode = DecodeMode::Header;
+    // Scaled: what the output must cover both ways, as the picture is stored.
     QSize box;
+    qint64 maxPixels = JpegDecoder::MaxPixels;
+    long maxMemory = JpegDecoder::MaxDecoderMemory;
+    // Keep the EXIF block's segment in exif.
+    bool keepExif = false;
     QSize pixelSize;
     QSize outputSize;
     QByteArray pixels;
+    QByteArray exif;
+};
+
+// Where the compressed data comes from: a file, or bytes held in memory.
+struct Source {
+    FILE *file = nullptr;
+    const QByteArray *bytes = nullptr;
+};
+
+// One libjpeg decoder with its error handling, destroyed on every way out (a failed
+// allocation included).
+struct Decompressor {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager errors{};
+
+    Decompressor() {
+        cinfo.err = jpeg_std_error(&errors.pub);
+        errors.pub.error_exit = jumpOnError;
+        errors.pub.emit_message = noteWarning;
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
+    Decompressor(const Decompressor &) = delete;
+    Decompressor &operator=(const Decompressor &) = delete;
 };
 
 // CMYK as libjpeg gives it, in place, to B, G, R, unused. Adobe's programs store the inks
@@ -114,30 +144,51 @@ void cmykToBgrx(uchar *row, int width, bool inverted) {
     }
 }
 
-// Returns false when the decode gave up; errors says why.
-bool decodeProtected(jpeg_decompress_struct *cinfo, ErrorManager *errors, FILE *file,
-                     DecodeState *state) {
-    if (setjmp(errors->jump))
+// Reads the header (and the EXIF block when asked). Returns false when the decoder gave up;
+// its errors say why.
+bool readHeaderProtected(Decompressor *decoder, Source source, DecodeState *state) {
+    jpeg_decompress_struct *cinfo = &decoder->cinfo;
+    if (setjmp(decoder->errors.jump))
         return false;
     jpeg_create_decompress(cinfo);
-    cinfo->mem->max_memory_to_use = JpegDecoder::MaxDecoderMemory;
-    errors->progress.progress_monitor = limitScans;
-    cinfo->progress = &errors->progress;
-    jpeg_stdio_src(cinfo, file);
+    cinfo->mem->max_memory_to_use = state->maxMemory;
+    decoder->errors.progress.progress_monitor = limitScans;
+    cinfo->progress = &decoder->errors.progress;
+    if (source.file)
+        jpeg_stdio_src(cinfo, source.file);
+    else
+        jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char *>(source.bytes->constData()),
+                     static_cast<unsigned long>(source.bytes->size()));
+    if (state->keepExif)
+        jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xffff);
     jpeg_read_header(cinfo, TRUE);
     state->pixelSize =
         QSize(static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height));
-    if (qint64(cinfo->image_width) * cinfo->image_height > JpegDecoder::MaxPixels)
+    if (qint64(cinfo->image_width) * cinfo->image_height > state->maxPixels)
         fail(reinterpret_cast<j_common_ptr>(cinfo), Failure::TooLarge);
-    if (state->mode == DecodeMode::Header)
-        return true;
+    for (jpeg_saved_marker_ptr marker = cinfo->marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 &&
+            std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
+            state->exif = QByteArray(reinterpret_cast<const char *>(marker->data),
+                                     qsizetype(marker->data_length));
+            break;
+        }
+    }
+    return true;
+}
 
+// Decodes the picture after readHeaderProtected. Returns false when the decode gave up.
+bool decodeProtected(Decompressor *decoder, DecodeState *state) {
+    jpeg_decompress_struct *cinfo = &decoder->cinfo;
+    ErrorManager *errors = &decoder->errors;
+    if (setjmp(errors->jump))
+        return false;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     // libjpeg turns YCCK into CMYK but neither into RGB; that is done row by row below.
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     cinfo->scale_denom = 8;
     cinfo->scale_num = 8;
-    if (state->mode == DecodeMode::Thumbnail) {
+    if (state->mode == DecodeMode::Scaled) {
         cinfo->scale_num =
             static_cast<unsigned>(JpegDecoder::scaleNumerator(state->pixelSize, state->box));
         // The picture is averaged down afterwards: the cheaper paths lose nothing visible.
@@ -181,7 +232,8 @@ bool decodeProtected(jpeg_decompress_struct *cinfo, ErrorManager *errors, FILE *
 
 // Every output pixel is the mean of the source pixels its area covers; when the source is
 // smaller than the box, each output pixel takes at least the one pixel under it.
-QByteArray areaAverage(const QByteArray &source, QSize sourceSize, QSize box) {
+// source is the first pixel of an area of sourceSize in rows of stride bytes.
+QByteArray areaAverage(const uchar *source, qsizetype stride, QSize sourceSize, QSize box) {
     const int sw = sourceSize.width(), sh = sourceSize.height();
     const int bw = box.width(), bh = box.height();
     std::vector<int> left(bw), right(bw);
@@ -191,14 +243,13 @@ QByteArray areaAverage(const QByteArray &source, QSize sourceSize, QSize box) {
     }
     QByteArray result(qsizetype(bw) * bh * 4, Qt::Uninitialized);
     auto *out = reinterpret_cast<uchar *>(result.data());
-    const auto *in = reinterpret_cast<const uchar *>(source.constData());
     std::vector<quint32> sums(size_t(bw) * 3);
     for (int y = 0; y < bh; ++y) {
         const int top = static_cast<int>(qint64(y) * sh / bh);
         const int bottom = std::max(top + 1, static_cast<int>(qint64(y + 1) * sh / bh));
         std::fill(sums.begin(), sums.end(), 0);
         for (int sy = top; sy < bottom; ++sy) {
-            const uchar *row = in + qsizetype(sy) * sw * 4;
+            const uchar *row = source + qsizetype(sy) * stride;
             for (int x = 0; x < bw; ++x) {
                 quint32 b = 0, g = 0, r = 0;
                 for (int sx = left[x]; sx < right[x]; ++sx) {
@@ -261,14 +312,14 @@ FileError decodeError(const QString &path, const ErrorManager &errors, QSize cla
 struct FileCloser {
     void operator()(FILE *file) const { std::fclose(file); }
 };
+using PhotoFile = std::unique_ptr<FILE, FileCloser>;
 
-DecodedPhoto decodeOrThrow(const QString &path, DecodeMode mode, QSize box) {
+PhotoFile openPhoto(const QString &path) {
     QFile opened(path);
     // QFile refuses folders and words the reason; the decoder reads through a stream of
     // its own, so that a file cut short while it is read simply ends early.
     const int descriptor = opened.open(QIODevice::ReadOnly) ? ::dup(opened.handle()) : -1;
-    const std::unique_ptr<FILE, FileCloser> file(descriptor >= 0 ? ::fdopen(descriptor, "rb")
-                                                                 : nullptr);
+    PhotoFile file(descriptor >= 0 ? ::fdopen(descriptor, "rb") : nullptr);
     if (!file) {
         if (descriptor >= 0)
             ::close(descriptor);
@@ -277,39 +328,155 @@ DecodedPhoto decodeOrThrow(const QString &path, DecodeMode mode, QSize box) {
                                            ? opened.errorString()
                                            : QString::fromLocal8Bit(std::strerror(errno))));
     }
-    opened.close();
-
-    jpeg_decompress_struct cinfo{};
-    ErrorManager errors{};
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = jumpOnError;
-    errors.pub.emit_message = noteWarning;
-    // Destroys the decoder on every way out, a failed allocation included.
-    const std::unique_ptr<jpeg_decompress_struct, void (*)(j_decompress_ptr)> release(
-        &cinfo, jpeg_destroy_decompress);
-    DecodeState state{mode, box, {}, {}, {}};
-    if (!decodeProtected(&cinfo, &errors, file.get(), &state))
-        throw decodeError(path, errors, state.pixelSize);
-    if (std::ferror(file.get()))
-        throw FileError(QStringLiteral("Фотография %1 не открыта: файл не удалось прочитать (%2)")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-
-    DecodedPhoto photo;
-    photo.pixelSize = state.pixelSize;
-    photo.damaged = errors.damaged;
-    if (mode == DecodeMode::Thumbnail) {
-        photo.imageSize = box;
-        photo.pixels = areaAverage(state.pixels, state.outputSize, box);
-    } else if (mode == DecodeMode::Full) {
-        photo.imageSize = state.outputSize;
-        photo.pixels = std::move(state.pixels);
-    }
-    return photo;
+    return file;
 }
 
-DecodedPhoto decode(const QString &path, DecodeMode mode, QSize box) {
+void throwIfUnread(const QString &path, FILE *file) {
+    if (std::ferror(file))
+        throw FileError(QStringLiteral("Фотография %1 не открыта: файл не удалось прочитать (%2)")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+QByteArray averageAll(const DecodeState &state, QSize box) {
+    return areaAverage(reinterpret_cast<const uchar *>(state.pixels.constData()),
+                       qsizetype(state.outputSize.width()) * 4, state.outputSize, box);
+}
+
+// The photo as stored, with the orientation its EXIF block gives.
+struct StoredPhoto {
+    DecodedPhoto photo;
+    int orientation = ExifBlock::Upright;
+};
+
+StoredPhoto decodeOrThrow(const QString &path, DecodeMode mode) {
+    const PhotoFile file = openPhoto(path);
+    Decompressor decoder;
+    DecodeState state;
+    state.mode = mode;
+    state.keepExif = true;
+    if (!readHeaderProtected(&decoder, Source{file.get(), nullptr}, &state) ||
+        (mode != DecodeMode::Header && !decodeProtected(&decoder, &state)))
+        throw decodeError(path, decoder.errors, state.pixelSize);
+    throwIfUnread(path, file.get());
+    StoredPhoto stored;
+    stored.photo.pixelSize = state.pixelSize;
+    stored.photo.damaged = decoder.errors.damaged;
+    stored.photo.imageSize = state.outputSize;
+    stored.photo.pixels = std::move(state.pixels);
+    stored.orientation = ExifBlock(state.exif).orientation();
+    return stored;
+}
+
+// Bars darker than this in every channel are letterboxing; JPEG keeps black only roughly.
+constexpr int BarLevel = 48;
+// Next to the picture, the bars take colour from it: JPEG blurs across block edges.
+constexpr int BarMargin = 2;
+
+// Where a thumbnail of size shows a photo of photoSize: all of it when their proportions
+// agree to a pixel or two, the middle when dark bars letterbox the photo there; nothing
+// when the thumbnail has other proportions (as an editor that crops a photo can leave it).
+std::optional<QRect> pictureArea(const DecodeState &thumbnail, QSize photoSize) {
+    const QSize size = thumbnail.outputSize;
+    const QSize fitted = photoSize.scaled(size, Qt::KeepAspectRatio);
+    if (size.width() - fitted.width() <= 2 && size.height() - fitted.height() <= 2)
+        return QRect(QPoint(), size);
+    const QRect area(
+        QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
+    const QRect blurred = area.adjusted(-BarMargin, -BarMargin, BarMargin, BarMargin);
+    const auto *pixels = reinterpret_cast<const uchar *>(thumbnail.pixels.constData());
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (blurred.contains(x, y))
+                continue;
+            const uchar *pixel = pixels + (qsizetype(y) * size.width() + x) * 4;
+            if (pixel[0] > BarLevel || pixel[1] > BarLevel || pixel[2] > BarLevel)
+                return std::nullopt;
+        }
+    }
+    return area;
+}
+
+// The embedded thumbnail at box (both as the photo is stored), when it is fit to stand for
+// the photo; a thumbnail that is damaged, oversized or not a JPEG gives nothing.
+std::optional<DecodedPhoto> embeddedPicture(const QByteArray &bytes, QSize photoSize, QSize box) {
+    if (bytes.isEmpty())
+        return std::nullopt;
+    Decompressor decoder;
+    DecodeState state;
+    state.mode = DecodeMode::Scaled;
+    state.box = box;
+    state.maxPixels = JpegDecoder::MaxEmbeddedPixels;
+    state.maxMemory = 64L * 1024 * 1024;
+    if (!readHeaderProtected(&decoder, Source{nullptr, &bytes}, &state) ||
+        // A thumbnail larger than its photo is a picture of something else.
+        state.pixelSize.width() > photoSize.width() ||
+        state.pixelSize.height() > photoSize.height() || !decodeProtected(&decoder, &state) ||
+        decoder.errors.damaged)
+        return std::nullopt;
+    const std::optional<QRect> area = pictureArea(state, photoSize);
+    // Enlarged more than twice, a thumbnail would show blurred.
+    if (!area || area->width() * 2 < box.width() || area->height() * 2 < box.height())
+        return std::nullopt;
+    const qsizetype stride = qsizetype(state.outputSize.width()) * 4;
+    DecodedPhoto picture;
+    picture.pixelSize = photoSize;
+    picture.imageSize = box;
+    picture.pixels = areaAverage(reinterpret_cast<const uchar *>(state.pixels.constData()) +
+                                     area->top() * stride + area->left() * 4,
+                                 stride, area->size(), box);
+    return picture;
+}
+
+PhotoThumbnail scanOrThrow(const QString &path, QSize box, QSize proportionalBound) {
+    const PhotoFile file = openPhoto(path);
+    Decompressor decoder;
+    DecodeState state;
+    state.mode = DecodeMode::Scaled;
+    state.keepExif = true;
+    if (!readHeaderProtected(&decoder, Source{file.get(), nullptr}, &state))
+        throw decodeError(path, decoder.errors, state.pixelSize);
+    const ExifBlock exif(state.exif);
+    const int orientation = exif.orientation();
+    // Made at the box as the stored picture lies, so that it fills box once upright.
+    const QSize storedBox = PhotoOrientation::upright(box, orientation);
+    PhotoThumbnail result;
+    if (std::optional<DecodedPhoto> embedded =
+            embeddedPicture(exif.thumbnail(), state.pixelSize, storedBox)) {
+        result.picture = PhotoOrientation::upright(std::move(*embedded), orientation);
+        result.embedded = true;
+        return result;
+    }
+    state.box = storedBox;
+    if (!decodeProtected(&decoder, &state))
+        throw decodeError(path, decoder.errors, state.pixelSize);
+    throwIfUnread(path, file.get());
+    DecodedPhoto picture;
+    picture.pixelSize = state.pixelSize;
+    picture.imageSize = storedBox;
+    picture.damaged = decoder.errors.damaged;
+    picture.pixels = averageAll(state, storedBox);
+    if (!proportionalBound.isEmpty()) {
+        const QSize bound = PhotoOrientation::upright(proportionalBound, orientation);
+        const QSize output = state.outputSize;
+        const QSize kept =
+            output.width() <= bound.width() && output.height() <= bound.height()
+                ? output
+                : state.pixelSize.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        DecodedPhoto proportional;
+        proportional.pixelSize = state.pixelSize;
+        proportional.imageSize = kept;
+        proportional.damaged = picture.damaged;
+        proportional.pixels = averageAll(state, kept);
+        result.proportional = PhotoOrientation::upright(std::move(proportional), orientation);
+    }
+    result.picture = PhotoOrientation::upright(std::move(picture), orientation);
+    return result;
+}
+
+// The decoders' failures to allocate, in the user's terms.
+template <typename Decode> auto refusingBadAlloc(const QString &path, Decode decode) {
     try {
-        return decodeOrThrow(path, mode, box);
+        return decode();
     } catch (const std::bad_alloc &) {
         throw FileError(
             QStringLiteral("Фотография %1 не открыта: для её чтения не хватило памяти").arg(path));
@@ -319,8 +486,9 @@ DecodedPhoto decode(const QString &path, DecodeMode mode, QSize box) {
 } // namespace
 
 QSize JpegDecoder::readSize(const QString &path) {
-    return PhotoOrientation::upright(decode(path, DecodeMode::Header, {}).pixelSize,
-                                     ExifOrientationReader::read(path));
+    const StoredPhoto stored =
+        refusingBadAlloc(path, [&] { return decodeOrThrow(path, DecodeMode::Header); });
+    return PhotoOrientation::upright(stored.photo.pixelSize, stored.orientation);
 }
 
 int JpegDecoder::scaleNumerator(QSize imageSize, QSize box) {
@@ -336,17 +504,18 @@ int JpegDecoder::scaleNumerator(QSize imageSize, QSize box) {
     return 8;
 }
 
+PhotoThumbnail JpegDecoder::scanThumbnail(const QString &path, QSize box, QSize proportionalBound) {
+    return refusingBadAlloc(path, [&] { return scanOrThrow(path, box, proportionalBound); });
+}
+
 DecodedPhoto JpegDecoder::decodeThumbnail(const QString &path, QSize box) {
-    // Decoded into the box as the stored picture lies, so that it fills box once upright.
-    const int orientation = ExifOrientationReader::read(path);
-    return PhotoOrientation::upright(
-        decode(path, DecodeMode::Thumbnail, PhotoOrientation::upright(box, orientation)),
-        orientation);
+    return scanThumbnail(path, box).picture;
 }
 
 DecodedPhoto JpegDecoder::decodeFull(const QString &path) {
-    return PhotoOrientation::upright(decode(path, DecodeMode::Full, {}),
-                                     ExifOrientationReader::read(path));
+    StoredPhoto stored =
+        refusingBadAlloc(path, [&] { return decodeOrThrow(path, DecodeMode::Full); });
+    return PhotoOrientation::upright(std::move(stored.photo), stored.orientation);
 }
 
 } // namespace pelorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DecodedPhoto.h"
+#include "PhotoThumbnail.h"
 
 #include <QSize>
 #include <QString>
@@ -33,8 +34,20 @@ public:
     // 8 when even the full size does not.
     static int scaleNumerator(QSize imageSize, QSize box);
 
-    // The photo decoded at scaleNumerator(size, box)/8, then area-averaged to exactly box
-    // (stretched: proportions are not kept). pixelSize is the photo's own size.
+    // An embedded EXIF thumbnail claiming more pixels than this is not decoded.
+    static constexpr qint64 MaxEmbeddedPixels = 1024 * 1024;
+
+    // The photo's picture at box, stretched (proportions are not kept), upright. Taken from
+    // the thumbnail embedded in the photo's EXIF block when that is a JPEG whose picture has
+    // the photo's proportions (black bars that letterbox it are cut off) and covers at least
+    // half the box each way; otherwise, and when the embedded thumbnail is damaged or
+    // oversized, the photo is decoded at scaleNumerator(size, box)/8 and area-averaged to
+    // box. When the photo itself is decoded whole and proportionalBound is not empty, the
+    // same decode is kept in its proportions within proportionalBound. pixelSize is the
+    // photo's own size.
+    static PhotoThumbnail scanThumbnail(const QString &path, QSize box = ThumbnailBox,
+                                        QSize proportionalBound = {});
+    // scanThumbnail's picture.
     static DecodedPhoto decodeThumbnail(const QString &path, QSize box = ThumbnailBox);
 
     // The photo at full size, for the preview. CMYK and YCCK photos are turned into RGB.

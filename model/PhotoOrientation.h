@@ -7,7 +7,7 @@
 namespace pelorin {
 
 // Turns what the decoder reads into the photo as it is meant to be seen, by its EXIF
-// orientation (1 to 8; see ExifOrientationReader).
+// orientation (1 to 8; see ExifBlock).
 class PhotoOrientation {
 public:
     // Orientations 5 to 8 turn the picture a quarter: width and height change places.

@@ -4,128 +4,169 @@
 #include "PhotoTable.h"
 #include "TextFlag.h"
 
-#include <QHash>
-#include <QList>
-#include <array>
+#include <algorithm>
 
 namespace pelorin {
 
-namespace {
+WalkChecker::WalkChecker(const PhotoTable &table, int start)
+    : m_table(table)
+    , m_start(start) {
+    checkAll();
+}
 
-struct Link {
-    int target = -1; // -1: broken
-    bool stale = false;
-};
-
-// Where the links of a table lead: the photos by page base name, built once per check.
-class LinkResolver {
-public:
-    explicit LinkResolver(const PhotoTable &table)
-        : m_table(table) {
-        for (int n = 0; n < table.count(); ++n)
-            m_photosByBaseName[pageBaseName(table.at(n).PhotoFile)].append(n);
+void WalkChecker::checkAll() {
+    const int count = m_table.count();
+    m_photosByBaseName = photosByBaseName(m_table);
+    m_links.assign(size_t(count), Links{});
+    m_linkedFrom.assign(size_t(count), {});
+    for (int n = 0; n < count; ++n) {
+        m_links[size_t(n)] = resolveLinks(m_table, m_photosByBaseName, n);
+        linkFrom(n, m_links[size_t(n)], +1);
     }
+    m_findings.assign(size_t(count), {});
+    for (int n = 0; n < count; ++n)
+        m_findings[size_t(n)] = checkPhoto(n);
+}
 
-    Link resolve(int photo, int direction) const {
-        const PhotoRecord &record = m_table.at(photo);
-        const QString &page = record.LinkPage[direction];
-        if (page.isEmpty())
-            return {};
-        const auto found = m_photosByBaseName.constFind(pageBaseName(page));
-        if (found == m_photosByBaseName.constEnd())
-            return {};
-        const QList<int> &photos = found.value();
+void WalkChecker::recordChanged(int photo) {
+    if (size_t(m_table.count()) != m_links.size()) {
+        checkAll();
+        return;
+    }
+    const Links before = m_links[size_t(photo)];
+    linkFrom(photo, before, -1);
+    m_links[size_t(photo)] = resolveLinks(m_table, m_photosByBaseName, photo);
+    linkFrom(photo, m_links[size_t(photo)], +1);
+
+    // Whether a link of another photo is one-way depends on where this photo's links lead,
+    // and whether a photo is reached on the links that lead to it: the photos linked before
+    // and now are checked again. So are the photos that link here, whose findings may say
+    // something of the photo their links lead to.
+    std::vector<int> affected{photo};
+    for (const Links *links : {&before, static_cast<const Links *>(&m_links[size_t(photo)])})
+        for (const Link &link : *links)
+            if (link.target >= 0)
+                affected.push_back(link.target);
+    const std::vector<int> &linkers = m_linkedFrom[size_t(photo)];
+    affected.insert(affected.end(), linkers.begin(), linkers.end());
+    std::sort(affected.begin(), affected.end());
+    affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
+    for (const int n : affected)
+        m_findings[size_t(n)] = checkPhoto(n);
+}
+
+void WalkChecker::setStart(int start) {
+    const int before = m_start;
+    m_start = start;
+    for (const int n : {before, start})
+        if (n >= 0 && size_t(n) < m_findings.size())
+            m_findings[size_t(n)] = checkPhoto(n);
+}
+
+std::vector<WalkFinding> WalkChecker::findings() const {
+    std::array<std::vector<WalkFinding>, WalkFinding::KindCount> byKind;
+    for (const std::vector<WalkFinding> &ofPhoto : m_findings)
+        for (const WalkFinding &finding : ofPhoto)
+            byKind[size_t(finding.kind)].push_back(finding);
+    std::vector<WalkFinding> all;
+    for (std::vector<WalkFinding> &kind : byKind)
+        all.insert(all.end(), std::make_move_iterator(kind.begin()),
+                   std::make_move_iterator(kind.end()));
+    return all;
+}
+
+WalkChecker::PhotosByBaseName WalkChecker::photosByBaseName(const PhotoTable &table) {
+    PhotosByBaseName photos;
+    for (int n = 0; n < table.count(); ++n)
+        photos[pageBaseName(table.at(n).PhotoFile)].append(n);
+    return photos;
+}
+
+WalkChecker::Links WalkChecker::resolveLinks(const PhotoTable &table,
+                                             const PhotosByBaseName &photos, int photo) {
+    const PhotoRecord &record = table.at(photo);
+    Links links;
+    for (int d = 0; d < DirectionCount; ++d) {
+        const QString &page = record.LinkPage[d];
+        if (!isOn(record.LinkOn[d]) || page.isEmpty())
+            continue;
+        const auto found = photos.constFind(pageBaseName(page));
+        if (found == photos.constEnd())
+            continue;
+        const QList<int> &sharing = found.value();
         bool ok = false;
-        const int named = record.LinkPhoto[direction].toInt(&ok, 10);
+        const int named = record.LinkPhoto[d].toInt(&ok, 10);
         // Photos sharing a base name share one page: LinkPhoto picks among them.
-        if (ok && photos.contains(named))
-            return {named, false};
-        return {photos.constFirst(), true};
+        links[size_t(d)] =
+            ok && sharing.contains(named) ? Link{named, false} : Link{sharing.constFirst(), true};
     }
+    return links;
+}
 
-private:
-    const PhotoTable &m_table;
-    QHash<QString, QList<int>> m_photosByBaseName;
-};
+void WalkChecker::linkFrom(int photo, const Links &links, int change) {
+    for (const Link &link : links) {
+        if (link.target < 0 || link.target == photo)
+            continue;
+        std::vector<int> &linkers = m_linkedFrom[size_t(link.target)];
+        if (change > 0)
+            linkers.push_back(photo);
+        else
+            linkers.erase(std::find(linkers.begin(), linkers.end(), photo));
+    }
+}
 
-} // namespace
+bool WalkChecker::leadsTo(int from, int to) const {
+    return std::any_of(m_links[size_t(from)].begin(), m_links[size_t(from)].end(),
+                       [to](const Link &link) { return link.target == to; });
+}
+
+std::vector<WalkFinding> WalkChecker::checkPhoto(int n) const {
+    const PhotoRecord &record = m_table.at(n);
+    // The blank record the window holds before any folder is loaded is no photo.
+    if (record.PhotoFile.isEmpty())
+        return {};
+    std::vector<WalkFinding> found;
+    bool linksOn = false;
+    for (int d = 0; d < DirectionCount; ++d) {
+        if (!isOn(record.LinkOn[d]))
+            continue;
+        linksOn = true;
+        const Link &link = m_links[size_t(n)][size_t(d)];
+        if (link.target < 0) {
+            found.push_back({WalkFinding::Broken, n, d, -1, record.LinkPage[d]});
+            continue;
+        }
+        if (link.stale)
+            found.push_back({WalkFinding::Stale, n, d, link.target, QString()});
+        if (link.target != n && !leadsTo(link.target, n))
+            found.push_back({WalkFinding::OneWay, n, d, link.target, QString()});
+    }
+    const bool hasPage = isOn(record.HasPage);
+    if (hasPage && !linksOn)
+        found.push_back({WalkFinding::DeadEnd, n, -1, -1, QString()});
+    if (hasPage && m_linkedFrom[size_t(n)].empty() && n != m_start)
+        found.push_back({WalkFinding::Unreachable, n, -1, -1, QString()});
+    if (!hasPage)
+        found.push_back({WalkFinding::NoPage, n, -1, -1, QString()});
+    return found;
+}
 
 std::vector<WalkFinding> WalkChecker::check(const PhotoTable &table, int start) {
-    const int count = table.count();
-    const LinkResolver resolver(table);
-    std::vector<std::array<Link, DirectionCount>> links(static_cast<size_t>(count));
-    std::vector<bool> linksOn(size_t(count), false);
-    std::vector<bool> reached(size_t(count), false);
-    for (int n = 0; n < count; ++n) {
-        for (int d = 0; d < DirectionCount; ++d) {
-            if (!isOn(table.at(n).LinkOn[d]))
-                continue;
-            linksOn[size_t(n)] = true;
-            const Link link = resolver.resolve(n, d);
-            links[size_t(n)][size_t(d)] = link;
-            if (link.target >= 0 && link.target != n)
-                reached[size_t(link.target)] = true;
-        }
-    }
-    const auto leadsTo = [&](int from, int to) {
-        if (!linksOn[size_t(from)])
-            return false;
-        for (int d = 0; d < DirectionCount; ++d)
-            if (isOn(table.at(from).LinkOn[d]) && links[size_t(from)][size_t(d)].target == to)
-                return true;
-        return false;
-    };
-
-    std::array<std::vector<WalkFinding>, WalkFinding::KindCount> byKind;
-    const auto add = [&byKind](WalkFinding finding) {
-        byKind[size_t(finding.kind)].push_back(std::move(finding));
-    };
-    for (int n = 0; n < count; ++n) {
-        const PhotoRecord &record = table.at(n);
-        // The blank record the window holds before any folder is loaded is no photo.
-        if (record.PhotoFile.isEmpty())
-            continue;
-        const bool hasPage = isOn(record.HasPage);
-        for (int d = 0; d < DirectionCount; ++d) {
-            if (!isOn(record.LinkOn[d]))
-                continue;
-            const Link &link = links[size_t(n)][size_t(d)];
-            if (link.target < 0) {
-                add({WalkFinding::Broken, n, d, -1, record.LinkPage[d]});
-                continue;
-            }
-            if (link.stale)
-                add({WalkFinding::Stale, n, d, link.target, QString()});
-            if (link.target != n && !leadsTo(link.target, n))
-                add({WalkFinding::OneWay, n, d, link.target, QString()});
-        }
-        if (hasPage && !linksOn[size_t(n)])
-            add({WalkFinding::DeadEnd, n, -1, -1, QString()});
-        if (hasPage && !reached[size_t(n)] && n != start)
-            add({WalkFinding::Unreachable, n, -1, -1, QString()});
-        if (!hasPage)
-            add({WalkFinding::NoPage, n, -1, -1, QString()});
-    }
-
-    std::vector<WalkFinding> findings;
-    for (std::vector<WalkFinding> &kind : byKind)
-        findings.insert(findings.end(), kind.begin(), kind.end());
-    return findings;
+    return WalkChecker(table, start).findings();
 }
 
 int WalkChecker::linkTarget(const PhotoTable &table, int photo, int direction) {
-    if (!isOn(table.at(photo).LinkOn[direction]))
-        return -1;
-    return LinkResolver(table).resolve(photo, direction).target;
+    return resolveLinks(table, photosByBaseName(table), photo)[size_t(direction)].target;
 }
 
 std::vector<std::array<int, DirectionCount>> WalkChecker::linkTargets(const PhotoTable &table) {
-    const LinkResolver resolver(table);
-    std::vector<std::array<int, DirectionCount>> targets(static_cast<size_t>(table.count()));
-    for (int n = 0; n < table.count(); ++n)
+    const PhotosByBaseName photos = photosByBaseName(table);
+    std::vector<std::array<int, DirectionCount>> targets(size_t(table.count()));
+    for (int n = 0; n < table.count(); ++n) {
+        const Links links = resolveLinks(table, photos, n);
         for (int d = 0; d < DirectionCount; ++d)
-            targets[size_t(n)][size_t(d)] =
-                isOn(table.at(n).LinkOn[d]) ? resolver.resolve(n, d).target : -1;
+            targets[size_t(n)][size_t(d)] = links[size_t(d)].target;
+    }
     return targets;
 }
 

@@ -4,6 +4,8 @@
 
 #include "Direction.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <array>
 #include <vector>
@@ -16,16 +18,59 @@ class PhotoTable;
 // leads to the photo whose page base name is that of its LinkPage, as the page's link does
 // (LinkPhoto serves only to tell a stale link). A photo has a page when its HasPage flag is
 // on, which the scan sets from the folder's page list and saving sets when it writes one.
+//
+// A checker keeps the findings of its table up to date edit by edit: after a change of one
+// record it checks again only the photos whose findings that change can alter (the photo
+// itself, the photos its links led to before and lead to now, and the photos that link to
+// it), so that an edit costs the same in a walk of ten photos and of ten thousand.
 class WalkChecker {
 public:
-    // Every finding of table, ordered by kind, then photo, then direction. start is the
-    // photo the walk begins with (-1 for none), which is never reported unreachable.
+    // Checks table whole. start is the photo the walk begins with (-1 for none), which is
+    // never reported unreachable. table must outlive the checker.
+    explicit WalkChecker(const PhotoTable &table, int start = -1);
+
+    // Every finding, ordered by kind, then photo, then direction.
+    std::vector<WalkFinding> findings() const;
+
+    // After photo's record changed (links, flags, anything but its file name).
+    void recordChanged(int photo);
+    void setStart(int start);
+    // After the table was filled anew, or its photos renamed: checks it whole again.
+    void checkAll();
+
+    // Every finding of table, checked whole.
     static std::vector<WalkFinding> check(const PhotoTable &table, int start = -1);
 
     // The photo that direction of photo leads to, or -1 when the link is off or broken.
     static int linkTarget(const PhotoTable &table, int photo, int direction);
     // linkTarget of every photo and direction at once, by photo index.
     static std::vector<std::array<int, DirectionCount>> linkTargets(const PhotoTable &table);
+
+private:
+    struct Link {
+        int target = -1; // -1: off or broken
+        bool stale = false;
+    };
+    using Links = std::array<Link, DirectionCount>;
+
+    using PhotosByBaseName = QHash<QString, QList<int>>;
+
+    static PhotosByBaseName photosByBaseName(const PhotoTable &table);
+    static Links resolveLinks(const PhotoTable &table, const PhotosByBaseName &photos, int photo);
+    bool leadsTo(int from, int to) const;
+    // The findings of one photo, from the links as resolved; every kind that concerns a
+    // single photo is found here.
+    std::vector<WalkFinding> checkPhoto(int photo) const;
+    void linkFrom(int photo, const Links &links, int change);
+
+    const PhotoTable &m_table;
+    int m_start;
+    // Photos by the page base name of their file, for resolving links.
+    PhotosByBaseName m_photosByBaseName;
+    std::vector<Links> m_links;
+    // The other photos whose links lead to each photo, once per link.
+    std::vector<std::vector<int>> m_linkedFrom;
+    std::vector<std::vector<WalkFinding>> m_findings;
 };
 
 } // namespace pelorin

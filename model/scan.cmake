@@ -1,9 +1,10 @@
 # Photo decoding and the folder scan.
 target_sources(pelorin_core PRIVATE
     DecodedPhoto.h
-    ExifOrientationReader.cpp ExifOrientationReader.h
+    ExifBlock.cpp ExifBlock.h
     JpegDecoder.cpp JpegDecoder.h
     PhotoOrientation.cpp PhotoOrientation.h
     PhotoScanner.cpp PhotoScanner.h
+    PhotoThumbnail.h
     ThumbnailBatchDecoder.cpp ThumbnailBatchDecoder.h
 )

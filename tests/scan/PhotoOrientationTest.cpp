@@ -1,4 +1,3 @@
-#include "ExifOrientationReader.h"
 #include "JpegDecoder.h"
 #include "TestPhotos.h"
 
@@ -12,12 +11,6 @@ namespace {
 
 // Stored landscape, so that a quarter turn shows in the size.
 const QSize Stored(160, 120);
-
-Corners cornersOf(const DecodedPhoto &photo) {
-    const int right = photo.imageSize.width() - 3, bottom = photo.imageSize.height() - 3;
-    return {pixelAt(photo, 2, 2), pixelAt(photo, right, 2), pixelAt(photo, 2, bottom),
-            pixelAt(photo, right, bottom)};
-}
 
 } // namespace
 
@@ -36,40 +29,34 @@ private:
 
 void PhotoOrientationTest::decodesUpright_data() {
     QTest::addColumn<QByteArray>("segment");
-    QTest::addColumn<int>("orientation");
     QTest::addColumn<QSize>("upright");
     QTest::addColumn<Corners>("corners");
     const QColor TL = TopLeft, TR = TopRight, BL = BottomLeft, BR = BottomRight;
     const QSize turned(120, 160);
-    QTest::newRow("1 as stored") << exifSegment(1) << 1 << Stored << Corners{TL, TR, BL, BR};
-    QTest::newRow("2 mirrored") << exifSegment(2) << 2 << Stored << Corners{TR, TL, BR, BL};
-    QTest::newRow("3 half turn") << exifSegment(3) << 3 << Stored << Corners{BR, BL, TR, TL};
-    QTest::newRow("4 upside down mirror")
-        << exifSegment(4) << 4 << Stored << Corners{BL, BR, TL, TR};
-    QTest::newRow("5 transposed") << exifSegment(5) << 5 << turned << Corners{TL, BL, TR, BR};
-    QTest::newRow("6 quarter clockwise")
-        << exifSegment(6) << 6 << turned << Corners{BL, TL, BR, TR};
-    QTest::newRow("7 transverse") << exifSegment(7) << 7 << turned << Corners{BR, TR, BL, TL};
-    QTest::newRow("8 quarter anticlockwise")
-        << exifSegment(8) << 8 << turned << Corners{TR, BR, TL, BL};
-    QTest::newRow("6 big-endian") << exifSegment(6, true) << 6 << turned << Corners{BL, TL, BR, TR};
-    QTest::newRow("no EXIF block") << QByteArray() << 1 << Stored << Corners{TL, TR, BL, BR};
-    QTest::newRow("0 out of range") << exifSegment(0) << 1 << Stored << Corners{TL, TR, BL, BR};
-    QTest::newRow("9 out of range") << exifSegment(9) << 1 << Stored << Corners{TL, TR, BL, BR};
+    QTest::newRow("1 as stored") << exifSegment(1) << Stored << Corners{TL, TR, BL, BR};
+    QTest::newRow("2 mirrored") << exifSegment(2) << Stored << Corners{TR, TL, BR, BL};
+    QTest::newRow("3 half turn") << exifSegment(3) << Stored << Corners{BR, BL, TR, TL};
+    QTest::newRow("4 upside down mirror") << exifSegment(4) << Stored << Corners{BL, BR, TL, TR};
+    QTest::newRow("5 transposed") << exifSegment(5) << turned << Corners{TL, BL, TR, BR};
+    QTest::newRow("6 quarter clockwise") << exifSegment(6) << turned << Corners{BL, TL, BR, TR};
+    QTest::newRow("7 transverse") << exifSegment(7) << turned << Corners{BR, TR, BL, TL};
+    QTest::newRow("8 quarter anticlockwise") << exifSegment(8) << turned << Corners{TR, BR, TL, BL};
+    QTest::newRow("6 big-endian") << exifSegment(6, true) << turned << Corners{BL, TL, BR, TR};
+    QTest::newRow("no EXIF block") << QByteArray() << Stored << Corners{TL, TR, BL, BR};
+    QTest::newRow("0 out of range") << exifSegment(0) << Stored << Corners{TL, TR, BL, BR};
+    QTest::newRow("9 out of range") << exifSegment(9) << Stored << Corners{TL, TR, BL, BR};
     // A block cut short: the segment's length still covers it, its IFD does not.
     QByteArray cut = exifSegment(6).left(16);
     cut[3] = char(cut.size() - 2);
-    QTest::newRow("damaged block") << cut << 1 << Stored << Corners{TL, TR, BL, BR};
+    QTest::newRow("damaged block") << cut << Stored << Corners{TL, TR, BL, BR};
 }
 
 void PhotoOrientationTest::decodesUpright() {
     QFETCH(QByteArray, segment);
-    QFETCH(int, orientation);
     QFETCH(QSize, upright);
     QFETCH(Corners, corners);
     const QString path = writeQuarteredPhoto(m_dir.path(), "photo.jpg", Stored, segment);
 
-    QCOMPARE(ExifOrientationReader::read(path), orientation);
     QCOMPARE(JpegDecoder::readSize(path), upright);
 
     const DecodedPhoto full = JpegDecoder::decodeFull(path);

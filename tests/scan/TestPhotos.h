@@ -59,8 +59,9 @@ inline const QColor TopRight(30, 200, 40);
 inline const QColor BottomLeft(30, 40, 220);
 inline const QColor BottomRight(240, 230, 30);
 
-// An EXIF APP1 segment whose first IFD holds one Orientation entry of value.
-inline QByteArray exifSegment(int value, bool bigEndian = false) {
+// An EXIF APP1 segment whose first IFD holds one Orientation entry of value; with a
+// thumbnail, a second IFD points at its bytes, stored right after it, as cameras do.
+inline QByteArray exifSegment(int value, bool bigEndian = false, const QByteArray &thumbnail = {}) {
     QByteArray tiff = bigEndian ? QByteArray("MM\x00\x2a\x00\x00\x00\x08", 8)
                                 : QByteArray("II\x2a\x00\x08\x00\x00\x00", 8);
     const auto u16 = [&](int v) {
@@ -78,29 +79,61 @@ inline QByteArray exifSegment(int value, bool bigEndian = false) {
     u32(1);      // one value
     u16(value);  // left-aligned in the four value bytes
     u16(0);
-    u32(0); // no next IFD
+    if (thumbnail.isEmpty()) {
+        u32(0); // no next IFD
+    } else {
+        constexpr int secondIfd = 8 + 18;
+        u32(secondIfd);
+        u16(2);      // two entries
+        u16(0x0201); // JPEGInterchangeFormat: where the thumbnail starts
+        u16(4);      // LONG
+        u32(1);
+        u32(secondIfd + 30);
+        u16(0x0202); // JPEGInterchangeFormatLength
+        u16(4);
+        u32(1);
+        u32(int(thumbnail.size()));
+        u32(0); // no next IFD
+        tiff += thumbnail;
+    }
     const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
     const int length = int(body.size()) + 2;
     return QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + body;
+}
+
+// The colours at an image's corners: top-left, top-right, bottom-left, bottom-right.
+using Corners = QList<QColor>;
+
+// A JPEG of size cut into quarters of colours (top-left, top-right, bottom-left,
+// bottom-right); with picture given, only that part shows them and the rest is black.
+inline QByteArray
+quarteredJpeg(QSize size, const Corners &colours = {TopLeft, TopRight, BottomLeft, BottomRight},
+              QRect picture = {}) {
+    if (picture.isNull())
+        picture = QRect(QPoint(), size);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const int x = picture.x(), y = picture.y();
+    const int w = picture.width() / 2, h = picture.height() / 2;
+    QPainter painter(&image);
+    painter.fillRect(x, y, w, h, colours.at(0));
+    painter.fillRect(x + w, y, picture.width() - w, h, colours.at(1));
+    painter.fillRect(x, y + h, w, picture.height() - h, colours.at(2));
+    painter.fillRect(x + w, y + h, picture.width() - w, picture.height() - h, colours.at(3));
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 95))
+        qFatal("cannot encode a JPEG");
+    return jpeg;
 }
 
 // Writes a JPEG of size whose quarters are TopLeft, TopRight, BottomLeft and BottomRight,
 // with segment (an EXIF block, or nothing) right after the start marker.
 inline QString writeQuarteredPhoto(const QString &folder, const QString &name, QSize size,
                                    const QByteArray &segment) {
-    QImage image(size, QImage::Format_RGB32);
-    const int w = size.width() / 2, h = size.height() / 2;
-    QPainter painter(&image);
-    painter.fillRect(0, 0, w, h, TopLeft);
-    painter.fillRect(w, 0, size.width() - w, h, TopRight);
-    painter.fillRect(0, h, w, size.height() - h, BottomLeft);
-    painter.fillRect(w, h, size.width() - w, size.height() - h, BottomRight);
-    painter.end();
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "JPG", 95))
-        qFatal("cannot encode %s", qPrintable(name));
+    QByteArray jpeg = quarteredJpeg(size);
     jpeg.insert(2, segment);
     return writeFile(folder, name, jpeg);
 }
@@ -118,14 +151,18 @@ inline bool sameColour(QColor actual, QColor expected) {
            qAbs(actual.blue() - expected.blue()) <= 16;
 }
 
-// The colours at an image's corners: top-left, top-right, bottom-left, bottom-right.
-using Corners = QList<QColor>;
-
 inline QString describe(const Corners &colours) {
     QStringList names;
     for (const QColor &colour : colours)
         names << colour.name();
     return names.join(u' ');
+}
+
+// The colours 2 pixels in from each corner, clear of the edge's blur.
+inline Corners cornersOf(const DecodedPhoto &photo) {
+    const int right = photo.imageSize.width() - 3, bottom = photo.imageSize.height() - 3;
+    return {pixelAt(photo, 2, 2), pixelAt(photo, right, 2), pixelAt(photo, 2, bottom),
+            pixelAt(photo, right, bottom)};
 }
 
 inline bool sameCorners(const Corners &actual, const Corners &expected) {

@@ -1,10 +1,12 @@
 #include "WalkChecker.h"
 #include "ReturnLinkBuilder.h"
+#include "TextFlag.h"
 #include "WalkDocument.h"
 #include "WalkFixture.h"
 #include "WalkMapLayout.h"
 #include "WalkReportWriter.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace pelorin;
@@ -17,6 +19,8 @@ private slots:
     void findings_data();
     void findings();
     void blankRecordIsNoPhoto();
+    void editsKeepFindingsOfFullCheck_data();
+    void editsKeepFindingsOfFullCheck();
     void oppositeDirections();
     void returnLink_data();
     void returnLink();
@@ -78,6 +82,95 @@ void WalkCheckerTest::blankRecordIsNoPhoto() {
     PhotoTable table;
     table.AddBlankRecord();
     QVERIFY(WalkChecker::check(table).empty());
+}
+
+void WalkCheckerTest::editsKeepFindingsOfFullCheck_data() {
+    QTest::addColumn<QStringList>("photos"); // file names; a name ending in * has a page
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("five photos") << QStringList{"a*", "b*", "c", "d*", "e*"} << 1u << 600;
+    // Photos sharing a base name share a page: LinkPhoto picks among them, or the link is
+    // stale; the blank record of an empty window is no photo.
+    QTest::newRow("shared base names and a blank record")
+        << QStringList{"a*", "a.jpeg*", "b", "", "c*", "c.png"} << 7u << 600;
+    QTest::newRow("forty photos") << [] {
+        QStringList names;
+        for (int n = 0; n < 40; ++n)
+            names << QStringLiteral("p%1%2").arg(n).arg(n % 5 == 4 ? "" : "*");
+        return names;
+    }() << 20261216u << 800;
+}
+
+void WalkCheckerTest::editsKeepFindingsOfFullCheck() {
+    QFETCH(QStringList, photos);
+    QFETCH(quint32, seed);
+    QFETCH(int, steps);
+    PhotoTable table;
+    QStringList pages;
+    for (QString name : photos) {
+        table.AddBlankRecord();
+        PhotoRecord &record = table.at(table.count() - 1);
+        record.HasPage = name.endsWith(u'*') ? QStringLiteral("1") : QStringLiteral("0");
+        name.remove(u'*');
+        record.PhotoFile = name.isEmpty() || name.contains(u'.') ? name : name + ".jpg";
+        pages << name.section(u'.', 0, 0) + ".htm";
+    }
+    const int count = table.count();
+    int start = -1;
+    WalkChecker checker(table, start);
+    QRandomGenerator random(seed);
+    for (int step = 0; step < steps; ++step) {
+        const int photo = random.bounded(count);
+        const int d = random.bounded(DirectionCount);
+        PhotoRecord &record = table.at(photo);
+        QString edit;
+        switch (random.bounded(6)) {
+        case 0:
+        case 1: { // a link as a drop makes it, sometimes to the photo itself
+            const int target = random.bounded(count);
+            record.LinkOn[d] = "1";
+            record.LinkPage[d] = pages[target];
+            record.LinkPhoto[d] = QString::number(target);
+            edit = QStringLiteral("link %1 to %2").arg(d).arg(target);
+            break;
+        }
+        case 2: // a link whose LinkPhoto says another photo, none, or is no number
+            record.LinkOn[d] = "1";
+            record.LinkPage[d] = pages[random.bounded(count)];
+            record.LinkPhoto[d] = QStringList{"-1", "0", "3", "x"}[random.bounded(4)];
+            edit = "stale link " + QString::number(d);
+            break;
+        case 3: // a link to a page of no photo, or to none at all
+            record.LinkOn[d] = "1";
+            record.LinkPage[d] = random.bounded(2) ? "gone.htm" : "";
+            edit = "broken link " + QString::number(d);
+            break;
+        case 4:
+            record.LinkOn[d] = random.bounded(2) ? "0" : "";
+            edit = "link off " + QString::number(d);
+            break;
+        default:
+            if (random.bounded(3) == 0) {
+                start = random.bounded(count + 1) - 1;
+                checker.setStart(start);
+                edit = "start " + QString::number(start);
+            } else {
+                record.HasPage = isOn(record.HasPage) ? "0" : "1";
+                edit = "page flag";
+            }
+        }
+        if (!edit.startsWith("start"))
+            checker.recordChanged(photo);
+        const QStringList incremental = WalkReportWriter::lines(table, checker.findings());
+        const QStringList full = WalkReportWriter::lines(table, WalkChecker::check(table, start));
+        if (incremental != full)
+            QFAIL(qPrintable(QStringLiteral("step %1, photo %2: %3\nincremental:\n%4\nfull:\n%5")
+                                 .arg(step)
+                                 .arg(photo)
+                                 .arg(edit, incremental.join(u'\n'), full.join(u'\n'))));
+    }
+    // The walks went through every kind of finding on the way.
+    QVERIFY(!WalkChecker::check(table, start).empty());
 }
 
 void WalkCheckerTest::oppositeDirections() {

@@ -5,6 +5,7 @@
 #include "PhotoScanRunner.h"
 #include "PhotoScanner.h"
 #include "TestPhotos.h"
+#include "ThumbnailCacheWriter.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <functional>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -22,12 +24,6 @@ const QStringList Photos{"a.jpg", "b.jpg", "c.jpg"};
 
 // The corners a.jpg shows upright: stored 200 by 152 and turned a quarter clockwise.
 const Corners TurnedCorners{BottomLeft, TopLeft, BottomRight, TopRight};
-
-Corners cornersOf(const DecodedPhoto &photo) {
-    const int right = photo.imageSize.width() - 3, bottom = photo.imageSize.height() - 3;
-    return {pixelAt(photo, 2, 2), pixelAt(photo, right, 2), pixelAt(photo, 2, bottom),
-            pixelAt(photo, right, bottom)};
-}
 
 // The large entry of the photo at path, named as the standard names it: the MD5 of its
 // file URI, written out here rather than asked of the cache.
@@ -41,14 +37,21 @@ QString largeEntry(const QString &cacheHome, const QString &path) {
 struct Scan {
     QList<DecodedPhoto> thumbnails;
     int decoded = 0;
-    QStringList decodedPaths;
+    int embedded = 0; // of them, made from the photo's embedded thumbnail
 };
 
-Scan scan(const QString &folder) {
-    std::atomic<int> calls{0};
-    CachedThumbnailDecoder thumbnails([&calls](const QString &path, QSize box) {
+// With writer, the pictures decoded go to the cache; afterDecode runs on the worker thread
+// once a photo is decoded, before the picture is handed on.
+Scan scan(const QString &folder, ThumbnailCacheWriter *writer = nullptr,
+          const std::function<void(const QString &path)> &afterDecode = {}) {
+    std::atomic<int> calls{0}, embedded{0};
+    CachedThumbnailDecoder thumbnails(writer, [&](const QString &path, QSize box, QSize bound) {
         ++calls;
-        return JpegDecoder::decodeThumbnail(path, box);
+        PhotoThumbnail made = JpegDecoder::scanThumbnail(path, box, bound);
+        embedded += made.embedded;
+        if (afterDecode)
+            afterDecode(path);
+        return made;
     });
     Scan result;
     PhotoTable table;
@@ -56,9 +59,27 @@ Scan scan(const QString &folder) {
         folder, Photos, {}, table,
         [&](int, DecodedPhoto &&thumbnail) { result.thumbnails << std::move(thumbnail); }, {}, {},
         [&thumbnails](const QString &path, QSize box) { return thumbnails.thumbnail(path, box); });
+    if (writer)
+        writer->waitUntilIdle();
     result.decoded = calls;
-    result.decodedPaths = thumbnails.decodedPaths();
+    result.embedded = embedded;
     return result;
+}
+
+// Makes the photo at path another version of itself: other bytes, or another time.
+void changePhoto(const QString &path, const QString &change) {
+    QFile photo(path);
+    QVERIFY(photo.open(QIODevice::ReadWrite));
+    if (change == "rewritten") {
+        QVERIFY(photo.seek(photo.size()));
+        QCOMPARE(photo.write("trailing bytes"), 14);
+    } else if (change == "touched") {
+        QVERIFY(photo.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                  QFileDevice::FileModificationTime));
+    } else {
+        photo.close();
+        QVERIFY(QFile::remove(path));
+    }
 }
 
 } // namespace
@@ -70,6 +91,9 @@ private slots:
     void init();
     void secondScanDecodesNothing();
     void changedPhotoIsDecodedAgain();
+    void embeddedThumbnailNeedsNoEntry();
+    void changedPhotoGetsNoEntry_data();
+    void changedPhotoGetsNoEntry();
     void unusableEntryIsIgnored_data();
     void unusableEntryIsIgnored();
     void unusableCacheFolderIsNoError_data();
@@ -127,12 +151,13 @@ void ThumbnailCacheTest::secondScanDecodesNothing() {
     // Upright, at the photo's own size as it is under 256 pixels.
     QCOMPARE(reader.size(), QSize(152, 200));
     // A large photo is cut to 256 on its longer side.
+    // A larger photo keeps the picture its scan decoded (400 by 300 at 1/2), not decoded
+    // again at the cache's size.
     QCOMPARE(QImageReader(largeEntry(m_cacheHome->path(), m_photos->filePath("b.jpg"))).size(),
-             QSize(256, 192));
+             QSize(200, 150));
 
     const Scan second = scan(m_photos->path());
     QCOMPARE(second.decoded, 0);
-    QVERIFY(second.decodedPaths.isEmpty());
     QCOMPARE(second.thumbnails.size(), 3);
     for (int n = 0; n < 3; ++n) {
         QCOMPARE(second.thumbnails[n].imageSize, JpegDecoder::ThumbnailBox);
@@ -152,7 +177,58 @@ void ThumbnailCacheTest::changedPhotoIsDecodedAgain() {
     photo.close();
     const Scan again = scan(m_photos->path());
     QCOMPARE(again.decoded, 1);
-    QCOMPARE(again.decodedPaths, QStringList{m_photos->filePath("b.jpg")});
+}
+
+void ThumbnailCacheTest::embeddedThumbnailNeedsNoEntry() {
+    // c.jpg as a camera writes it, with a thumbnail of its own in the EXIF block.
+    QByteArray camera = quarteredJpeg({320, 240});
+    camera.insert(2, exifSegment(1, false, quarteredJpeg({160, 120})));
+    writeFile(m_photos->path(), "c.jpg", camera);
+    ThumbnailCacheWriter writer;
+    for (int round = 0; round < 2; ++round) {
+        const Scan made = scan(m_photos->path(), &writer);
+        QCOMPARE(made.decoded, round == 0 ? 3 : 1);
+        QCOMPARE(made.embedded, 1);
+        QCOMPARE(made.thumbnails[2].pixelSize, QSize(320, 240));
+        QVERIFY(QFileInfo::exists(largeEntry(m_cacheHome->path(), m_photos->filePath("a.jpg"))));
+        QVERIFY(QFileInfo::exists(largeEntry(m_cacheHome->path(), m_photos->filePath("b.jpg"))));
+        QVERIFY(!QFileInfo::exists(largeEntry(m_cacheHome->path(), m_photos->filePath("c.jpg"))));
+    }
+}
+
+void ThumbnailCacheTest::changedPhotoGetsNoEntry_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("whileDecoded"); // or while its picture waits for the writer
+    for (const bool whileDecoded : {true, false}) {
+        const char *moment = whileDecoded ? "while decoded" : "while queued";
+        for (const char *change : {"unchanged", "rewritten", "touched", "removed"})
+            QTest::addRow("%s %s", change, moment) << QString(change) << whileDecoded;
+    }
+}
+
+void ThumbnailCacheTest::changedPhotoGetsNoEntry() {
+    QFETCH(QString, change);
+    QFETCH(bool, whileDecoded);
+    const QString photo = m_photos->filePath("b.jpg");
+    const QString entry = largeEntry(m_cacheHome->path(), photo);
+    ThumbnailCacheWriter writer;
+    if (whileDecoded) {
+        scan(m_photos->path(), &writer, [&](const QString &path) {
+            if (path == photo && change != "unchanged")
+                changePhoto(path, change);
+        });
+        // The other photos are written all the same.
+        QVERIFY(QFileInfo::exists(largeEntry(m_cacheHome->path(), m_photos->filePath("a.jpg"))));
+    } else {
+        const auto stamp = ThumbnailCacheWriter::Stamp::of(photo);
+        QImage picture(200, 150, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        if (change != "unchanged")
+            changePhoto(photo, change);
+        writer.store(photo, picture, stamp);
+        writer.waitUntilIdle();
+    }
+    QCOMPARE(QFileInfo::exists(entry), change == "unchanged");
 }
 
 void ThumbnailCacheTest::unusableEntryIsIgnored_data() {

@@ -45,7 +45,7 @@ WalkTools::WalkTools(MainWindow &window)
     connect(m_watcher, &WalkWatcher::checked, this, &WalkTools::showFindings);
     // Every change of a record, an undo as much as an edit or a save.
     connect(&m_window.document(), &WalkDocument::recordChanged, m_watcher,
-            &WalkWatcher::scheduleCheck);
+            &WalkWatcher::recordChanged);
     connect(m_window.linkEditor(), &LinkEditor::linkDropped, m_offer,
             [this](int photo, int direction, int) { m_offer->linkDropped(photo, direction); });
     connect(&m_window, &MainWindow::workspaceRebuilt, this, [this] {

@@ -1,26 +1,32 @@
 #include "CachedThumbnailDecoder.h"
 
+#include "DecodedPhotoImage.h"
 #include "JpegDecoder.h"
 #include "ThumbnailCache.h"
+#include "ThumbnailCacheWriter.h"
 
 #include <QImage>
 #include <cstring>
 
 namespace pelorin {
 
-CachedThumbnailDecoder::CachedThumbnailDecoder(ThumbnailBatchDecoder::Decode decode)
-    : m_decode(decode ? std::move(decode) : &JpegDecoder::decodeThumbnail) {}
+CachedThumbnailDecoder::CachedThumbnailDecoder(ThumbnailCacheWriter *writer, Decode decode)
+    : m_writer(writer)
+    , m_decode(decode ? std::move(decode) : &JpegDecoder::scanThumbnail) {}
 
 DecodedPhoto CachedThumbnailDecoder::thumbnail(const QString &path, QSize box) {
     const QImage cached = ThumbnailCache::lookup(path);
     if (cached.isNull()) {
-        DecodedPhoto photo = m_decode(path, box);
-        // A damaged photo is shown as far as it could be read, but not kept as its picture.
-        if (!photo.damaged) {
-            const std::lock_guard lock(m_mutex);
-            m_decoded << path;
-        }
-        return photo;
+        const auto stamp = ThumbnailCacheWriter::Stamp::of(path);
+        const QSize bound =
+            m_writer ? QSize(ThumbnailCache::LargeSize, ThumbnailCache::LargeSize) : QSize();
+        PhotoThumbnail made = m_decode(path, box, bound);
+        // The cache gets the decode itself, never a second one. A damaged photo is shown as
+        // far as it could be read, but not kept as its picture. The stamp is the photo's
+        // before it was read: the writer drops the picture if the photo changed since.
+        if (m_writer && !made.proportional.pixels.isEmpty() && !made.proportional.damaged)
+            m_writer->store(path, decodedPhotoImage(std::move(made.proportional)), stamp);
+        return std::move(made.picture);
     }
     const QImage image = cached.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                              .convertToFormat(QImage::Format_RGB32);
@@ -32,11 +38,6 @@ DecodedPhoto CachedThumbnailDecoder::thumbnail(const QString &path, QSize box) {
         std::memcpy(photo.pixels.data() + qsizetype(y) * photo.bytesPerLine(),
                     image.constScanLine(y), size_t(photo.bytesPerLine()));
     return photo;
-}
-
-QStringList CachedThumbnailDecoder::decodedPaths() const {
-    const std::lock_guard lock(m_mutex);
-    return m_decoded;
 }
 
 } // namespace pelorin

@@ -45,12 +45,11 @@ void PhotoScanRunner::run(const QString &folder, const QStringList &photoFiles,
             statusBar->showMessage(progressText(done, total));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    CachedThumbnailDecoder thumbnails;
-    // Also when the scan ends with the error naming the refused photos. Once the block is
-    // filled, the photos decoded go to the desktop's thumbnail cache, so that the next scan
-    // of the folder finds them there.
+    // The pictures of photos decoded from their own data go to the desktop's thumbnail
+    // cache as they come, so that the next scan of the folder finds them there.
+    CachedThumbnailDecoder thumbnails(&block.cacheWriter());
+    // Also when the scan ends with the error naming the refused photos.
     const auto finish = qScopeGuard([&] {
-        block.cacheWriter().store(thumbnails.decodedPaths());
         if (!statusBar)
             return;
         const QString outcome = outcomeText(refused, damaged, skippedFiles);

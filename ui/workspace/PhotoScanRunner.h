@@ -21,10 +21,10 @@ public:
     // (records, pairing with pageFiles and page data as PhotoScanner::scan does), each
     // thumbnail with its mark when its photo has a page. The window keeps repainting; user
     // input waits until the scan ends. Thumbnails come from the desktop's thumbnail cache
-    // where it holds them; the photos decoded whole are handed to block's cache writer at the
-    // end. A scan that lasts beyond ProgressDelay shows "photos done of all" in statusBar
-    // (which may be null). A photo that cannot be decoded takes its place in block with a
-    // picture saying so, and the scan goes on; so does a damaged one, shown as far as it
+    // where it holds them; the pictures of photos decoded from their own data go to block's
+    // cache writer as they come. A scan that lasts beyond ProgressDelay shows "photos done of all"
+    // in statusBar (which may be null). A photo that cannot be decoded takes its place in block
+    // with a picture saying so, and the scan goes on; so does a damaged one, shown as far as it
     // could be read. The scan ends with statusBar naming the refused and damaged photos and
     // skippedFiles (photos the file list could not take), and then, when photos were
     // refused, with the FileError that names them.

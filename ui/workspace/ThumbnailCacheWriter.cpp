@@ -1,21 +1,32 @@
 #include "ThumbnailCacheWriter.h"
 
-#include "DecodedPhotoImage.h"
-#include "Error.h"
-#include "JpegDecoder.h"
 #include "ThumbnailCache.h"
 
+#include <QFileInfo>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace pelorin {
+
+ThumbnailCacheWriter::Stamp ThumbnailCacheWriter::Stamp::of(const QString &path) {
+    const QFileInfo photo(path);
+    if (!photo.exists())
+        return {};
+    return {photo.size(), photo.lastModified().toMSecsSinceEpoch()};
+}
 
 ThumbnailCacheWriter::~ThumbnailCacheWriter() {
     cancel();
 }
 
-void ThumbnailCacheWriter::store(const QStringList &paths) {
-    if (paths.isEmpty())
+void ThumbnailCacheWriter::store(const QString &path, QImage picture, Stamp stamp) {
+    if (picture.isNull())
         return;
     const std::lock_guard lock(m_mutex);
-    m_queue << paths;
+    if (m_queuedBytes + picture.sizeInBytes() > QueueBudget)
+        return;
+    m_queuedBytes += picture.sizeInBytes();
+    m_queue.push_back({path, std::move(picture), stamp});
     if (!m_thread.joinable())
         m_thread = std::jthread([this](std::stop_token stop) { work(stop); });
     m_changed.notify_all();
@@ -24,32 +35,27 @@ void ThumbnailCacheWriter::store(const QStringList &paths) {
 void ThumbnailCacheWriter::cancel() {
     const std::lock_guard lock(m_mutex);
     m_queue.clear();
+    m_queuedBytes = 0;
 }
 
 void ThumbnailCacheWriter::waitUntilIdle() {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_queue.isEmpty() && !m_busy; });
+    m_changed.wait(lock, [this] { return m_queue.empty() && !m_busy; });
 }
 
 void ThumbnailCacheWriter::work(std::stop_token stop) {
+    // The scan's decoders and the window come first; on Linux the nice value of a thread
+    // is its own.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     std::unique_lock lock(m_mutex);
-    while (m_changed.wait(lock, stop, [this] { return !m_queue.isEmpty(); })) {
-        const QString path = m_queue.takeFirst();
+    while (m_changed.wait(lock, stop, [this] { return !m_queue.empty(); })) {
+        Entry entry = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_queuedBytes -= entry.picture.sizeInBytes();
         m_busy = true;
         lock.unlock();
-        try {
-            // The large entry keeps the photo's proportions within LargeSize each way.
-            const QSize size = JpegDecoder::readSize(path);
-            const QSize box = size.width() <= ThumbnailCache::LargeSize &&
-                                      size.height() <= ThumbnailCache::LargeSize
-                                  ? size
-                                  : size.scaled(ThumbnailCache::LargeSize,
-                                                ThumbnailCache::LargeSize, Qt::KeepAspectRatio)
-                                        .expandedTo(QSize(1, 1));
-            ThumbnailCache::store(path, decodedPhotoImage(JpegDecoder::decodeThumbnail(path, box)));
-        } catch (const Error &) {
-            // A photo that cannot be decoded gets no entry.
-        }
+        if (Stamp::of(entry.path) == entry.stamp)
+            ThumbnailCache::store(entry.path, entry.picture);
         lock.lock();
         m_busy = false;
         m_changed.notify_all();

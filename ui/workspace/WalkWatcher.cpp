@@ -1,7 +1,6 @@
 #include "WalkWatcher.h"
 
 #include "PhotoTable.h"
-#include "WalkChecker.h"
 
 #include <QTimer>
 
@@ -16,7 +15,17 @@ void WalkWatcher::setStart(int photo) {
     scheduleCheck();
 }
 
+void WalkWatcher::recordChanged(int photo) {
+    m_changed.push_back(photo);
+    schedule();
+}
+
 void WalkWatcher::scheduleCheck() {
+    m_checkAll = true;
+    schedule();
+}
+
+void WalkWatcher::schedule() {
     if (m_scheduled)
         return;
     m_scheduled = true;
@@ -25,7 +34,18 @@ void WalkWatcher::scheduleCheck() {
 
 void WalkWatcher::check() {
     m_scheduled = false;
-    m_findings = WalkChecker::check(m_table, m_start);
+    if (!m_checker) {
+        m_checker.emplace(m_table, m_start);
+    } else if (m_checkAll) {
+        m_checker->setStart(m_start);
+        m_checker->checkAll();
+    } else {
+        for (const int photo : m_changed)
+            m_checker->recordChanged(photo);
+    }
+    m_checkAll = false;
+    m_changed.clear();
+    m_findings = m_checker->findings();
     m_kindsByPhoto.assign(size_t(m_table.count()), 0u);
     for (const WalkFinding &finding : m_findings)
         m_kindsByPhoto[size_t(finding.photo)] |= 1u << finding.kind;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "WalkChecker.h"
 #include "WalkFinding.h"
 
 #include <QObject>
+#include <optional>
 #include <vector>
 
 namespace pelorin {
@@ -11,7 +13,8 @@ class PhotoTable;
 
 // Keeps the findings of the walk that the photo table holds up to date for the views that
 // show them. Edits ask for a check; the check runs once the event that asked is done, so
-// that it sees the whole edit and several asks make one check.
+// that it sees the whole edit and several asks make one check. After edits of single
+// records only what they can change is checked again.
 class WalkWatcher : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +28,9 @@ public:
     int start() const { return m_start; }
     void setStart(int photo);
 
+    // After photo's record changed.
+    void recordChanged(int photo);
+    // Checks the whole walk again (the table was filled anew, say).
     void scheduleCheck();
     void check();
 
@@ -32,7 +38,12 @@ signals:
     void checked();
 
 private:
+    void schedule();
+
     const PhotoTable &m_table;
+    std::optional<WalkChecker> m_checker; // made by the first check
+    std::vector<int> m_changed;
+    bool m_checkAll = true;
     std::vector<WalkFinding> m_findings;
     std::vector<unsigned> m_kindsByPhoto;
     int m_start = -1;
