@@ -1,58 +1,17 @@
 #include "WalkChecker.h"
 
-#include "PageNames.h"
+#include "LinkIndexResolver.h"
 #include "PhotoTable.h"
 #include "TextFlag.h"
 
-#include <QHash>
-#include <QList>
 #include <array>
 
 namespace pelorin {
 
-namespace {
-
-struct Link {
-    int target = -1; // -1: broken
-    bool stale = false;
-};
-
-// Where the links of a table lead: the photos by page base name, built once per check.
-class LinkResolver {
-public:
-    explicit LinkResolver(const PhotoTable &table)
-        : m_table(table) {
-        for (int n = 0; n < table.count(); ++n)
-            m_photosByBaseName[pageBaseName(table.at(n).PhotoFile)].append(n);
-    }
-
-    Link resolve(int photo, int direction) const {
-        const PhotoRecord &record = m_table.at(photo);
-        const QString &page = record.LinkPage[direction];
-        if (page.isEmpty())
-            return {};
-        const auto found = m_photosByBaseName.constFind(pageBaseName(page));
-        if (found == m_photosByBaseName.constEnd())
-            return {};
-        const QList<int> &photos = found.value();
-        bool ok = false;
-        const int named = record.LinkPhoto[direction].toInt(&ok, 10);
-        // Photos sharing a base name share one page: LinkPhoto picks among them.
-        if (ok && photos.contains(named))
-            return {named, false};
-        return {photos.constFirst(), true};
-    }
-
-private:
-    const PhotoTable &m_table;
-    QHash<QString, QList<int>> m_photosByBaseName;
-};
-
-} // namespace
-
 std::vector<WalkFinding> WalkChecker::check(const PhotoTable &table, int start) {
+    using Link = LinkIndexResolver::Target;
     const int count = table.count();
-    const LinkResolver resolver(table);
+    const LinkIndexResolver resolver(table);
     std::vector<std::array<Link, DirectionCount>> links(static_cast<size_t>(count));
     std::vector<bool> linksOn(size_t(count), false);
     std::vector<bool> reached(size_t(count), false);
@@ -61,17 +20,17 @@ std::vector<WalkFinding> WalkChecker::check(const PhotoTable &table, int start) 
             if (!isOn(table.at(n).LinkOn[d]))
                 continue;
             linksOn[size_t(n)] = true;
-            const Link link = resolver.resolve(n, d);
+            const Link link = resolver.target(n, d);
             links[size_t(n)][size_t(d)] = link;
-            if (link.target >= 0 && link.target != n)
-                reached[size_t(link.target)] = true;
+            if (link.photo >= 0 && link.photo != n)
+                reached[size_t(link.photo)] = true;
         }
     }
     const auto leadsTo = [&](int from, int to) {
         if (!linksOn[size_t(from)])
             return false;
         for (int d = 0; d < DirectionCount; ++d)
-            if (isOn(table.at(from).LinkOn[d]) && links[size_t(from)][size_t(d)].target == to)
+            if (isOn(table.at(from).LinkOn[d]) && links[size_t(from)][size_t(d)].photo == to)
                 return true;
         return false;
     };
@@ -86,26 +45,41 @@ std::vector<WalkFinding> WalkChecker::check(const PhotoTable &table, int start) 
         if (record.PhotoFile.isEmpty())
             continue;
         const bool hasPage = isOn(record.HasPage);
+        bool leadsAway = false;
         for (int d = 0; d < DirectionCount; ++d) {
             if (!isOn(record.LinkOn[d]))
                 continue;
             const Link &link = links[size_t(n)][size_t(d)];
-            if (link.target < 0) {
+            if (link.photo == n) {
+                add({WalkFinding::Self, n, d, n, QString()});
+                continue;
+            }
+            leadsAway = true;
+            // A photo without a page is no place the visitor can get to.
+            if (link.photo < 0 || !isOn(table.at(link.photo).HasPage)) {
                 add({WalkFinding::Broken, n, d, -1, record.LinkPage[d]});
                 continue;
             }
             if (link.stale)
-                add({WalkFinding::Stale, n, d, link.target, QString()});
-            if (link.target != n && !leadsTo(link.target, n))
-                add({WalkFinding::OneWay, n, d, link.target, QString()});
+                add({WalkFinding::Stale, n, d, link.photo, QString()});
+            // The way back from a page whose links could not be read is not known.
+            if (!leadsTo(link.photo, n) && !table.pageFaults().contains(link.photo))
+                add({WalkFinding::OneWay, n, d, link.photo, QString()});
         }
-        if (hasPage && !linksOn[size_t(n)])
+        const auto fault = table.pageFaults().constFind(n);
+        const bool damaged = fault != table.pageFaults().constEnd();
+        if (damaged)
+            add({WalkFinding::DamagedPage, n, -1, -1, fault->page});
+        // Where the page's links could not be read, none missing is known.
+        if (hasPage && !leadsAway && !damaged)
             add({WalkFinding::DeadEnd, n, -1, -1, QString()});
         if (hasPage && !reached[size_t(n)] && n != start)
             add({WalkFinding::Unreachable, n, -1, -1, QString()});
         if (!hasPage)
             add({WalkFinding::NoPage, n, -1, -1, QString()});
     }
+    for (const QString &page : table.orphanPages())
+        add({WalkFinding::OrphanPage, -1, -1, -1, page});
 
     std::vector<WalkFinding> findings;
     for (std::vector<WalkFinding> &kind : byKind)
@@ -116,16 +90,16 @@ std::vector<WalkFinding> WalkChecker::check(const PhotoTable &table, int start) 
 int WalkChecker::linkTarget(const PhotoTable &table, int photo, int direction) {
     if (!isOn(table.at(photo).LinkOn[direction]))
         return -1;
-    return LinkResolver(table).resolve(photo, direction).target;
+    return LinkIndexResolver(table).target(photo, direction).photo;
 }
 
 std::vector<std::array<int, DirectionCount>> WalkChecker::linkTargets(const PhotoTable &table) {
-    const LinkResolver resolver(table);
+    const LinkIndexResolver resolver(table);
     std::vector<std::array<int, DirectionCount>> targets(static_cast<size_t>(table.count()));
     for (int n = 0; n < table.count(); ++n)
         for (int d = 0; d < DirectionCount; ++d)
             targets[size_t(n)][size_t(d)] =
-                isOn(table.at(n).LinkOn[d]) ? resolver.resolve(n, d).target : -1;
+                isOn(table.at(n).LinkOn[d]) ? resolver.target(n, d).photo : -1;
     return targets;
 }
 

@@ -77,11 +77,12 @@ bool WalkDocument::hasCurrentRecord() const {
     return m_table.hasCurrentPhoto() && m_table.CurrentPhoto < m_table.count();
 }
 
-void WalkDocument::setLink(int photo, int direction, int target) {
+bool WalkDocument::setLink(int photo, int direction, int target) {
     const bool inGrid = isLinkCell(photo, direction);
     const QString targetFile = m_table.at(target).PhotoFile;
-    if (!inGrid)
-        return;
+    // The visitor would click through to the page already shown.
+    if (!inGrid || target == photo)
+        return false;
     if (!PageDataBlock::canHold(targetFile))
         throw FileError(QStringLiteral("Ссылка на фотографию «%1» не сделана: в имени файла есть "
                                        "перевод строки, а страница хранит каждое значение одной "
@@ -95,6 +96,7 @@ void WalkDocument::setLink(int photo, int direction, int target) {
     record.LinkPhoto[d] = QString::number(target);
     record.LinkPage[d] = pageFileName(targetFile);
     emit recordChanged(photo);
+    return true;
 }
 
 void WalkDocument::removeLink(int photo, int direction) {
@@ -233,6 +235,7 @@ QString WalkDocument::savePage(int photo) {
         PageTextFile::writeLines(QDir(m_folder).filePath(page), lines);
         record.Modified = flagText(false);
         record.HasPage = flagText(true);
+        m_table.clearPageFault(photo);
         if (photo < static_cast<int>(m_saveCounts.size()))
             ++m_saveCounts[size_t(photo)];
     } catch (const Error &error) {

@@ -190,8 +190,11 @@ void WalkDocumentTest::setLink_data() {
                                            << "c.d.htm";
     QTest::newRow("down-right from c.d to a") << 2 << int(DownRight) << 0 << "0"
                                               << "a.htm";
-    QTest::newRow("up-left from a to itself") << 0 << int(UpLeft) << 0 << "0"
-                                              << "a.htm";
+    // A page linking to itself would lead the visitor nowhere: refused, nothing changes.
+    QTest::newRow("up-left from a to itself") << 0 << int(UpLeft) << 0 << ""
+                                              << "";
+    QTest::newRow("down-right from c.d to itself") << 2 << int(DownRight) << 2 << ""
+                                                   << "";
 }
 
 void WalkDocumentTest::setLink() {
@@ -205,8 +208,14 @@ void WalkDocumentTest::setLink() {
     std::vector<PhotoRecord> expected = records(document);
     QSignalSpy changed(&document, &WalkDocument::recordChanged);
 
-    document.setLink(photo, direction, target);
+    const bool made = document.setLink(photo, direction, target);
 
+    QCOMPARE(made, !linkPage.isEmpty());
+    if (!made) {
+        COMPARE_RECORDS(records(document), expected);
+        QCOMPARE(changed.count(), 0);
+        return;
+    }
     PhotoRecord &record = expected[size_t(photo)];
     record.LinkOn[direction] = "1";
     record.LinkPhoto[direction] = linkPhoto;
