@@ -1,6 +1,7 @@
 #include "WalkDocument.h"
 
 #include "FileError.h"
+#include "FormatError.h"
 #include "LinkAreaLayout.h"
 #include "PageDataBlock.h"
 #include "PageGenerator.h"
@@ -235,7 +236,7 @@ QString WalkDocument::savePage(int photo) {
         PageTextFile::writeLines(QDir(m_folder).filePath(page), lines);
         record.Modified = flagText(false);
         record.HasPage = flagText(true);
-        m_table.clearPageFault(photo);
+        noteWrittenPage(photo, page, lines);
         if (photo < static_cast<int>(m_saveCounts.size()))
             ++m_saveCounts[size_t(photo)];
     } catch (const Error &error) {
@@ -246,6 +247,19 @@ QString WalkDocument::savePage(int photo) {
     emit recordChanged(photo);
     emit pageSaved(photo);
     return QString();
+}
+
+void WalkDocument::noteWrittenPage(int photo, const QString &page, const QStringList &lines) {
+    // Text typed into the page pane may hold no whole data block.
+    PhotoRecord record;
+    WindowSettings settings;
+    try {
+        PageDataBlock::read(lines, record, settings);
+        m_table.clearPageFault(photo);
+    } catch (const FormatError &error) {
+        m_table.setPageFault(photo,
+                             {page, QStringLiteral("Страница %1: %2").arg(page, error.message())});
+    }
 }
 
 WalkDocument::SaveAllResult WalkDocument::saveAll() {

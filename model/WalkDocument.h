@@ -134,6 +134,8 @@ signals:
 private:
     // The record of photo, marked modified.
     PhotoRecord &edited(int photo);
+    // Whether the page just written for photo shows its links to the check.
+    void noteWrittenPage(int photo, const QString &page, const QStringList &lines);
     // Throws IndexError for a photo outside the table; false for a direction outside the
     // grid, which names no link.
     bool isLinkCell(int photo, int direction) const;

@@ -73,6 +73,14 @@ PhotoRecord linkedRecord(const QString &photoFile) {
     return record;
 }
 
+// A linkedRecord as regeneration writes it: the pages its links lead to belong to no photo
+// of the folder, so their photo indices say none.
+PhotoRecord regenerated(PhotoRecord record) {
+    for (const int d : {Up, UpRight, DownLeft, Down})
+        record.LinkPhoto[d] = "-1";
+    return record;
+}
+
 WindowSettings blockSettings(const QString &tag) {
     WindowSettings settings;
     settings.FrameName = "frame" + tag;
@@ -158,8 +166,8 @@ void PageRegeneratorTest::regeneratesOnlyPagesWithTheirBlock() {
     QCOMPARE(result.failures.size(), 1);
     QCOMPARE(result.failures[0].fileName, QStringLiteral("b.htm"));
     const QStringList page = readPage(folder, "a.htm");
-    QCOMPARE(page, generatedPage(PageTemplates::startUpHead(), PageTemplates::startTail(), record,
-                                 settings, QSize(76, 56)));
+    QCOMPARE(page, generatedPage(PageTemplates::startUpHead(), PageTemplates::startTail(),
+                                 regenerated(record), settings, QSize(76, 56)));
     // The head and tail a page gets without a window: those of a fresh start.
     QCOMPARE(page.mid(0, 9),
              (QStringList{"<HTML>", "<HEAD>", "<TITLE>Pelorin</TITLE>",
@@ -274,7 +282,7 @@ void PageRegeneratorTest::usesSettingsTheScanLeaves() {
     for (int n = 0; n < written.size(); ++n) {
         const QStringList page = readPage(folder, written[n]);
         QCOMPARE(page, generatedPage(PageTemplates::startUpHead(), PageTemplates::startTail(),
-                                     records[n], settings, QSize(36, 26)));
+                                     regenerated(records[n]), settings, QSize(36, 26)));
         // The script addresses the frame and layers of those settings.
         QVERIFY(page.join('\n').contains("target='frame" + settingsTag + "' href='walk" +
                                          settingsTag + "/p1.htm'"));
@@ -407,7 +415,7 @@ void PageRegeneratorTest::usesGivenTemplatesAndMasks() {
     QCOMPARE(result.writtenPages, QStringList{"a.htm"});
     QVERIFY(result.succeeded());
     QCOMPARE(readPage(folder, "a.htm"),
-             generatedPage(head, tail, record, blockSettings("A"), QSize(36, 26)));
+             generatedPage(head, tail, regenerated(record), blockSettings("A"), QSize(36, 26)));
     auto after = snapshot(folder);
     after.remove("a.htm");
     before.remove("a.htm");

@@ -902,14 +902,22 @@ void WalkDocumentTest::savePageText() {
     document.setCurrentPhoto(0);
     document.table().at(photo).Modified = modified ? "1" : "0";
     document.showPageText(pageText);
+    // The page on disk was damaged when the folder was read.
+    document.table().setPageFault(photo, {"a.htm", "Страница a.htm не прочитана", false});
 
     QCOMPARE(document.savePage(photo), QString());
 
     const QByteArray bytes = fileBytes(folder.filePath(photo == 0 ? "a.htm" : "b.htm"));
+    const auto fault = document.table().pageFaults().constFind(photo);
     if (!writtenText.isEmpty()) {
         QCOMPARE(bytes, writtenText);
         QCOMPARE(document.pageText(), pageText);
+        // Text of the user's own without a data block: the check still cannot see links.
+        QVERIFY(fault != document.table().pageFaults().constEnd());
+        QVERIFY2(fault->reason.contains("a.htm") && fault->reason.contains("нет блока данных"),
+                 qPrintable(fault->reason));
     } else {
+        QVERIFY(fault == document.table().pageFaults().constEnd());
         const QString imageLine = photo == 0 ? ImageLineA : ImageLineB;
         QVERIFY2(bytes.contains(imageLine.toLatin1() + "\r\n"), bytes.constData());
         QVERIFY2(!bytes.contains("\xcf\xf0\xe8\xe2\xe5\xf2"), bytes.constData());

@@ -170,7 +170,7 @@ void PhotoScannerTest::refusedPhotosKeepRecordsAndScanGoesOn() {
 void PhotoScannerTest::findsLinksByPageNameAndNotesPageFaults() {
     QTemporaryDir dir;
     const QStringList photos{"a.jpg", "c.jpg", "d.jpg", "z.jpg"};
-    for (const QString &photo : {"a.jpg", "c.jpg", "d.jpg"})
+    for (const char *photo : {"a.jpg", "c.jpg", "d.jpg"})
         writePhoto(dir.path(), photo, QSize(32, 24));
     writeFile(dir.path(), "z.jpg", "not a photo");
     writeFile(dir.path(), "a.htm", linkedPage({"5 c.htm 2", "1 b.htm 1"}));
