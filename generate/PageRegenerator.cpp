@@ -5,6 +5,7 @@
 #include "FormatError.h"
 #include "JpegDecoder.h"
 #include "LinkAreaLayout.h"
+#include "LinkIndexResolver.h"
 #include "PageDataBlock.h"
 #include "PageGenerator.h"
 #include "PageNames.h"
@@ -58,20 +59,31 @@ PageRegenerator::regenerate(const QString &folder, const QStringList &headTempla
         // read gives what reading it once per entry would.
         if (!pagesByBaseName.contains(pageBaseName(photo)))
             continue;
+        // Read apart, so that a page not read whole brings no settings into the others.
+        PhotoTable page;
+        page.AddBlankRecord();
+        page.at(0).PhotoFile = photo;
+        page.settings() = table.settings();
         try {
-            PageDataBlock::ReadPageData(folder, photo, n, table);
-        } catch (const FormatError &) {
+            PageDataBlock::ReadPageData(folder, photo, 0, page);
+        } catch (const FormatError &error) {
             // Without a whole block the page may be the user's own: it is not rewritten.
+            fail(pageFileName(photo),
+                 QStringLiteral("%1; страница оставлена как есть").arg(error.message()));
             continue;
         } catch (const Error &error) {
             // A page that cannot be read may hold work; the user must hear of it.
             fail(pageFileName(photo), error.message());
             continue;
         }
+        table.at(n) = page.at(0);
+        table.settings() = page.settings();
         previewSizes[n] = pixelSize - QSize(4, 4);
     }
 
-    // Every page is generated with the settings of the last block read, as after a scan.
+    // The stored photo indices follow the photos' names, as after a scan; every page is
+    // generated with the settings of the last block read whole.
+    LinkIndexResolver::repair(table);
     for (int n = 0; n < photos.size(); ++n) {
         if (!previewSizes[n])
             continue;

@@ -9,7 +9,8 @@ namespace pelorin {
 
 // Writes the pages of a whole folder anew from their data blocks, for when the program or
 // the templates have changed. Only pages that carry a data block the program can read are
-// rewritten; every other file of the folder is left as it is.
+// rewritten; every other file of the folder is left as it is, and every paired page left
+// so is reported.
 class PageRegenerator {
 public:
     struct Failure {
@@ -36,12 +37,14 @@ public:
 
     // Scans folder as the photo block does (listing by the masks, pairing photos with pages
     // by page base name, the photos' sizes from their headers, the paired pages' data
-    // blocks read in photo order), then writes, in photo order, the page of every photo
-    // whose size was read and whose block was read whole, generated from headTemplate and
-    // tailTemplate and the settings the scan left. A photo whose size cannot be read is a
-    // failure and takes no further part (its block is not read); a page that cannot be read
-    // or written is a failure; the run goes on with the others. Throws FileError when
-    // folder is not a folder.
+    // blocks read in photo order, the links' photo indices found again from their page
+    // names), then writes, in photo order, the page of every photo whose size was read and
+    // whose block was read whole, generated from headTemplate and tailTemplate and the
+    // settings of the last block read whole. A photo whose size cannot be read is a failure
+    // and takes no further part (its block is not read); a page that cannot be read, whose
+    // block is missing or damaged (it stays as it is) or that cannot be written is a
+    // failure; the run goes on with the others. Throws FileError when folder is not a
+    // folder.
     static Result regenerate(const QString &folder, const QStringList &headTemplate,
                              const QStringList &tailTemplate,
                              const QString &photoMask = DefaultPhotoMask,

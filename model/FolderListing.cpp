@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -34,12 +35,19 @@ QStringList FolderListing::list(const QString &folder, const QString &mask) {
 }
 
 QStringList FolderListing::unreadableNames(const QString &folder, const QString &mask) {
+    QStringList names;
+    for (const QByteArray &bytes : unreadableNameBytes(folder, mask))
+        names << QString::fromUtf8(bytes);
+    return names;
+}
+
+QList<QByteArray> FolderListing::unreadableNameBytes(const QString &folder, const QString &mask) {
     const QStringList patterns = patternsOf(mask);
     const QByteArray folderBytes = QFile::encodeName(folder);
     DIR *stream = patterns.isEmpty() ? nullptr : ::opendir(folderBytes.constData());
     if (!stream)
         return {};
-    QStringList names;
+    QList<std::pair<QString, QByteArray>> names;
     while (const dirent *entry = ::readdir(stream)) {
         const QByteArray bytes(entry->d_name);
         if (bytes.startsWith('.'))
@@ -51,11 +59,16 @@ QStringList FolderListing::unreadableNames(const QString &folder, const QString 
         struct stat status {};
         if (::stat((folderBytes + '/' + bytes).constData(), &status) == 0 &&
             S_ISREG(status.st_mode))
-            names << name;
+            names.append({name, bytes});
     }
     ::closedir(stream);
-    names.sort(Qt::CaseInsensitive);
-    return names;
+    std::stable_sort(names.begin(), names.end(), [](const auto &a, const auto &b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    QList<QByteArray> sorted;
+    for (const auto &name : names)
+        sorted << name.second;
+    return sorted;
 }
 
 } // namespace pelorin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,9 @@ public:
     // opened by a name Qt can hold. Each undecodable byte shows as U+FFFD, so that the user
     // can tell which file to rename.
     static QStringList unreadableNames(const QString &folder, const QString &mask);
+    // The same names as the bytes they are on disk, in the same order, for a report that
+    // shows them byte for byte.
+    static QList<QByteArray> unreadableNameBytes(const QString &folder, const QString &mask);
 };
 
 } // namespace pelorin

@@ -1,6 +1,9 @@
 #include "PhotoScanner.h"
 
 #include "FileError.h"
+#include "FormatError.h"
+#include "LinkIndexResolver.h"
+#include "OrphanPageFinder.h"
 #include "PageDataBlock.h"
 #include "PageNames.h"
 #include "TextFlag.h"
@@ -50,6 +53,8 @@ void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
             if (photoRefused)
                 photoRefused(index, error);
         });
+    LinkIndexResolver::repair(table);
+    table.setOrphanPages(OrphanPageFinder::find(folder, photoFiles, pageFiles));
     if (!refusals.isEmpty())
         throw FileError(QStringLiteral("Не открыто фотографий: %1 из %2, остальные загружены.\n%3")
                             .arg(refusals.size())
@@ -62,10 +67,14 @@ void PhotoScanner::pairWithPages(const QString &folder, int index, int pages, Ph
         table.at(index).HasPage = flagText(true);
     const QString photo = table.at(index).PhotoFile;
     for (int i = 0; i < pages; ++i) {
+        // A page without readable data keeps what was read before the fault; the fault is
+        // kept too, as the record then does not show the page's links.
         try {
             PageDataBlock::ReadPageData(folder, photo, index, table);
-        } catch (const Error &) {
-            // A page without readable data keeps what was read before the fault.
+        } catch (const FormatError &error) {
+            table.setPageFault(index, {pageFileName(photo), error.message(), false});
+        } catch (const Error &error) {
+            table.setPageFault(index, {pageFileName(photo), error.message(), true});
         }
     }
 }

@@ -19,12 +19,13 @@ public:
     // Empties table, then for each photo n of photoFiles (bare names in folder): appends a
     // blank record with PhotoFile n; for every entry of pageFiles with the same page base
     // name (letter case kept; every entry counts, not only the first) sets HasPage "1" and
-    // reads the page's data block, whose errors are ignored; then hands the thumbnail to
-    // photoReady. A photo that cannot be decoded gets its record and page data all the
-    // same, goes to photoRefused instead of photoReady, and the scan goes on; once every
-    // photo has had its turn, a FileError naming every refused photo with its reason is
-    // thrown. Decoding runs on all cores; the callbacks run on the caller's thread. decode,
-    // when given, makes the thumbnails instead of the JPEG decoder.
+    // reads the page's data block (pairWithPages); then hands the thumbnail to photoReady.
+    // A photo that cannot be decoded gets its record and page data all the same, goes to
+    // photoRefused instead of photoReady, and the scan goes on. Once every record is in,
+    // the links' photo indices are found again from their page names (LinkIndexResolver)
+    // and the pages whose photo is gone are noted in table; then a FileError naming every
+    // refused photo with its reason is thrown. Decoding runs on all cores; the callbacks run on the
+    // caller's thread. decode, when given, makes the thumbnails instead of the JPEG decoder.
     static void scan(const QString &folder, const QStringList &photoFiles,
                      const QStringList &pageFiles, PhotoTable &table, const PhotoReady &photoReady,
                      const ThumbnailBatchDecoder::Progress &progress = {},
@@ -33,7 +34,9 @@ public:
 
     // Pairs record index of table, whose PhotoFile is set, with the pages listed under its
     // page base name: pages is how many there are (pageCountsByBaseName). With any, sets
-    // HasPage "1" and reads the page's data block once per entry, ignoring its errors.
+    // HasPage "1" and reads the page's data block once per entry; a page that cannot be
+    // read whole keeps what was read before the fault and is noted as the photo's page
+    // fault.
     static void pairWithPages(const QString &folder, int index, int pages, PhotoTable &table);
 };
 

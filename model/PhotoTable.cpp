@@ -12,6 +12,8 @@ void PhotoTable::AddBlankRecord() {
 
 void PhotoTable::ClearWorkspace() {
     m_records.clear();
+    m_pageFaults.clear();
+    m_orphanPages.clear();
 }
 
 static void checkIndex(int index, int count) {
@@ -32,6 +34,15 @@ const PhotoRecord &PhotoTable::at(int index) const {
 PhotoRecord &PhotoTable::at(int index) {
     checkIndex(index, count());
     return m_records[static_cast<size_t>(index)];
+}
+
+void PhotoTable::setPageFault(int index, const PageFault &fault) {
+    checkIndex(index, count());
+    m_pageFaults.insert(index, fault);
+}
+
+void PhotoTable::clearPageFault(int index) {
+    m_pageFaults.remove(index);
 }
 
 int PhotoTable::linkPhotoIndex(int index, int direction) const {

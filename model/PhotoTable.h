@@ -3,6 +3,8 @@
 #include "PhotoRecord.h"
 #include "WindowSettings.h"
 
+#include <QMap>
+#include <QStringList>
 #include <vector>
 
 namespace pelorin {
@@ -13,7 +15,8 @@ class PhotoTable {
 public:
     // Appends one blank record.
     void AddBlankRecord();
-    // Empties the per-photo records; keeps the settings and CurrentPhoto.
+    // Empties the per-photo records and what was found about the folder's pages; keeps the
+    // settings and CurrentPhoto.
     void ClearWorkspace();
 
     int count() const { return static_cast<int>(m_records.size()); }
@@ -34,8 +37,28 @@ public:
     int CurrentPhoto = 0;
     bool hasCurrentPhoto() const { return CurrentPhoto >= 0; }
 
+    // A photo's page whose data block could not be read whole, so that its record does not
+    // show the links the page holds.
+    struct PageFault {
+        QString page;            // bare page file name
+        QString reason;          // the error's text, naming the file
+        bool unreadable = false; // the file itself could not be read, not only its block
+    };
+    // Set by whoever reads the folder, cleared when the page is written anew.
+    void setPageFault(int index, const PageFault &fault);
+    void clearPageFault(int index);
+    // By photo index, in index order.
+    const QMap<int, PageFault> &pageFaults() const { return m_pageFaults; }
+
+    // Pages of the folder that carry a data block but belong to no photo of it: their photo
+    // was deleted or renamed. Bare names, in listing order.
+    void setOrphanPages(const QStringList &pages) { m_orphanPages = pages; }
+    const QStringList &orphanPages() const { return m_orphanPages; }
+
 private:
     std::vector<PhotoRecord> m_records;
+    QMap<int, PageFault> m_pageFaults;
+    QStringList m_orphanPages;
     WindowSettings m_settings;
 };
 

@@ -1,6 +1,5 @@
 #include "WalkChecker.h"
 
-#include "PageNames.h"
 #include "PhotoTable.h"
 #include "TextFlag.h"
 
@@ -16,11 +15,11 @@ WalkChecker::WalkChecker(const PhotoTable &table, int start)
 
 void WalkChecker::checkAll() {
     const int count = m_table.count();
-    m_photosByBaseName = photosByBaseName(m_table);
+    m_resolver.emplace(m_table);
     m_links.assign(size_t(count), Links{});
     m_linkedFrom.assign(size_t(count), {});
     for (int n = 0; n < count; ++n) {
-        m_links[size_t(n)] = resolveLinks(m_table, m_photosByBaseName, n);
+        m_links[size_t(n)] = resolveLinks(n);
         linkFrom(n, m_links[size_t(n)], +1);
     }
     m_findings.assign(size_t(count), {});
@@ -35,7 +34,7 @@ void WalkChecker::recordChanged(int photo) {
     }
     const Links before = m_links[size_t(photo)];
     linkFrom(photo, before, -1);
-    m_links[size_t(photo)] = resolveLinks(m_table, m_photosByBaseName, photo);
+    m_links[size_t(photo)] = resolveLinks(photo);
     linkFrom(photo, m_links[size_t(photo)], +1);
 
     // Whether a link of another photo is one-way depends on where this photo's links lead,
@@ -44,9 +43,9 @@ void WalkChecker::recordChanged(int photo) {
     // something of the photo their links lead to.
     std::vector<int> affected{photo};
     for (const Links *links : {&before, static_cast<const Links *>(&m_links[size_t(photo)])})
-        for (const Link &link : *links)
-            if (link.target >= 0)
-                affected.push_back(link.target);
+        for (const LinkIndexResolver::Target &link : *links)
+            if (link.photo >= 0)
+                affected.push_back(link.photo);
     const std::vector<int> &linkers = m_linkedFrom[size_t(photo)];
     affected.insert(affected.end(), linkers.begin(), linkers.end());
     std::sort(affected.begin(), affected.end());
@@ -68,6 +67,9 @@ std::vector<WalkFinding> WalkChecker::findings() const {
     for (const std::vector<WalkFinding> &ofPhoto : m_findings)
         for (const WalkFinding &finding : ofPhoto)
             byKind[size_t(finding.kind)].push_back(finding);
+    for (const QString &page : m_table.orphanPages())
+        byKind[size_t(WalkFinding::OrphanPage)].push_back(
+            {WalkFinding::OrphanPage, -1, -1, -1, page});
     std::vector<WalkFinding> all;
     for (std::vector<WalkFinding> &kind : byKind)
         all.insert(all.end(), std::make_move_iterator(kind.begin()),
@@ -75,39 +77,19 @@ std::vector<WalkFinding> WalkChecker::findings() const {
     return all;
 }
 
-WalkChecker::PhotosByBaseName WalkChecker::photosByBaseName(const PhotoTable &table) {
-    PhotosByBaseName photos;
-    for (int n = 0; n < table.count(); ++n)
-        photos[pageBaseName(table.at(n).PhotoFile)].append(n);
-    return photos;
-}
-
-WalkChecker::Links WalkChecker::resolveLinks(const PhotoTable &table,
-                                             const PhotosByBaseName &photos, int photo) {
-    const PhotoRecord &record = table.at(photo);
+WalkChecker::Links WalkChecker::resolveLinks(int photo) const {
     Links links;
-    for (int d = 0; d < DirectionCount; ++d) {
-        const QString &page = record.LinkPage[d];
-        if (!isOn(record.LinkOn[d]) || page.isEmpty())
-            continue;
-        const auto found = photos.constFind(pageBaseName(page));
-        if (found == photos.constEnd())
-            continue;
-        const QList<int> &sharing = found.value();
-        bool ok = false;
-        const int named = record.LinkPhoto[d].toInt(&ok, 10);
-        // Photos sharing a base name share one page: LinkPhoto picks among them.
-        links[size_t(d)] =
-            ok && sharing.contains(named) ? Link{named, false} : Link{sharing.constFirst(), true};
-    }
+    for (int d = 0; d < DirectionCount; ++d)
+        if (isOn(m_table.at(photo).LinkOn[d]))
+            links[size_t(d)] = m_resolver->target(photo, d);
     return links;
 }
 
 void WalkChecker::linkFrom(int photo, const Links &links, int change) {
-    for (const Link &link : links) {
-        if (link.target < 0 || link.target == photo)
+    for (const LinkIndexResolver::Target &link : links) {
+        if (link.photo < 0 || link.photo == photo)
             continue;
-        std::vector<int> &linkers = m_linkedFrom[size_t(link.target)];
+        std::vector<int> &linkers = m_linkedFrom[size_t(link.photo)];
         if (change > 0)
             linkers.push_back(photo);
         else
@@ -117,7 +99,7 @@ void WalkChecker::linkFrom(int photo, const Links &links, int change) {
 
 bool WalkChecker::leadsTo(int from, int to) const {
     return std::any_of(m_links[size_t(from)].begin(), m_links[size_t(from)].end(),
-                       [to](const Link &link) { return link.target == to; });
+                       [to](const LinkIndexResolver::Target &link) { return link.photo == to; });
 }
 
 std::vector<WalkFinding> WalkChecker::checkPhoto(int n) const {
@@ -126,23 +108,34 @@ std::vector<WalkFinding> WalkChecker::checkPhoto(int n) const {
     if (record.PhotoFile.isEmpty())
         return {};
     std::vector<WalkFinding> found;
-    bool linksOn = false;
+    bool leadsAway = false;
     for (int d = 0; d < DirectionCount; ++d) {
         if (!isOn(record.LinkOn[d]))
             continue;
-        linksOn = true;
-        const Link &link = m_links[size_t(n)][size_t(d)];
-        if (link.target < 0) {
+        const LinkIndexResolver::Target &link = m_links[size_t(n)][size_t(d)];
+        if (link.photo == n) {
+            found.push_back({WalkFinding::Self, n, d, n, QString()});
+            continue;
+        }
+        leadsAway = true;
+        // A photo without a page is no place the visitor can get to.
+        if (link.photo < 0 || !isOn(m_table.at(link.photo).HasPage)) {
             found.push_back({WalkFinding::Broken, n, d, -1, record.LinkPage[d]});
             continue;
         }
         if (link.stale)
-            found.push_back({WalkFinding::Stale, n, d, link.target, QString()});
-        if (link.target != n && !leadsTo(link.target, n))
-            found.push_back({WalkFinding::OneWay, n, d, link.target, QString()});
+            found.push_back({WalkFinding::Stale, n, d, link.photo, QString()});
+        // The way back from a page whose links could not be read is not known.
+        if (!leadsTo(link.photo, n) && !m_table.pageFaults().contains(link.photo))
+            found.push_back({WalkFinding::OneWay, n, d, link.photo, QString()});
     }
     const bool hasPage = isOn(record.HasPage);
-    if (hasPage && !linksOn)
+    const auto fault = m_table.pageFaults().constFind(n);
+    const bool damaged = fault != m_table.pageFaults().constEnd();
+    if (damaged)
+        found.push_back({WalkFinding::DamagedPage, n, -1, -1, fault->page});
+    // Where the page's links could not be read, none missing is known.
+    if (hasPage && !leadsAway && !damaged)
         found.push_back({WalkFinding::DeadEnd, n, -1, -1, QString()});
     if (hasPage && m_linkedFrom[size_t(n)].empty() && n != m_start)
         found.push_back({WalkFinding::Unreachable, n, -1, -1, QString()});
@@ -156,17 +149,18 @@ std::vector<WalkFinding> WalkChecker::check(const PhotoTable &table, int start) 
 }
 
 int WalkChecker::linkTarget(const PhotoTable &table, int photo, int direction) {
-    return resolveLinks(table, photosByBaseName(table), photo)[size_t(direction)].target;
+    if (!isOn(table.at(photo).LinkOn[direction]))
+        return -1;
+    return LinkIndexResolver(table).target(photo, direction).photo;
 }
 
 std::vector<std::array<int, DirectionCount>> WalkChecker::linkTargets(const PhotoTable &table) {
-    const PhotosByBaseName photos = photosByBaseName(table);
-    std::vector<std::array<int, DirectionCount>> targets(size_t(table.count()));
-    for (int n = 0; n < table.count(); ++n) {
-        const Links links = resolveLinks(table, photos, n);
+    const LinkIndexResolver resolver(table);
+    std::vector<std::array<int, DirectionCount>> targets(static_cast<size_t>(table.count()));
+    for (int n = 0; n < table.count(); ++n)
         for (int d = 0; d < DirectionCount; ++d)
-            targets[size_t(n)][size_t(d)] = links[size_t(d)].target;
-    }
+            targets[size_t(n)][size_t(d)] =
+                isOn(table.at(n).LinkOn[d]) ? resolver.target(n, d).photo : -1;
     return targets;
 }
 

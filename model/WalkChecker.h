@@ -3,11 +3,10 @@
 #include "WalkFinding.h"
 
 #include "Direction.h"
+#include "LinkIndexResolver.h"
 
-#include <QHash>
-#include <QList>
-#include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace pelorin {
@@ -16,8 +15,10 @@ class PhotoTable;
 
 // Checks a walk as the photo table holds it. A link is a direction whose LinkOn is on; it
 // leads to the photo whose page base name is that of its LinkPage, as the page's link does
-// (LinkPhoto serves only to tell a stale link). A photo has a page when its HasPage flag is
-// on, which the scan sets from the folder's page list and saving sets when it writes one.
+// (LinkPhoto serves only to tell a stale link), and it is broken when that photo has no
+// page. A photo has a page when its HasPage flag is on, which the scan sets from the
+// folder's page list and saving sets when it writes one. The pages the table's reader could
+// not read whole, and those whose photo is gone, are findings of their own.
 //
 // A checker keeps the findings of its table up to date edit by edit: after a change of one
 // record it checks again only the photos whose findings that change can alter (the photo
@@ -41,22 +42,17 @@ public:
     // Every finding of table, checked whole.
     static std::vector<WalkFinding> check(const PhotoTable &table, int start = -1);
 
-    // The photo that direction of photo leads to, or -1 when the link is off or broken.
+    // The photo that direction of photo leads to (whether it has a page or not), or -1 when
+    // the link is off or its page names no photo of the folder.
     static int linkTarget(const PhotoTable &table, int photo, int direction);
     // linkTarget of every photo and direction at once, by photo index.
     static std::vector<std::array<int, DirectionCount>> linkTargets(const PhotoTable &table);
 
 private:
-    struct Link {
-        int target = -1; // -1: off or broken
-        bool stale = false;
-    };
-    using Links = std::array<Link, DirectionCount>;
+    // Where each direction of a photo leads; target -1 when the link is off or broken.
+    using Links = std::array<LinkIndexResolver::Target, DirectionCount>;
 
-    using PhotosByBaseName = QHash<QString, QList<int>>;
-
-    static PhotosByBaseName photosByBaseName(const PhotoTable &table);
-    static Links resolveLinks(const PhotoTable &table, const PhotosByBaseName &photos, int photo);
+    Links resolveLinks(int photo) const;
     bool leadsTo(int from, int to) const;
     // The findings of one photo, from the links as resolved; every kind that concerns a
     // single photo is found here.
@@ -65,8 +61,8 @@ private:
 
     const PhotoTable &m_table;
     int m_start;
-    // Photos by the page base name of their file, for resolving links.
-    PhotosByBaseName m_photosByBaseName;
+    // Finds photos by their page names; built anew by checkAll, as edits keep file names.
+    std::optional<LinkIndexResolver> m_resolver;
     std::vector<Links> m_links;
     // The other photos whose links lead to each photo, once per link.
     std::vector<std::vector<int>> m_linkedFrom;

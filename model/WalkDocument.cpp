@@ -1,6 +1,7 @@
 #include "WalkDocument.h"
 
 #include "FileError.h"
+#include "FormatError.h"
 #include "LinkAreaLayout.h"
 #include "PageDataBlock.h"
 #include "PageGenerator.h"
@@ -77,11 +78,12 @@ bool WalkDocument::hasCurrentRecord() const {
     return m_table.hasCurrentPhoto() && m_table.CurrentPhoto < m_table.count();
 }
 
-void WalkDocument::setLink(int photo, int direction, int target) {
+bool WalkDocument::setLink(int photo, int direction, int target) {
     const bool inGrid = isLinkCell(photo, direction);
     const QString targetFile = m_table.at(target).PhotoFile;
-    if (!inGrid)
-        return;
+    // The visitor would click through to the page already shown.
+    if (!inGrid || target == photo)
+        return false;
     if (!PageDataBlock::canHold(targetFile))
         throw FileError(QStringLiteral("Ссылка на фотографию «%1» не сделана: в имени файла есть "
                                        "перевод строки, а страница хранит каждое значение одной "
@@ -95,6 +97,7 @@ void WalkDocument::setLink(int photo, int direction, int target) {
     record.LinkPhoto[d] = QString::number(target);
     record.LinkPage[d] = pageFileName(targetFile);
     emit recordChanged(photo);
+    return true;
 }
 
 void WalkDocument::removeLink(int photo, int direction) {
@@ -233,6 +236,7 @@ QString WalkDocument::savePage(int photo) {
         PageTextFile::writeLines(QDir(m_folder).filePath(page), lines);
         record.Modified = flagText(false);
         record.HasPage = flagText(true);
+        noteWrittenPage(photo, page, lines);
         if (photo < static_cast<int>(m_saveCounts.size()))
             ++m_saveCounts[size_t(photo)];
     } catch (const Error &error) {
@@ -243,6 +247,19 @@ QString WalkDocument::savePage(int photo) {
     emit recordChanged(photo);
     emit pageSaved(photo);
     return QString();
+}
+
+void WalkDocument::noteWrittenPage(int photo, const QString &page, const QStringList &lines) {
+    // Text typed into the page pane may hold no whole data block.
+    PhotoRecord record;
+    WindowSettings settings;
+    try {
+        PageDataBlock::read(lines, record, settings);
+        m_table.clearPageFault(photo);
+    } catch (const FormatError &error) {
+        m_table.setPageFault(photo,
+                             {page, QStringLiteral("Страница %1: %2").arg(page, error.message())});
+    }
 }
 
 WalkDocument::SaveAllResult WalkDocument::saveAll() {

@@ -64,9 +64,10 @@ public:
     void reveal(int photo);
 
     // The edits.
-    // Links direction of photo to target's page. Throws FileError when target's file name
-    // holds a line break, which no page can carry.
-    void setLink(int photo, int direction, int target);
+    // Links direction of photo to target's page; returns whether it did. A link of a photo
+    // to its own page is refused, as is a direction outside the grid: nothing changes. Throws
+    // FileError when target's file name holds a line break, which no page can carry.
+    bool setLink(int photo, int direction, int target);
     void removeLink(int photo, int direction);
     void setStretch(int photo, Stretch stretch, bool on);
     // Stores the comment with double quotes and backslashes replaced (the page script puts
@@ -133,6 +134,8 @@ signals:
 private:
     // The record of photo, marked modified.
     PhotoRecord &edited(int photo);
+    // Whether the page just written for photo shows its links to the check.
+    void noteWrittenPage(int photo, const QString &page, const QStringList &lines);
     // Throws IndexError for a photo outside the table; false for a direction outside the
     // grid, which names no link.
     bool isLinkCell(int photo, int direction) const;

@@ -6,8 +6,12 @@ QString WalkFinding::kindWord(Kind kind) {
     switch (kind) {
     case Broken:
         return QStringLiteral("broken");
+    case DamagedPage:
+        return QStringLiteral("damaged-page");
     case Stale:
         return QStringLiteral("stale");
+    case Self:
+        return QStringLiteral("self");
     case OneWay:
         return QStringLiteral("one-way");
     case DeadEnd:
@@ -16,6 +20,8 @@ QString WalkFinding::kindWord(Kind kind) {
         return QStringLiteral("unreachable");
     case NoPage:
         return QStringLiteral("no-page");
+    case OrphanPage:
+        return QStringLiteral("orphan-page");
     }
     return QString();
 }

@@ -4,22 +4,34 @@
 
 namespace pelorin {
 
-// One fault of a walk, found by WalkChecker. It names the photo it concerns, the direction
-// where the fault lies (-1 when it concerns the photo as a whole) and the other photo of the
-// link (-1 when there is none; a broken link names only the page it leads to).
+// One fault of a walk, found by WalkChecker. It names the photo it concerns (-1 for a page
+// whose photo is gone), the direction where the fault lies (-1 when it concerns the photo as
+// a whole) and the other photo of the link (-1 when there is none; a broken link names only
+// the page it leads to, a page finding only its page).
 struct WalkFinding {
-    // In the order the findings are reported.
-    enum Kind { Broken, Stale, OneWay, DeadEnd, Unreachable, NoPage };
-    static constexpr int KindCount = 6;
+    // In the order the findings are reported, the most serious first.
+    enum Kind {
+        Broken,      // the link leads to a page that does not exist
+        DamagedPage, // the photo's page cannot be read, or its data block is damaged
+        Stale,       // the stored photo index names another photo than the page
+        Self,        // the link leads to the photo's own page
+        OneWay,
+        DeadEnd, // no link leads away from the page
+        Unreachable,
+        NoPage,
+        OrphanPage, // a page of the walk whose photo is gone
+    };
+    static constexpr int KindCount = 9;
 
     Kind kind = Broken;
     int photo = -1;
     int direction = -1;
     int other = -1;
-    QString otherPage; // a broken link's LinkPage, which names no photo of the folder
+    // The page a broken link leads to, which does not exist; the page of a page finding.
+    QString otherPage;
 
-    // The English word a script filters by: "broken", "stale", "one-way", "dead-end",
-    // "unreachable", "no-page".
+    // The English word a script filters by: "broken", "damaged-page", "stale", "self",
+    // "one-way", "dead-end", "unreachable", "no-page", "orphan-page".
     static QString kindWord(Kind kind);
 
     bool operator==(const WalkFinding &) const = default;

@@ -2,6 +2,8 @@
 
 #include "FileError.h"
 #include "FolderListing.h"
+#include "LinkIndexResolver.h"
+#include "OrphanPageFinder.h"
 #include "PageNames.h"
 #include "PhotoScanner.h"
 #include "PhotoTable.h"
@@ -18,8 +20,8 @@ void WalkFolderReader::read(const QString &folder, PhotoTable &table, const QStr
     if (!info.isDir() || !info.isReadable() || !info.isExecutable() || !QDir(folder).isReadable())
         throw FileError(QStringLiteral("Папку %1 не удаётся прочитать").arg(folder));
     const QStringList photos = FolderListing::list(folder, photoMask);
-    const QHash<QString, int> pagesByBaseName =
-        pageCountsByBaseName(FolderListing::list(folder, pageMask));
+    const QStringList pages = FolderListing::list(folder, pageMask);
+    const QHash<QString, int> pagesByBaseName = pageCountsByBaseName(pages);
     table.ClearWorkspace();
     for (int n = 0; n < photos.size(); ++n) {
         const QString &photo = photos.at(n);
@@ -27,6 +29,8 @@ void WalkFolderReader::read(const QString &folder, PhotoTable &table, const QStr
         table.at(n).PhotoFile = photo;
         PhotoScanner::pairWithPages(folder, n, pagesByBaseName.value(pageBaseName(photo)), table);
     }
+    LinkIndexResolver::repair(table);
+    table.setOrphanPages(OrphanPageFinder::find(folder, photos, pages));
 }
 
 } // namespace pelorin

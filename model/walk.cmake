@@ -1,5 +1,7 @@
 # Checking a walk as a whole.
 target_sources(pelorin_core PRIVATE
+    LinkIndexResolver.cpp LinkIndexResolver.h
+    OrphanPageFinder.cpp OrphanPageFinder.h
     ReturnLinkBuilder.cpp ReturnLinkBuilder.h
     WalkChecker.cpp WalkChecker.h
     WalkMapLayout.cpp WalkMapLayout.h

@@ -13,6 +13,7 @@
 #include "../support/FilePermissionsEnforced.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +70,14 @@ PhotoRecord linkedRecord(const QString &photoFile) {
         record.LinkPhoto[d] = QString::number(d);
         record.LinkOn[d] = flagText(true);
     }
+    return record;
+}
+
+// A linkedRecord as regeneration writes it: the pages its links lead to belong to no photo
+// of the folder, so their photo indices say none.
+PhotoRecord regenerated(PhotoRecord record) {
+    for (const int d : {Up, UpRight, DownLeft, Down})
+        record.LinkPhoto[d] = "-1";
     return record;
 }
 
@@ -130,6 +139,7 @@ private slots:
     void usesGivenTemplatesAndMasks_data();
     void usesGivenTemplatesAndMasks();
     void missingFolderThrows();
+    void writesIndicesFoundFromPageNames();
     void listenerHearsEachStepAsItHappens();
     void writesUprightSize_data();
     void writesUprightSize();
@@ -152,10 +162,12 @@ void PageRegeneratorTest::regeneratesOnlyPagesWithTheirBlock() {
         folder, PageTemplates::startUpHead(), PageTemplates::startTail());
 
     QCOMPARE(result.writtenPages, QStringList{"a.htm"});
-    QVERIFY(result.succeeded());
+    // b.htm, the user's own page, is left as it is and reported.
+    QCOMPARE(result.failures.size(), 1);
+    QCOMPARE(result.failures[0].fileName, QStringLiteral("b.htm"));
     const QStringList page = readPage(folder, "a.htm");
-    QCOMPARE(page, generatedPage(PageTemplates::startUpHead(), PageTemplates::startTail(), record,
-                                 settings, QSize(76, 56)));
+    QCOMPARE(page, generatedPage(PageTemplates::startUpHead(), PageTemplates::startTail(),
+                                 regenerated(record), settings, QSize(76, 56)));
     // The head and tail a page gets without a window: those of a fresh start.
     QCOMPARE(page.mid(0, 9),
              (QStringList{"<HTML>", "<HEAD>", "<TITLE>Pelorin</TITLE>",
@@ -175,9 +187,12 @@ void PageRegeneratorTest::regeneratesOnlyPagesWithTheirBlock() {
     verifyUntouched(before, after);
 }
 
+// Rows: a page that is not rewritten; a page of the photo is reported as skipped, one that
+// belongs to no photo is none of the walk's pages and is not.
 void PageRegeneratorTest::leavesPagesWithoutWholeBlockAlone_data() {
     QTest::addColumn<QString>("pageName");
     QTest::addColumn<QByteArray>("pageBytes");
+    QTest::addColumn<QString>("reason");
     const QStringList block = blockLines(linkedRecord("p.jpg"), blockSettings("P"));
     QStringList badWidth = block;
     badWidth[11] = "78px";
@@ -186,18 +201,23 @@ void PageRegeneratorTest::leavesPagesWithoutWholeBlockAlone_data() {
     QStringList trailingSpace = block;
     trailingSpace[0] = "<!-- DATA ";
 
-    QTest::newRow("no block") << "p.htm" << QByteArray("<HTML>\r\n<BODY></BODY>\r\n</HTML>\r\n");
-    QTest::newRow("block cut after line 20") << "p.htm" << crlf(block.mid(0, 21));
-    QTest::newRow("image width not a number") << "p.htm" << crlf(badWidth);
-    QTest::newRow("marker in other letter case") << "p.htm" << crlf(otherCase);
-    QTest::newRow("marker with a trailing space") << "p.htm" << crlf(trailingSpace);
-    QTest::newRow("page of another letter case") << "P.htm" << crlf(block);
-    QTest::newRow("page without a photo") << "q.htm" << crlf(block);
+    const QString noBlock = QStringLiteral("нет блока данных");
+    QTest::newRow("no block") << "p.htm" << QByteArray("<HTML>\r\n<BODY></BODY>\r\n</HTML>\r\n")
+                              << noBlock;
+    QTest::newRow("block cut after line 20")
+        << "p.htm" << crlf(block.mid(0, 21)) << "обрывается перед своей строкой 21";
+    QTest::newRow("image width not a number")
+        << "p.htm" << crlf(badWidth) << "строка 11 блока данных, «78px», — не целое число";
+    QTest::newRow("marker in other letter case") << "p.htm" << crlf(otherCase) << noBlock;
+    QTest::newRow("marker with a trailing space") << "p.htm" << crlf(trailingSpace) << noBlock;
+    QTest::newRow("page of another letter case") << "P.htm" << crlf(block) << QString();
+    QTest::newRow("page without a photo") << "q.htm" << crlf(block) << QString();
 }
 
 void PageRegeneratorTest::leavesPagesWithoutWholeBlockAlone() {
     QFETCH(QString, pageName);
     QFETCH(QByteArray, pageBytes);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     writePhoto(dir.path(), "p.jpg", QSize(40, 30));
     writeFile(dir.path(), pageName, pageBytes);
@@ -207,8 +227,18 @@ void PageRegeneratorTest::leavesPagesWithoutWholeBlockAlone() {
         dir.path(), PageTemplates::startUpHead(), PageTemplates::startTail());
 
     QCOMPARE(result.writtenPages, QStringList());
-    QVERIFY(result.succeeded());
     verifyUntouched(before, snapshot(dir.path()));
+    if (reason.isEmpty()) {
+        QVERIFY(result.succeeded());
+        return;
+    }
+    QCOMPARE(result.failures.size(), 1);
+    const PageRegenerator::Failure &failure = result.failures[0];
+    QCOMPARE(failure.fileName, QStringLiteral("p.htm"));
+    QVERIFY2(failure.message.contains(QDir(dir.path()).filePath("p.htm")) &&
+                 failure.message.contains(reason) &&
+                 failure.message.endsWith(QStringLiteral("страница оставлена как есть")),
+             qPrintable(failure.message));
 }
 
 void PageRegeneratorTest::usesSettingsTheScanLeaves_data() {
@@ -219,9 +249,12 @@ void PageRegeneratorTest::usesSettingsTheScanLeaves_data() {
 
     QTest::newRow("last page whole")
         << crlf(lastBlock) << "C" << QStringList{"a.htm", "b.htm", "c.htm"};
-    // A block cut after its settings lines is not whole, yet the scan has stored them.
+    // A block cut after its settings lines is not whole: its settings are not taken.
     QTest::newRow("last page cut after the settings")
-        << crlf(lastBlock.mid(0, 11)) << "C" << QStringList{"a.htm", "b.htm"};
+        << crlf(lastBlock.mid(0, 11)) << "B" << QStringList{"a.htm", "b.htm"};
+    QTest::newRow("last page with a bad image height")
+        << crlf(QStringList(lastBlock).replaceInStrings(QRegularExpression("^58$"), "high")) << "B"
+        << QStringList{"a.htm", "b.htm"};
     QTest::newRow("last page without block")
         << QByteArray("<HTML></HTML>\r\n") << "B" << QStringList{"a.htm", "b.htm"};
 }
@@ -249,7 +282,7 @@ void PageRegeneratorTest::usesSettingsTheScanLeaves() {
     for (int n = 0; n < written.size(); ++n) {
         const QStringList page = readPage(folder, written[n]);
         QCOMPARE(page, generatedPage(PageTemplates::startUpHead(), PageTemplates::startTail(),
-                                     records[n], settings, QSize(36, 26)));
+                                     regenerated(records[n]), settings, QSize(36, 26)));
         // The script addresses the frame and layers of those settings.
         QVERIFY(page.join('\n').contains("target='frame" + settingsTag + "' href='walk" +
                                          settingsTag + "/p1.htm'"));
@@ -382,7 +415,7 @@ void PageRegeneratorTest::usesGivenTemplatesAndMasks() {
     QCOMPARE(result.writtenPages, QStringList{"a.htm"});
     QVERIFY(result.succeeded());
     QCOMPARE(readPage(folder, "a.htm"),
-             generatedPage(head, tail, record, blockSettings("A"), QSize(36, 26)));
+             generatedPage(head, tail, regenerated(record), blockSettings("A"), QSize(36, 26)));
     auto after = snapshot(folder);
     after.remove("a.htm");
     before.remove("a.htm");
@@ -400,6 +433,42 @@ void PageRegeneratorTest::missingFolderThrows() {
         QVERIFY(error.message().contains(missing));
     }
     QVERIFY(!QFileInfo::exists(missing));
+}
+
+// The pages were written while b.jpg was still there; the links' photo indices come out
+// right for the folder as it is now.
+void PageRegeneratorTest::writesIndicesFoundFromPageNames() {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    PhotoRecord a = PhotoRecord::blank();
+    a.PhotoFile = "a.jpg";
+    PhotoRecord c = a;
+    c.PhotoFile = "c.jpg";
+    a.LinkOn[Right] = "1";
+    a.LinkPage[Right] = "c.htm";
+    a.LinkPhoto[Right] = "2";
+    a.LinkOn[Up] = "1";
+    a.LinkPage[Up] = "b.htm";
+    a.LinkPhoto[Up] = "1";
+    c.LinkOn[Left] = "1";
+    c.LinkPage[Left] = "a.htm";
+    c.LinkPhoto[Left] = "0";
+    for (const PhotoRecord &record : {a, c}) {
+        writePhoto(folder, record.PhotoFile, QSize(40, 30));
+        writeOldPage(folder, record, blockSettings("A"));
+    }
+
+    QVERIFY(PageRegenerator::regenerate(folder, oldHead, oldTail).succeeded());
+
+    const QStringList pageA = readPage(folder, "a.htm");
+    const qsizetype marker = pageA.indexOf(PageDataBlock::Marker);
+    QVERIFY(marker >= 0);
+    // LinkPhoto of up-left .. down-right: up leads to a page that is gone, right to c.
+    QCOMPARE(pageA.mid(marker + 22, 9),
+             (QStringList{"-1", "-1", "-1", "-1", "-1", "1", "-1", "-1", "-1"}));
+    QCOMPARE(pageA.mid(marker + 13, 9).at(Up), QStringLiteral("b.htm"));
+    const QStringList pageC = readPage(folder, "c.htm");
+    QCOMPARE(pageC.at(pageC.indexOf(PageDataBlock::Marker) + 22 + Left), QStringLiteral("0"));
 }
 
 void PageRegeneratorTest::writesUprightSize_data() {

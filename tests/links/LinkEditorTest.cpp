@@ -50,6 +50,8 @@ private slots:
     void dropMakesLink();
     void dropReplacesLink();
     void dropOfNameWithLineBreakIsRefused();
+    void linkToOwnPageIsRefused_data();
+    void linkToOwnPageIsRefused();
     void doubleClickRemovesLink();
     void doubleClickWithoutCurrentPhotoChangesNothing();
     void stretchFollowsDropAndRemoval();
@@ -173,8 +175,6 @@ void LinkEditorTest::dropMakesLink_data() {
 
     QTest::newRow("another photo on Right") << 5 << 5 << "IMG_0005.jpg"
                                             << "IMG_0005.htm";
-    QTest::newRow("own photo on Forward") << Current << 4 << "IMG_0002.jpg"
-                                          << "IMG_0002.htm";
     QTest::newRow("name with two dots") << 0 << 0 << "a.b.jpg"
                                         << "a.b.htm";
     QTest::newRow("name without a dot") << 6 << 8 << "noext"
@@ -231,6 +231,46 @@ void LinkEditorTest::dropOfNameWithLineBreakIsRefused() {
     }
     QCOMPARE(current(), before);
     QVERIFY(m_window->hrefCell(1)->picture().isNull());
+}
+
+// The page would lead to itself: the drop, by mouse or by key, changes nothing and the
+// status line says why.
+void LinkEditorTest::linkToOwnPageIsRefused_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("dropped on Forward")
+        << false << int(Forward)
+        << "Ссылка Вперёд не сделана: фотография IMG_0002.jpg не может вести на свою же страницу";
+    QTest::newRow("dropped on Down-right")
+        << false << int(DownRight)
+        << "Ссылка Вправо-вниз не сделана: фотография IMG_0002.jpg не может вести на свою же "
+           "страницу";
+    QTest::newRow("5 on the own thumbnail")
+        << true << int(Forward)
+        << "Ссылка Вперёд не сделана: фотография IMG_0002.jpg не может вести на свою же страницу";
+}
+
+void LinkEditorTest::linkToOwnPageIsRefused() {
+    QFETCH(bool, byKey);
+    QFETCH(int, direction);
+    QFETCH(QString, message);
+    const PhotoRecord before = current();
+    QSignalSpy dropped(m_window->linkEditor(), &LinkEditor::linkDropped);
+
+    if (byKey) {
+        m_block->setFocusedIndex(Current);
+        QTest::keyClick(m_block, Qt::Key_5);
+    } else {
+        drop(Current, direction);
+    }
+
+    QCOMPARE(current(), before);
+    QCOMPARE(m_window->statusBar()->currentMessage(), message);
+    QVERIFY(m_window->hrefCell(direction)->picture().isNull());
+    QVERIFY(!m_window->areaShape(direction)->isVisible());
+    QCOMPARE(m_window->history().count(), 0);
+    QCOMPARE(dropped.count(), 0);
 }
 
 void LinkEditorTest::dropReplacesLink() {
@@ -622,8 +662,6 @@ void LinkEditorTest::digitLinksFocusedThumbnail_data() {
                                   << "IMG_0004.htm";
     QTest::newRow("keypad 7 on photo 0") << 0 << int(Qt::Key_7) << true << int(UpLeft) << "0"
                                          << "IMG_0000.htm";
-    QTest::newRow("5 on the own photo") << Current << int(Qt::Key_5) << false << int(Forward) << "2"
-                                        << "IMG_0002.htm";
     QTest::newRow("keypad 3 on photo 6") << 6 << int(Qt::Key_3) << true << int(DownRight) << "6"
                                          << "IMG_0006.htm";
 }

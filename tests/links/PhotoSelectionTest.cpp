@@ -32,22 +32,32 @@ const QList<QSize> Sizes{{640, 480}, {320, 240}, {200, 150}, {100, 80}};
 // The UpLeft area over each photo's displayed preview (its size less 4).
 const QList<QRect> UpLeftAreas{{2, 2, 212, 158}, {2, 2, 105, 78}, {}, {2, 2, 32, 25}};
 
+// The links of a page lead to the pages of the photos the cells show.
+PhotoRecord namingTargets(PhotoRecord record) {
+    for (int d = 0; d < DirectionCount; ++d)
+        if (isOn(record.LinkOn[d]))
+            record.LinkPage[d] = pageFileName(Photos[record.LinkPhoto[d].toInt()]);
+    return record;
+}
+
 PhotoRecord pageRecord(int photo) {
-    switch (photo) {
-    case 0: {
-        PhotoRecord record = linkedRecord({{UpLeft, 1}, {Forward, 2}}, "пруд");
-        record.ShowComment = QStringLiteral("1");
-        return record;
-    }
-    case 1: {
-        PhotoRecord record = linkedRecord({{UpLeft, 2}}, "мост");
-        record.InvertBorder = QStringLiteral("1");
-        record.StretchH = QStringLiteral("1");
-        return record;
-    }
-    default:
-        return linkedRecord({{UpLeft, 0}}, "точки");
-    }
+    return namingTargets([photo] {
+        switch (photo) {
+        case 0: {
+            PhotoRecord record = linkedRecord({{UpLeft, 1}, {Forward, 2}}, "пруд");
+            record.ShowComment = QStringLiteral("1");
+            return record;
+        }
+        case 1: {
+            PhotoRecord record = linkedRecord({{UpLeft, 2}}, "мост");
+            record.InvertBorder = QStringLiteral("1");
+            record.StretchH = QStringLiteral("1");
+            return record;
+        }
+        default:
+            return linkedRecord({{UpLeft, 0}}, "точки");
+        }
+    }());
 }
 
 void makeFolder(const QTemporaryDir &dir) {
@@ -159,8 +169,8 @@ private slots:
     void listChoiceBeforeAnyLoad();
     void pageChoosesPhotoOfSameBaseName_data();
     void pageChoosesPhotoOfSameBaseName();
-    void staleLinkLeavesCellEmpty_data();
-    void staleLinkLeavesCellEmpty();
+    void staleIndexGivesWayToPageName_data();
+    void staleIndexGivesWayToPageName();
     void listRebuildKeepsUnsavedWork_data();
     void listRebuildKeepsUnsavedWork();
     void failedSelectionLeavesNoPhotoOpen_data();
@@ -254,16 +264,20 @@ void PhotoSelectionTest::pageChoosesPhotoOfSameBaseName() {
     QVERIFY(!toolButton(*window, "button_Save")->isEnabled());
 }
 
-void PhotoSelectionTest::staleLinkLeavesCellEmpty_data() {
+void PhotoSelectionTest::staleIndexGivesWayToPageName_data() {
     addWayRows({"thumbnail", "photo list", "page list"});
 }
 
-void PhotoSelectionTest::staleLinkLeavesCellEmpty() {
+void PhotoSelectionTest::staleIndexGivesWayToPageName() {
     QFETCH(QString, way);
     QTemporaryDir dir;
     makeFolder(dir);
-    // Written when the folder held more photos, and damaged by hand.
-    PhotoRecord stale = linkedRecord({{Up, 7}, {Forward, 2}}, "старая");
+    // Written when the folder held other photos, and damaged by hand: a cell shows the photo
+    // whose page the link names, whatever the stored index says, and none for a page that
+    // belongs to no photo.
+    PhotoRecord stale = linkedRecord({{Up, 7}, {Forward, 5}, {Right, 2}}, "старая");
+    stale.LinkPage[Forward] = QStringLiteral("c.htm");
+    stale.LinkPage[Right] = QStringLiteral("b.htm");
     stale.LinkPhoto[Left] = QStringLiteral("два");
     stale.LinkOn[Left] = QStringLiteral("1");
     writePage(dir.path(), "a.htm", stale);
@@ -278,7 +292,8 @@ void PhotoSelectionTest::staleLinkLeavesCellEmpty() {
     QVERIFY(window->hrefCell(Up)->picture().isNull());
     QVERIFY(window->hrefCell(Left)->picture().isNull());
     QCOMPARE(window->hrefCell(Forward)->picture(), window->photoBlock()->thumbnail(2));
-    for (int d : {Up, Left, Forward})
+    QCOMPARE(window->hrefCell(Right)->picture(), window->photoBlock()->thumbnail(1));
+    for (int d : {Up, Left, Forward, Right})
         QVERIFY(window->areaShape(d)->isVisible());
     QCOMPARE(window->commentBox()->text(), QStringLiteral("старая"));
     QCOMPARE(window->photoTable().at(2).PhotoComment, QStringLiteral("ещё не сохранено"));
@@ -406,7 +421,7 @@ void PhotoSelectionTest::generatesPageAtPhotosOwnSize() {
     QVERIFY(page.contains(QStringLiteral(
         "<IMG SRC='b.jpg' WIDTH='318' HEIGHT='238' BORDER=0 ALT='' USEMAP='#b_Map'>")));
     QVERIFY(page.contains(
-        QStringLiteral("<AREA SHAPE='rect' ALT='Влево-вверх' COORDS='2,2,107,80' HREF='p2.htm'>")));
+        QStringLiteral("<AREA SHAPE='rect' ALT='Влево-вверх' COORDS='2,2,107,80' HREF='c.htm'>")));
 }
 
 // A photo cut after its header is shown as far as it could be read, and the status bar

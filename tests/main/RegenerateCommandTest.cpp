@@ -1,3 +1,4 @@
+#include "RegenerateCommand.h"
 #include "../scan/TestPhotos.h"
 #include "../support/FilePermissionsEnforced.h"
 #include "Cp1251Codec.h"
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -96,6 +98,8 @@ private slots:
     void failuresAreReportedAndTheRunGoesOn();
     void pageThatCannotBeHandledIsReported_data();
     void pageThatCannotBeHandledIsReported();
+    void skippedPageIsReportedAndLendsNoSettings_data();
+    void skippedPageIsReportedAndLendsNoSettings();
 };
 
 void RegenerateCommandTest::writesEveryPageWithItsBlock() {
@@ -178,6 +182,58 @@ void RegenerateCommandTest::pageThatCannotBeHandledIsReported() {
     QCOMPARE(readBytes(dir.filePath("b.htm")), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
              (QStringList{"a.jpg", "b.htm", "b.jpg"}));
+}
+
+// Rows: the bytes of b.htm, the last page read, which carries other settings.
+void RegenerateCommandTest::skippedPageIsReportedAndLendsNoSettings_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("reason");
+    WindowSettings other;
+    other.FrameName = QStringLiteral("frameB");
+    other.LinkPathPrefix = QStringLiteral("prefixB/");
+    QStringList block = PageDataBlock::write(PhotoRecord::blank(), other, 78, 58);
+    const auto bytes = [](const QStringList &lines) {
+        return Cp1251Codec::encode(lines.join("\r\n")) + "\r\n";
+    };
+    QTest::newRow("cut after the settings")
+        << bytes(block.mid(0, 11)) << QStringLiteral("обрывается перед своей строкой 11");
+    QStringList badHeight = block;
+    badHeight[12] = QStringLiteral("58px");
+    QTest::newRow("image height not a number")
+        << bytes(badHeight) << QStringLiteral("«58px», — не целое число");
+    QTest::newRow("no data block") << QByteArray("<HTML><BODY>Своя страница</BODY></HTML>\r\n")
+                                   << QStringLiteral("нет блока данных");
+}
+
+void RegenerateCommandTest::skippedPageIsReportedAndLendsNoSettings() {
+    QFETCH(QByteArray, page);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    writePhoto(dir.path(), "a.jpg", {64, 48});
+    writePhoto(dir.path(), "b.jpg", {80, 60});
+    writeOldPage(dir.path(), "a.htm");
+    writeFile(dir.path(), "b.htm", page);
+
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    const int exitCode = RegenerateCommand::run(dir.path(), out, err);
+    out.flush();
+    err.flush();
+
+    QCOMPARE(exitCode, 1);
+    QCOMPARE(outText, dir.filePath("a.htm") + "\n");
+    const QStringList errLines = errText.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(errLines.size(), 1);
+    QVERIFY2(errLines[0].startsWith("pelorin: b.htm: ") &&
+                 errLines[0].contains(dir.filePath("b.htm")) && errLines[0].contains(reason),
+             qPrintable(errText));
+    QCOMPARE(readBytes(dir.filePath("b.htm")), page);
+    // a.htm keeps the settings of its own block.
+    const QString a = Cp1251Codec::decode(readBytes(dir.filePath("a.htm")));
+    QVERIFY2(!a.contains("frameB") && !a.contains("prefixB"), qPrintable(a));
+    QVERIFY(a.contains(PageDataBlock::Marker + "\r\n0\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\nI1\r\n"));
 }
 
 QTEST_GUILESS_MAIN(RegenerateCommandTest)

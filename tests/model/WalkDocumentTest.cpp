@@ -190,8 +190,11 @@ void WalkDocumentTest::setLink_data() {
                                            << "c.d.htm";
     QTest::newRow("down-right from c.d to a") << 2 << int(DownRight) << 0 << "0"
                                               << "a.htm";
-    QTest::newRow("up-left from a to itself") << 0 << int(UpLeft) << 0 << "0"
-                                              << "a.htm";
+    // A page linking to itself would lead the visitor nowhere: refused, nothing changes.
+    QTest::newRow("up-left from a to itself") << 0 << int(UpLeft) << 0 << ""
+                                              << "";
+    QTest::newRow("down-right from c.d to itself") << 2 << int(DownRight) << 2 << ""
+                                                   << "";
 }
 
 void WalkDocumentTest::setLink() {
@@ -205,8 +208,14 @@ void WalkDocumentTest::setLink() {
     std::vector<PhotoRecord> expected = records(document);
     QSignalSpy changed(&document, &WalkDocument::recordChanged);
 
-    document.setLink(photo, direction, target);
+    const bool made = document.setLink(photo, direction, target);
 
+    QCOMPARE(made, !linkPage.isEmpty());
+    if (!made) {
+        COMPARE_RECORDS(records(document), expected);
+        QCOMPARE(changed.count(), 0);
+        return;
+    }
     PhotoRecord &record = expected[size_t(photo)];
     record.LinkOn[direction] = "1";
     record.LinkPhoto[direction] = linkPhoto;
@@ -893,14 +902,22 @@ void WalkDocumentTest::savePageText() {
     document.setCurrentPhoto(0);
     document.table().at(photo).Modified = modified ? "1" : "0";
     document.showPageText(pageText);
+    // The page on disk was damaged when the folder was read.
+    document.table().setPageFault(photo, {"a.htm", "Страница a.htm не прочитана", false});
 
     QCOMPARE(document.savePage(photo), QString());
 
     const QByteArray bytes = fileBytes(folder.filePath(photo == 0 ? "a.htm" : "b.htm"));
+    const auto fault = document.table().pageFaults().constFind(photo);
     if (!writtenText.isEmpty()) {
         QCOMPARE(bytes, writtenText);
         QCOMPARE(document.pageText(), pageText);
+        // Text of the user's own without a data block: the check still cannot see links.
+        QVERIFY(fault != document.table().pageFaults().constEnd());
+        QVERIFY2(fault->reason.contains("a.htm") && fault->reason.contains("нет блока данных"),
+                 qPrintable(fault->reason));
     } else {
+        QVERIFY(fault == document.table().pageFaults().constEnd());
         const QString imageLine = photo == 0 ? ImageLineA : ImageLineB;
         QVERIFY2(bytes.contains(imageLine.toLatin1() + "\r\n"), bytes.constData());
         QVERIFY2(!bytes.contains("\xcf\xf0\xe8\xe2\xe5\xf2"), bytes.constData());

@@ -1,5 +1,7 @@
 #include "PhotoScanner.h"
+#include "Cp1251Codec.h"
 #include "FileError.h"
+#include "PageDataBlock.h"
 #include "TestPhotos.h"
 
 #include <QTemporaryDir>
@@ -39,6 +41,19 @@ QStringList scanFolder(const QString &folder, const QStringList &photos, const Q
     return delivered;
 }
 
+// A page whose data block holds links given as "direction page photo-index".
+QByteArray linkedPage(const QStringList &links) {
+    PhotoRecord record = PhotoRecord::blank();
+    for (const QString &link : links) {
+        const QStringList parts = link.split(' ');
+        const int d = parts.at(0).toInt();
+        record.LinkOn[d] = "1";
+        record.LinkPage[d] = parts.at(1);
+        record.LinkPhoto[d] = parts.at(2);
+    }
+    return Cp1251Codec::encode(PageDataBlock::write(record, {}, 10, 10).join("\r\n")) + "\r\n";
+}
+
 } // namespace
 
 class PhotoScannerTest : public QObject {
@@ -50,6 +65,7 @@ private slots:
     void restoresRecordsFromPages();
     void refusedPhotosKeepRecordsAndScanGoesOn();
     void emptyListEmptiesTable();
+    void findsLinksByPageNameAndNotesPageFaults();
 };
 
 void PhotoScannerTest::pairsPhotosWithPages_data() {
@@ -148,6 +164,42 @@ void PhotoScannerTest::refusedPhotosKeepRecordsAndScanGoesOn() {
     PhotoRecord failed = PhotoRecord::blank();
     failed.PhotoFile = "worse.jpg";
     QCOMPARE(table.at(3), failed);
+}
+
+// The pages were written while b.jpg was there (a 0, b 1, c 2, z 3); b.jpg has been deleted.
+void PhotoScannerTest::findsLinksByPageNameAndNotesPageFaults() {
+    QTemporaryDir dir;
+    const QStringList photos{"a.jpg", "c.jpg", "d.jpg", "z.jpg"};
+    for (const char *photo : {"a.jpg", "c.jpg", "d.jpg"})
+        writePhoto(dir.path(), photo, QSize(32, 24));
+    writeFile(dir.path(), "z.jpg", "not a photo");
+    writeFile(dir.path(), "a.htm", linkedPage({"5 c.htm 2", "1 b.htm 1"}));
+    writeFile(dir.path(), "b.htm", linkedPage({"3 a.htm 0"}));
+    writeFile(dir.path(), "c.htm", pageText("bridge", "a.htm", 20));
+    writeFile(dir.path(), "d.htm", "<html>hand-made</html>\r\n");
+    writeFile(dir.path(), "z.htm", linkedPage({"3 a.htm 7"}));
+    writeFile(dir.path(), "index.htm", "<html>the site</html>\r\n");
+    const QStringList pages{"a.htm", "b.htm", "c.htm", "d.htm", "index.htm", "z.htm"};
+    PhotoTable table;
+    // The refused photo ends the scan with an error once every record is in.
+    QVERIFY_THROWS_EXCEPTION(FileError, scanFolder(dir.path(), photos, pages, table));
+
+    QCOMPARE(table.at(0).LinkPhoto[5], QStringLiteral("1"));  // c, by its page name
+    QCOMPARE(table.at(0).LinkPhoto[1], QStringLiteral("-1")); // b.htm names no photo now
+    QCOMPARE(table.at(0).LinkPage[1], QStringLiteral("b.htm"));
+    QCOMPARE(table.at(3).LinkPhoto[3], QStringLiteral("0"));
+    QCOMPARE(table.at(0).Modified, QStringLiteral("0"));
+    QCOMPARE(table.pageFaults().keys(), (QList<int>{1, 2}));
+    QCOMPARE(table.pageFaults()[1].page, QStringLiteral("c.htm"));
+    QVERIFY(table.pageFaults()[1].reason.contains(QDir(dir.path()).filePath("c.htm")));
+    QVERIFY(!table.pageFaults()[1].unreadable);
+    QCOMPARE(table.pageFaults()[2].page, QStringLiteral("d.htm"));
+    QCOMPARE(table.orphanPages(), QStringList{"b.htm"});
+
+    // The next scan starts from nothing.
+    scanFolder(dir.path(), {"a.jpg"}, {"a.htm"}, table);
+    QVERIFY(table.pageFaults().isEmpty());
+    QCOMPARE(table.orphanPages(), QStringList());
 }
 
 void PhotoScannerTest::emptyListEmptiesTable() {

@@ -18,6 +18,10 @@ class WalkCheckerTest : public QObject {
 private slots:
     void findings_data();
     void findings();
+    void everyKindInOrder();
+    void escapedNames_data();
+    void escapedNames();
+    void reportLinesKeepFourFields();
     void blankRecordIsNoPhoto();
     void editsKeepFindingsOfFullCheck_data();
     void editsKeepFindingsOfFullCheck();
@@ -61,11 +65,20 @@ void WalkCheckerTest::findings_data() {
         << "a* b*" << QStringList{"a right b", "b left a off"} << -1
         << QStringList{"a.jpg\tone-way\tright\tb.jpg", "b.jpg\tdead-end\t-\t-",
                        "a.jpg\tunreachable\t-\t-"};
-    QTest::newRow("a link to itself reaches nothing and is not one-way")
-        << "a*" << QStringList{"a right a"} << -1 << QStringList{"a.jpg\tunreachable\t-\t-"};
-    QTest::newRow("no page: neither dead end nor unreachable")
+    QTest::newRow("a link to itself: reaches nothing, leads nowhere, is not one-way")
+        << "a*" << QStringList{"a right a"} << -1
+        << QStringList{"a.jpg\tself\tright\ta.jpg", "a.jpg\tdead-end\t-\t-",
+                       "a.jpg\tunreachable\t-\t-"};
+    QTest::newRow("a link to itself beside a way on")
+        << "a* b*" << QStringList{"a right b", "b left a", "a up a"} << -1
+        << QStringList{"a.jpg\tself\tup\ta.jpg"};
+    QTest::newRow("no page: neither dead end nor unreachable, and a link to it is broken")
         << "a* b c" << QStringList{"a right b", "b left a"} << -1
-        << QStringList{"b.jpg\tno-page\t-\t-", "c.jpg\tno-page\t-\t-"};
+        << QStringList{"a.jpg\tbroken\tright\tb.htm", "b.jpg\tno-page\t-\t-",
+                       "c.jpg\tno-page\t-\t-"};
+    QTest::newRow("a page whose only link is broken is no dead end")
+        << "a*" << QStringList{"a left gone.htm"} << 0
+        << QStringList{"a.jpg\tbroken\tleft\tgone.htm"};
 }
 
 void WalkCheckerTest::findings() {
@@ -75,6 +88,56 @@ void WalkCheckerTest::findings() {
     QFETCH(QStringList, expected);
     const PhotoTable table = walkTable(photos, links);
     QCOMPARE(WalkReportWriter::lines(table, WalkChecker::check(table, start)), expected);
+}
+
+// One walk with a finding of every kind: the kinds come in their order, each by photo.
+void WalkCheckerTest::everyKindInOrder() {
+    PhotoTable table = walkTable("a* b* c* d e*", {"a right b.htm 2", "b left a", "a up gone.htm",
+                                                   "b down c", "c left c", "e forward d"});
+    table.setPageFault(4, {"e.htm", "Страница e.htm не прочитана", false});
+    table.setOrphanPages({"old.htm", "older.htm"});
+
+    QCOMPARE(
+        WalkReportWriter::lines(table, WalkChecker::check(table)),
+        (QStringList{"a.jpg\tbroken\tup\tgone.htm", "e.jpg\tbroken\tforward\td.htm",
+                     "e.jpg\tdamaged-page\t-\te.htm", "a.jpg\tstale\tright\tb.jpg",
+                     "c.jpg\tself\tleft\tc.jpg", "b.jpg\tone-way\tdown\tc.jpg",
+                     "c.jpg\tdead-end\t-\t-", "e.jpg\tunreachable\t-\t-", "d.jpg\tno-page\t-\t-",
+                     "-\torphan-page\t-\told.htm", "-\torphan-page\t-\tolder.htm"}));
+}
+
+void WalkCheckerTest::escapedNames_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("plain") << QByteArray("IMG_0001.jpg") << "IMG_0001.jpg";
+    QTest::newRow("Cyrillic in UTF-8") << QByteArray("Дом.jpg") << "Дом.jpg";
+    QTest::newRow("TAB") << QByteArray("a\tb.jpg") << "a\\tb.jpg";
+    QTest::newRow("LF") << QByteArray("a\nb.jpg") << "a\\nb.jpg";
+    QTest::newRow("CR") << QByteArray("a\rb.jpg") << "a\\rb.jpg";
+    QTest::newRow("backslash") << QByteArray("a\\b.jpg") << "a\\\\b.jpg";
+    QTest::newRow("windows-1251") << QByteArray("\xc4\xee\xec.jpg") << "\\xC4\\xEE\\xEC.jpg";
+    QTest::newRow("sequence cut short") << QByteArray("\xd0.jpg") << "\\xD0.jpg";
+    QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf"
+                                                  "b")
+                                    << "a\\xC0\\xAFb";
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << "\\xED\\xA0\\x80";
+    QTest::newRow("valid after invalid") << QByteArray("\xff\xd0\x94") << "\\xFFД";
+}
+
+void WalkCheckerTest::escapedNames() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, escaped);
+    QCOMPARE(WalkReportWriter::escape(name), escaped);
+}
+
+// Every name of a line is escaped: each line keeps its four fields.
+void WalkCheckerTest::reportLinesKeepFourFields() {
+    PhotoTable table = walkTable("a* b*", {"a right b", "b left a", "a up gone.htm"});
+    table.at(0).PhotoFile = "a\tb\n.jpg";
+    table.at(0).LinkPage[Up] = "x\\y\t.htm";
+    table.at(1).LinkPage[Left] = "a\tb\n.htm";
+    QCOMPARE(WalkReportWriter::lines(table, WalkChecker::check(table)),
+             QStringList{"a\\tb\\n.jpg\tbroken\tup\tx\\\\y\\t.htm"});
 }
 
 void WalkCheckerTest::blankRecordIsNoPhoto() {

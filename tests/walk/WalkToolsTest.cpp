@@ -3,9 +3,11 @@
 #include "DirectionCellWidget.h"
 #include "FileError.h"
 #include "LinkEditor.h"
+#include "PageTextFile.h"
 #include "PhotoBlockWidget.h"
 #include "PhotoSelector.h"
 #include "ReturnLinkOffer.h"
+#include "WalkBadgePainter.h"
 #include "WalkCheckWidget.h"
 #include "WalkMapWidget.h"
 #include "WalkWatcher.h"
@@ -53,6 +55,7 @@ class WalkToolsTest : public QObject {
 
 private slots:
     void badgesAndCheckViewFollowTheTable();
+    void pageFindingsAndNeighboursByPageName();
     void returnLinkAfterADrop();
     void returnLinkAtEachDropWhenAlwaysOn();
     void mapShowsAndSavesTheWalk();
@@ -99,6 +102,58 @@ void WalkToolsTest::badgesAndCheckViewFollowTheTable() {
     action(*window, "Menu_View_Photos")->trigger();
     QVERIFY(!view->isVisible());
     QVERIFY(block->isVisible());
+}
+
+// p0 links right to p1 and up to p3, which has no page; p1's link back holds the index of
+// p3, as if written when the folder held other photos; p2's page is the user's own; p9.htm
+// is the page of a photo that is gone.
+void WalkToolsTest::pageFindingsAndNeighboursByPageName() {
+    QTemporaryDir dir;
+    for (int n = 0; n < 4; ++n)
+        writePhoto(dir.path(), QStringLiteral("p%1.jpg").arg(n), {80, 60});
+    writePage(dir.path(), "p0.htm", linkedRecord({{Right, 1}, {Up, 3}}));
+    PhotoRecord p1 = linkedRecord({{Left, 0}});
+    p1.LinkPhoto[Left] = "3";
+    writePage(dir.path(), "p1.htm", p1);
+    PageTextFile::writeLines(QDir(dir.path()).filePath("p2.htm"), {"<HTML>", "Своя", "</HTML>"});
+    writePage(dir.path(), "p9.htm", linkedRecord({{Left, 0}}));
+    auto window = openWindow(dir.path());
+    settle();
+    PhotoBlockWidget *block = window->photoBlock();
+    QCOMPARE(block->badges(0), bit(WalkFinding::Broken));
+    QCOMPARE(block->badges(1), 0u);
+    QCOMPARE(block->badges(2), bit(WalkFinding::DamagedPage) | bit(WalkFinding::Unreachable));
+    QCOMPARE(block->badges(3), bit(WalkFinding::NoPage));
+    QCOMPARE(WalkBadgePainter::legend(block->badges(2)),
+             QStringLiteral("Д — Страница не прочитана или её данные повреждены: ссылки не "
+                            "видны\nН — Недостижима: на страницу не ведёт ни одна ссылка"));
+
+    action(*window, "Menu_View_WalkCheck")->trigger();
+    WalkCheckWidget *view = window->walkTools()->checkView();
+    QStringList groups;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        groups << view->topLevelItem(i)->text(0);
+    QCOMPARE(groups,
+             (QStringList{"Ссылки на несуществующие страницы: 1",
+                          "Непрочитанные и повреждённые страницы: 1", "Недостижимые фотографии: 1",
+                          "Фотографии без страницы: 1", "Страницы без фотографии: 1"}));
+    QCOMPARE(view->findingItem(0)->text(2), QStringLiteral("p3.htm"));
+    QCOMPARE(view->findingItem(1)->text(2), QStringLiteral("p2.htm"));
+    QCOMPARE(view->findingItem(4)->text(0), QString());
+    QCOMPARE(view->findingItem(4)->text(2), QStringLiteral("p9.htm"));
+    // A page without a photo has nothing to open.
+    window->photoTable().CurrentPhoto = -1;
+    emit view->itemDoubleClicked(view->findingItem(4), 0);
+    QCOMPARE(window->photoTable().CurrentPhoto, -1);
+    // The map draws the walk without the page whose photo is gone.
+    action(*window, "Menu_View_WalkMap")->trigger();
+    QVERIFY(window->walkTools()->mapView()->isVisible());
+
+    // p1's cell shows p0, the photo its page links to, not p3.
+    window->photoSelector()->ImageListFotoBlockDblClick(1);
+    QCOMPARE(window->photoTable().at(1).LinkPhoto[Left], QStringLiteral("0"));
+    QCOMPARE(window->hrefCell(Left)->picture(), block->thumbnail(0));
+    QCOMPARE(window->photoTable().at(1).Modified, QStringLiteral("0"));
 }
 
 void WalkToolsTest::returnLinkAfterADrop() {

@@ -100,6 +100,9 @@ void FolderScanTest::restoresRecordsAndLastPageSettings() {
     first.StretchV = QStringLiteral("1");
     first.InvertBorder = QStringLiteral("1");
     first.LinkTitle[Up] = QStringLiteral("К пруду");
+    // The pages of the photos the indices name: the scan keeps both.
+    first.LinkPage[Up] = QStringLiteral("c.htm");
+    first.LinkPage[Right] = QStringLiteral("b.htm");
     writePage(dir.path(), "a.htm", first, {"F1", "nav1", "x", "../one/", 5});
     writePage(dir.path(), "c.htm", linkedRecord({{Left, 0}}), {"F3", "nav3", "y", "", 7});
     // The block of d breaks at its image width: what comes before it is read.

@@ -92,7 +92,12 @@ void LinkEditor::linkThumbnail(int thumbnail, int direction) {
     const QString text = QStringLiteral("ссылка %1").arg(directionTitle(direction));
     const PhotoSnapshot before = m_document.snapshot(photo);
     // Made before the step opens: a link that cannot be made leaves no empty step.
-    m_document.setLink(photo, direction, thumbnail);
+    if (!m_document.setLink(photo, direction, thumbnail)) {
+        emit linkRefused(QStringLiteral("Ссылка %1 не сделана: фотография %2 не может вести на "
+                                        "свою же страницу")
+                             .arg(directionTitle(direction), m_document.record(photo).PhotoFile));
+        return;
+    }
     m_history.beginMacro(text);
     const auto closeStep = qScopeGuard([this] { m_history.endMacro(); });
     m_history.push(new RecordEditCommand(m_document, before, m_document.snapshot(photo), text));

@@ -64,6 +64,8 @@ public:
 signals:
     // A drop has linked direction of photo to target; the record holds the whole link.
     void linkDropped(int photo, int direction, int target);
+    // A drop made no link; message says why, in the user's words.
+    void linkRefused(const QString &message);
     void dragStarted(const QString &source);
 
 protected:

@@ -540,6 +540,8 @@ void MainWindow::buildLinkEditing() {
         m_document, *m_history,
         {m_hrefCells, m_cellPanels, m_titleBox, m_commentBox, m_memo3, previewImage()}, this);
     m_linkEditor->setPhotoBlock(m_photoBlock);
+    connect(m_linkEditor, &LinkEditor::linkRefused, this,
+            [this](const QString &message) { statusBar()->showMessage(message); });
     connect(m_photoBlock, &PhotoBlockWidget::linkKeyPressed, this, [this](int thumbnail, int d) {
         if (m_document.hasOpenPhoto())
             m_linkEditor->linkThumbnail(thumbnail, d);

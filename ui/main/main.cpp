@@ -21,7 +21,7 @@ const QCommandLineOption
     CheckOption(QStringLiteral("check"),
                 QStringLiteral("Проверить прогулку папки ПАПКА без окна: по строке на находку, "
                                "фото<TAB>вид<TAB>направление<TAB>другое фото; код 0 — находок нет, "
-                               "1 — находки есть, 2 — папку не прочитать."),
+                               "1 — находки есть, 2 — папку или страницу не прочитать."),
                 QStringLiteral("ПАПКА"));
 
 const QCommandLineOption StartOption(

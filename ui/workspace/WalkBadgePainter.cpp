@@ -9,8 +9,12 @@ QColor WalkBadgePainter::color(WalkFinding::Kind kind) {
     switch (kind) {
     case WalkFinding::Broken:
         return QColor(0xd0, 0x1c, 0x1c);
+    case WalkFinding::DamagedPage:
+        return QColor(0x80, 0x10, 0x10);
     case WalkFinding::Stale:
         return QColor(0x8e, 0x44, 0xad);
+    case WalkFinding::Self:
+        return QColor(0xc0, 0x40, 0x90);
     case WalkFinding::OneWay:
         return QColor(0xe0, 0x7b, 0x00);
     case WalkFinding::DeadEnd:
@@ -19,25 +23,31 @@ QColor WalkBadgePainter::color(WalkFinding::Kind kind) {
         return QColor(0x1f, 0x6f, 0xd0);
     case WalkFinding::NoPage:
         return QColor(0x9a, 0x9a, 0x9a);
+    case WalkFinding::OrphanPage:
+        return QColor(0x70, 0x50, 0x30);
     }
     return Qt::black;
 }
 
 QString WalkBadgePainter::letter(WalkFinding::Kind kind) {
     static const QString letters[WalkFinding::KindCount] = {
-        QStringLiteral("Б"), QStringLiteral("У"), QStringLiteral("О"),
-        QStringLiteral("Т"), QStringLiteral("Н"), QStringLiteral("П")};
+        QStringLiteral("Б"), QStringLiteral("Д"), QStringLiteral("У"),
+        QStringLiteral("С"), QStringLiteral("О"), QStringLiteral("Т"),
+        QStringLiteral("Н"), QStringLiteral("П"), QStringLiteral("Ф")};
     return letters[kind];
 }
 
 QString WalkBadgePainter::title(WalkFinding::Kind kind) {
     static const QString titles[WalkFinding::KindCount] = {
         QStringLiteral("Ссылка на страницу, которой нет"),
+        QStringLiteral("Страница не прочитана или её данные повреждены: ссылки не видны"),
         QStringLiteral("Ссылка устарела: папка изменилась"),
+        QStringLiteral("Ссылка ведёт на эту же страницу"),
         QStringLiteral("Односторонняя ссылка: обратного пути нет"),
-        QStringLiteral("Тупик: со страницы нет ни одной ссылки"),
+        QStringLiteral("Тупик: со страницы никуда не уйти"),
         QStringLiteral("Недостижима: на страницу не ведёт ни одна ссылка"),
-        QStringLiteral("Страницы ещё нет")};
+        QStringLiteral("Страницы ещё нет"),
+        QStringLiteral("Страница осталась, а её фотографии в папке нет")};
     return titles[kind];
 }
 

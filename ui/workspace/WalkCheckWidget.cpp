@@ -21,11 +21,14 @@ enum Column { PhotoColumn, DirectionColumn, OtherColumn, CommandColumn };
 QString groupTitle(int kind) {
     static const QString titles[WalkFinding::KindCount] = {
         QStringLiteral("Ссылки на несуществующие страницы"),
+        QStringLiteral("Непрочитанные и повреждённые страницы"),
         QStringLiteral("Устаревшие ссылки"),
+        QStringLiteral("Ссылки на саму себя"),
         QStringLiteral("Односторонние ссылки"),
         QStringLiteral("Тупики"),
         QStringLiteral("Недостижимые фотографии"),
-        QStringLiteral("Фотографии без страницы")};
+        QStringLiteral("Фотографии без страницы"),
+        QStringLiteral("Страницы без фотографии")};
     return titles[kind];
 }
 
@@ -52,9 +55,11 @@ WalkCheckWidget::WalkCheckWidget(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setExpandsOnDoubleClick(false);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        if (const WalkFinding *finding = findingOf(item))
+        const WalkFinding *finding = findingOf(item);
+        // A page whose photo is gone has nothing to open.
+        if (finding && finding->photo >= 0)
             emit findingActivated(finding->photo, finding->direction);
-        else
+        else if (!finding)
             item->setExpanded(!item->isExpanded());
     });
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
@@ -95,7 +100,7 @@ void WalkCheckWidget::showFindings(const PhotoTable &table,
         const QString other =
             finding.other >= 0 ? table.at(finding.other).PhotoFile : finding.otherPage;
         auto *item = new QTreeWidgetItem(
-            group, {table.at(finding.photo).PhotoFile,
+            group, {finding.photo >= 0 ? table.at(finding.photo).PhotoFile : QString(),
                     finding.direction >= 0 ? directionTitle(finding.direction) : QString(), other});
         item->setData(0, FindingRole, qlonglong(n));
         m_items[n] = item;

@@ -198,12 +198,17 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     std::set<std::pair<int, int>> oneWay;
     std::set<std::pair<int, int>> stale;
     std::vector<unsigned> kinds(size_t(table.count()), 0u);
+    std::set<std::pair<int, int>> broken;
     for (const WalkFinding &finding : findings) {
+        if (finding.photo < 0) // a page whose photo is gone is not on the map
+            continue;
         kinds[size_t(finding.photo)] |= 1u << finding.kind;
         if (finding.kind == WalkFinding::OneWay)
             oneWay.emplace(finding.photo, finding.direction);
         else if (finding.kind == WalkFinding::Stale)
             stale.emplace(finding.photo, finding.direction);
+        else if (finding.kind == WalkFinding::Broken)
+            broken.emplace(finding.photo, finding.direction);
     }
 
     // One path per kind of line: thousands of links draw as a handful of items.
@@ -236,7 +241,9 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
             const QLineF line(from, to);
             const QPointF normal =
                 QPointF(-line.dy(), line.dx()) / std::max(1.0, line.length()) * 4;
-            QPainterPath &path = stale.count({n, d})    ? staleLinks
+            // A link to a photo without a page is broken for the visitor.
+            QPainterPath &path = broken.count({n, d})   ? brokenLinks
+                                 : stale.count({n, d})  ? staleLinks
                                  : oneWay.count({n, d}) ? oneWayLinks
                                                         : links;
             addArrow(path, rimPoint(from, to) + normal, rimPoint(to, from) + normal);

@@ -48,7 +48,8 @@ void WalkWatcher::check() {
     m_findings = m_checker->findings();
     m_kindsByPhoto.assign(size_t(m_table.count()), 0u);
     for (const WalkFinding &finding : m_findings)
-        m_kindsByPhoto[size_t(finding.photo)] |= 1u << finding.kind;
+        if (finding.photo >= 0) // a page whose photo is gone has no thumbnail
+            m_kindsByPhoto[size_t(finding.photo)] |= 1u << finding.kind;
     emit checked();
 }
 
