@@ -21,7 +21,7 @@ namespace pelorin {
 
 namespace {
 
-enum class DecodeMode { Header, Thumbnail, Full };
+enum class DecodeMode { Header, Thumbnail, Covering, Full };
 
 // Why the jump-protected part gave up, beyond libjpeg's own message.
 enum class Failure { Damaged, TooLarge, OutOfMemory, TooManyScans };
@@ -137,9 +137,10 @@ bool decodeProtected(jpeg_decompress_struct *cinfo, ErrorManager *errors, FILE *
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     cinfo->scale_denom = 8;
     cinfo->scale_num = 8;
-    if (state->mode == DecodeMode::Thumbnail) {
+    if (state->mode == DecodeMode::Thumbnail || state->mode == DecodeMode::Covering)
         cinfo->scale_num =
             static_cast<unsigned>(JpegDecoder::scaleNumerator(state->pixelSize, state->box));
+    if (state->mode == DecodeMode::Thumbnail) {
         // The picture is averaged down afterwards: the cheaper paths lose nothing visible.
         cinfo->dct_method = JDCT_IFAST;
         cinfo->do_fancy_upsampling = FALSE;
@@ -300,7 +301,7 @@ DecodedPhoto decodeOrThrow(const QString &path, DecodeMode mode, QSize box) {
     if (mode == DecodeMode::Thumbnail) {
         photo.imageSize = box;
         photo.pixels = areaAverage(state.pixels, state.outputSize, box);
-    } else if (mode == DecodeMode::Full) {
+    } else if (mode == DecodeMode::Full || mode == DecodeMode::Covering) {
         photo.imageSize = state.outputSize;
         photo.pixels = std::move(state.pixels);
     }
@@ -341,6 +342,13 @@ DecodedPhoto JpegDecoder::decodeThumbnail(const QString &path, QSize box) {
     const int orientation = ExifOrientationReader::read(path);
     return PhotoOrientation::upright(
         decode(path, DecodeMode::Thumbnail, PhotoOrientation::upright(box, orientation)),
+        orientation);
+}
+
+DecodedPhoto JpegDecoder::decodeCovering(const QString &path, QSize box) {
+    const int orientation = ExifOrientationReader::read(path);
+    return PhotoOrientation::upright(
+        decode(path, DecodeMode::Covering, PhotoOrientation::upright(box, orientation)),
         orientation);
 }
 

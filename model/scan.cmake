@@ -7,3 +7,10 @@ target_sources(pelorin_core PRIVATE
     PhotoScanner.cpp PhotoScanner.h
     ThumbnailBatchDecoder.cpp ThumbnailBatchDecoder.h
 )
+# Photos made ready for web pages.
+target_sources(pelorin_core PRIVATE
+    ExifSubsetWriter.cpp ExifSubsetWriter.h
+    JpegEncoder.cpp JpegEncoder.h
+    PhotoResampler.cpp PhotoResampler.h
+    WebImageEncoder.cpp WebImageEncoder.h
+)

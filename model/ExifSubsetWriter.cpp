@@ -1,0 +1,98 @@
+#include "ExifSubsetWriter.h"
+
+#include <QFile>
+#include <cstdlib>
+#include <cstring>
+#include <libexif/exif-data.h>
+#include <libexif/exif-loader.h>
+#include <memory>
+
+namespace pelorin {
+
+namespace {
+
+using DataPointer = std::unique_ptr<ExifData, void (*)(ExifData *)>;
+
+// The EXIF block is one segment near the start of the file (see ExifOrientationReader).
+constexpr qint64 ReadLimit = 256 * 1024;
+
+DataPointer load(const QString &path) {
+    DataPointer none(nullptr, exif_data_unref);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return none;
+    const std::unique_ptr<ExifLoader, void (*)(ExifLoader *)> loader(exif_loader_new(),
+                                                                     exif_loader_unref);
+    if (!loader)
+        return none;
+    char chunk[4096];
+    for (qint64 total = 0; total < ReadLimit;) {
+        const qint64 count = file.read(chunk, sizeof chunk);
+        if (count <= 0 || !exif_loader_write(loader.get(), reinterpret_cast<unsigned char *>(chunk),
+                                             static_cast<unsigned int>(count)))
+            break;
+        total += count;
+    }
+    return DataPointer(exif_loader_get_data(loader.get()), exif_data_unref);
+}
+
+// A copy of entry in to, its value bytes as they stand (both blocks share the byte order).
+bool copyEntry(ExifContent *to, const ExifEntry *entry) {
+    if (!entry->data || entry->size == 0)
+        return false;
+    const std::unique_ptr<ExifMem, void (*)(ExifMem *)> memory(exif_mem_new_default(),
+                                                               exif_mem_unref);
+    ExifEntry *copy = exif_entry_new_mem(memory.get());
+    if (!copy)
+        return false;
+    copy->data = static_cast<unsigned char *>(exif_mem_alloc(memory.get(), entry->size));
+    if (!copy->data) {
+        exif_entry_unref(copy);
+        return false;
+    }
+    std::memcpy(copy->data, entry->data, entry->size);
+    copy->size = entry->size;
+    copy->tag = entry->tag;
+    copy->format = entry->format;
+    copy->components = entry->components;
+    exif_content_add_entry(to, copy);
+    exif_entry_unref(copy);
+    return true;
+}
+
+} // namespace
+
+QByteArray ExifSubsetWriter::subset(const QString &path, bool captureDate, bool position) {
+    if (!captureDate && !position)
+        return {};
+    const DataPointer source = load(path);
+    if (!source)
+        return {};
+    // A block of our own, without the entries libexif would add to follow the standard.
+    const DataPointer kept(exif_data_new(), exif_data_unref);
+    if (!kept)
+        return {};
+    exif_data_unset_option(kept.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_set_byte_order(kept.get(), exif_data_get_byte_order(source.get()));
+    bool any = false;
+    if (captureDate) {
+        if (const ExifEntry *date =
+                exif_content_get_entry(source->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL))
+            any |= copyEntry(kept->ifd[EXIF_IFD_EXIF], date);
+    }
+    if (position) {
+        const ExifContent *gps = source->ifd[EXIF_IFD_GPS];
+        for (unsigned int i = 0; gps && i < gps->count; ++i)
+            any |= copyEntry(kept->ifd[EXIF_IFD_GPS], gps->entries[i]);
+    }
+    if (!any)
+        return {};
+    unsigned char *bytes = nullptr;
+    unsigned int size = 0;
+    exif_data_save_data(kept.get(), &bytes, &size);
+    const std::unique_ptr<unsigned char, void (*)(void *)> release(bytes, std::free);
+    return bytes ? QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(size))
+                 : QByteArray();
+}
+
+} // namespace pelorin
