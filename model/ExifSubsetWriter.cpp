@@ -1,40 +1,15 @@
 #include "ExifSubsetWriter.h"
 
-#include <QFile>
+#include "ExifBlockReader.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <libexif/exif-data.h>
-#include <libexif/exif-loader.h>
 #include <memory>
 
 namespace pelorin {
 
 namespace {
-
-using DataPointer = std::unique_ptr<ExifData, void (*)(ExifData *)>;
-
-// The EXIF block is one segment near the start of the file (see ExifOrientationReader).
-constexpr qint64 ReadLimit = 256 * 1024;
-
-DataPointer load(const QString &path) {
-    DataPointer none(nullptr, exif_data_unref);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return none;
-    const std::unique_ptr<ExifLoader, void (*)(ExifLoader *)> loader(exif_loader_new(),
-                                                                     exif_loader_unref);
-    if (!loader)
-        return none;
-    char chunk[4096];
-    for (qint64 total = 0; total < ReadLimit;) {
-        const qint64 count = file.read(chunk, sizeof chunk);
-        if (count <= 0 || !exif_loader_write(loader.get(), reinterpret_cast<unsigned char *>(chunk),
-                                             static_cast<unsigned int>(count)))
-            break;
-        total += count;
-    }
-    return DataPointer(exif_loader_get_data(loader.get()), exif_data_unref);
-}
 
 // A copy of entry in to, its value bytes as they stand (both blocks share the byte order).
 bool copyEntry(ExifContent *to, const ExifEntry *entry) {
@@ -65,11 +40,11 @@ bool copyEntry(ExifContent *to, const ExifEntry *entry) {
 QByteArray ExifSubsetWriter::subset(const QString &path, bool captureDate, bool position) {
     if (!captureDate && !position)
         return {};
-    const DataPointer source = load(path);
+    const ExifBlockReader::Block source = ExifBlockReader::read(path);
     if (!source)
         return {};
     // A block of our own, without the entries libexif would add to follow the standard.
-    const DataPointer kept(exif_data_new(), exif_data_unref);
+    const ExifBlockReader::Block kept(exif_data_new(), exif_data_unref);
     if (!kept)
         return {};
     exif_data_unset_option(kept.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);

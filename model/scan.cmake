@@ -1,6 +1,7 @@
 # Photo decoding and the folder scan.
 target_sources(pelorin_core PRIVATE
     DecodedPhoto.h
+    ExifBlockReader.cpp ExifBlockReader.h
     ExifOrientationReader.cpp ExifOrientationReader.h
     JpegDecoder.cpp JpegDecoder.h
     PhotoOrientation.cpp PhotoOrientation.h
