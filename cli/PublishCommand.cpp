@@ -32,11 +32,9 @@ int PublishCommand::run(const QString &folder, const QString &outDir, const Opti
     err << "pelorin: "
         << QStringLiteral("прогулка опубликована в %1: фотографий %2, новых снимков для сети %3, "
                           "записано файлов %4, удалено %5")
-               .arg(outDir)
-               .arg(summary.photos - summary.failures.size())
-               .arg(summary.picturesMade)
-               .arg(summary.written.size())
-               .arg(summary.removed.size())
+               .arg(outDir, QString::number(summary.photos - summary.failures.size()),
+                    QString::number(summary.picturesMade), QString::number(summary.written.size()),
+                    QString::number(summary.removed.size()))
         << Qt::endl;
     return summary.failures.isEmpty() ? 0 : 1;
 }

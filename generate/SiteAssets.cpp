@@ -13,6 +13,16 @@ a:focus-visible{outline:3px solid #ffd400;outline-offset:2px}
 .photo img{display:block;width:100%;height:auto}
 .area{position:absolute;display:block;border-radius:2px}
 .area:hover{background:rgba(255,255,255,.14)}
+.area::after{position:absolute;left:50%;top:50%;width:40px;height:40px;margin:-20px 0 0 -20px;border-radius:50%;background:rgba(0,0,0,.4);color:#fff;font-size:24px;line-height:40px;text-align:center;opacity:.8}
+.area[data-dir="0"]::after{content:"\2196"}
+.area[data-dir="1"]::after{content:"\2191"}
+.area[data-dir="2"]::after{content:"\2197"}
+.area[data-dir="3"]::after{content:"\2190"}
+.area[data-dir="4"]::after{content:"\21E7"}
+.area[data-dir="5"]::after{content:"\2192"}
+.area[data-dir="6"]::after{content:"\2199"}
+.area[data-dir="7"]::after{content:"\2193"}
+.area[data-dir="8"]::after{content:"\2198"}
 .area:focus-visible{outline:3px solid #ffd400;outline-offset:-3px;box-shadow:inset 0 0 0 6px rgba(0,0,0,.55)}
 .comment{max-width:40em;margin:8px auto;padding:0 12px}
 .buttons{display:flex;flex-wrap:wrap;gap:8px;justify-content:center;padding:8px}
