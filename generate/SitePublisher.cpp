@@ -289,7 +289,10 @@ SitePublisher::Summary SitePublisher::publish(const QString &folder, const QStri
 
     // Files of the last run that this one did not make: photos gone or left out.
     for (auto it = old.files.begin(); it != old.files.end(); ++it) {
-        if (manifest.files.contains(it.key()))
+        // Only names inside the site: the manifest is a file anyone may have edited.
+        const QString name = QDir::cleanPath(it.key());
+        if (manifest.files.contains(it.key()) || name.startsWith(QLatin1String("../")) ||
+            name == QLatin1String("..") || QDir::isAbsolutePath(name))
             continue;
         removeFile(out.filePath(it.key()));
         summary.removed << it.key();

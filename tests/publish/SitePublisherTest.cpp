@@ -9,6 +9,8 @@
 
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -424,6 +426,20 @@ void SitePublisherTest::secondRunRewritesOnlyWhatChanged() {
     writeFile(site.path(), QStringLiteral("notes.txt"), "mine");
     publish(source.path(), site.path());
     QVERIFY(QFileInfo::exists(site.path() + QStringLiteral("/notes.txt")));
+
+    // Nor is a file outside the site that an edited manifest names.
+    QTemporaryDir outside;
+    writeFile(outside.path(), QStringLiteral("keep.txt"), "mine");
+    const QString manifestPath = site.path() + QStringLiteral("/.pelorin-publish.json");
+    QJsonObject root = QJsonDocument::fromJson(fileBytes(manifestPath)).object();
+    QJsonObject files = root.value(QStringLiteral("files")).toObject();
+    files.insert(QDir(site.path()).relativeFilePath(outside.path() + QStringLiteral("/keep.txt")),
+                 QStringLiteral("x"));
+    files.insert(outside.path() + QStringLiteral("/keep.txt"), QStringLiteral("x"));
+    root.insert(QStringLiteral("files"), files);
+    writeFile(site.path(), QStringLiteral(".pelorin-publish.json"), QJsonDocument(root).toJson());
+    publish(source.path(), site.path());
+    QVERIFY(QFileInfo::exists(outside.path() + QStringLiteral("/keep.txt")));
 }
 
 void SitePublisherTest::photoThatCannotBeReadIsLeftOut() {

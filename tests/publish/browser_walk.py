@@ -61,6 +61,10 @@ def browser(profile, phone=False, script=True):
     return driver
 
 
+def file_url(path):
+    return "file://" + urllib.parse.quote(path)
+
+
 def page_of(url):
     return urllib.parse.unquote(url.rsplit("/", 1)[-1])
 
@@ -102,7 +106,7 @@ def prefetched(driver):
 
 def walk_every_link(driver, site, touch, label):
     """From the start page through every area of every page reached."""
-    driver.get("file://" + os.path.join(site, "index.html"))
+    driver.get(file_url(os.path.join(site, "index.html"))
     no_sideways_scroll(driver, label + " index.html")
     start = driver.find_element(By.CSS_SELECTOR, "a.start")
     start.click()
@@ -112,7 +116,7 @@ def walk_every_link(driver, site, touch, label):
         if page in seen:
             continue
         seen.add(page)
-        url = "file://" + os.path.join(site, urllib.parse.quote(page))
+        url = file_url(os.path.join(site, page))
         driver.get(url)
         no_sideways_scroll(driver, label + " " + page)
         for target, (x, y, width, height) in areas(driver):
@@ -164,7 +168,7 @@ def main():
             seen = walk_every_link(driver, site, True, "phone")
             check(sorted(seen) == pages, "phone walk reached %s of %s" % (sorted(seen), pages))
             for page in pages + ["index.html"]:
-                driver.get("file://" + os.path.join(site, urllib.parse.quote(page)))
+                driver.get(file_url(os.path.join(site, page)))
                 # Lazy thumbnails come in view, the prefetch of the way forward is made.
                 driver.execute_script("window.scrollTo(0, document.body.scrollHeight)")
                 driver.execute_async_script(
@@ -176,7 +180,7 @@ def main():
                         check(int(width.group(1)) <= 1280,
                               "phone %s loaded the picture %s" % (page, name))
             # Only the way forward is fetched ahead, its picture at the width shown here.
-            driver.get("file://" + os.path.join(site, "a.html"))
+            driver.get(file_url(os.path.join(site, "a.html"))
             driver.execute_async_script(
                 "var done = arguments[arguments.length - 1]; setTimeout(done, 500);")
             check(prefetched(driver) == ["c-900.jpg", "c.html"],
@@ -189,7 +193,7 @@ def main():
         try:
             seen = walk_every_link(driver, site, False, "desktop")
             check(sorted(seen) == pages, "desktop walk reached %s of %s" % (sorted(seen), pages))
-            a = "file://" + os.path.join(site, "a.html")
+            a = file_url(os.path.join(site, "a.html")
             for key, target in ((Keys.ARROW_RIGHT, "b.html"), (Keys.ARROW_UP, "c.html"),
                                 (Keys.ARROW_DOWN, "д 'e\" #1,2%.html"), ("6", "b.html"),
                                 ("5", "c.html")):
@@ -220,7 +224,7 @@ def main():
         try:
             seen = walk_every_link(driver, site, False, "no script")
             check(sorted(seen) == pages, "walk without script reached %s" % sorted(seen))
-            driver.get("file://" + os.path.join(site, "a.html"))
+            driver.get(file_url(os.path.join(site, "a.html"))
             check(prefetched(driver) == [], "the script ran: %s" % prefetched(driver))
         finally:
             driver.quit()
