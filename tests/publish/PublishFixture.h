@@ -64,4 +64,25 @@ inline void writeSmallWalk(const QString &folder) {
                   QStringLiteral("Двор <у> \"моста\""));
 }
 
+// A walk of count photos of 640x480 on a grid eight wide, g00.jpg, g01.jpg, ..., each
+// linked to its neighbours: Right and Left along a row, Forward and Down between rows.
+inline void writeGridWalk(const QString &folder, int count) {
+    const auto name = [](int n) {
+        return QStringLiteral("g%1.jpg").arg(n, 2, 10, QLatin1Char('0'));
+    };
+    for (int n = 0; n < count; ++n) {
+        writeQuarteredPhoto(folder, name(n), QSize(640, 480), {});
+        QStringList links;
+        if (n % 8 < 7 && n + 1 < count)
+            links << QStringLiteral("5 ") + name(n + 1);
+        if (n % 8 > 0)
+            links << QStringLiteral("3 ") + name(n - 1);
+        if (n + 8 < count)
+            links << QStringLiteral("4 ") + name(n + 8);
+        if (n >= 8)
+            links << QStringLiteral("7 ") + name(n - 8);
+        writeWalkPage(folder, name(n), links);
+    }
+}
+
 } // namespace pelorin::test

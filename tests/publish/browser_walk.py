@@ -106,7 +106,7 @@ def prefetched(driver):
 
 def walk_every_link(driver, site, touch, label):
     """From the start page through every area of every page reached."""
-    driver.get(file_url(os.path.join(site, "index.html"))
+    driver.get(file_url(os.path.join(site, "index.html")))
     no_sideways_scroll(driver, label + " index.html")
     start = driver.find_element(By.CSS_SELECTOR, "a.start")
     start.click()
@@ -180,7 +180,7 @@ def main():
                         check(int(width.group(1)) <= 1280,
                               "phone %s loaded the picture %s" % (page, name))
             # Only the way forward is fetched ahead, its picture at the width shown here.
-            driver.get(file_url(os.path.join(site, "a.html"))
+            driver.get(file_url(os.path.join(site, "a.html")))
             driver.execute_async_script(
                 "var done = arguments[arguments.length - 1]; setTimeout(done, 500);")
             check(prefetched(driver) == ["c-900.jpg", "c.html"],
@@ -193,7 +193,7 @@ def main():
         try:
             seen = walk_every_link(driver, site, False, "desktop")
             check(sorted(seen) == pages, "desktop walk reached %s of %s" % (sorted(seen), pages))
-            a = file_url(os.path.join(site, "a.html")
+            a = file_url(os.path.join(site, "a.html"))
             for key, target in ((Keys.ARROW_RIGHT, "b.html"), (Keys.ARROW_UP, "c.html"),
                                 (Keys.ARROW_DOWN, "д 'e\" #1,2%.html"), ("6", "b.html"),
                                 ("5", "c.html")):
@@ -224,15 +224,29 @@ def main():
         try:
             seen = walk_every_link(driver, site, False, "no script")
             check(sorted(seen) == pages, "walk without script reached %s" % sorted(seen))
-            driver.get(file_url(os.path.join(site, "a.html"))
+            driver.get(file_url(os.path.join(site, "a.html")))
             check(prefetched(driver) == [], "the script ran: %s" % prefetched(driver))
+        finally:
+            driver.quit()
+
+        # A walk of 40 photos, walked from its start page through every link as a phone.
+        grid, grid_site = os.path.join(work, "grid"), os.path.join(work, "grid-site")
+        os.mkdir(grid)
+        subprocess.run([fixture, grid, "40"], check=True)
+        subprocess.run([pelorin, "--publish", grid, grid_site], check=True, env=environment)
+        driver = browser(os.path.join(work, "grid-phone"), phone=True)
+        try:
+            seen = walk_every_link(driver, grid_site, True, "grid")
+            check(len(seen) == 40, "the phone walked %d of the 40 pages" % len(seen))
         finally:
             driver.quit()
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    for label in ("phone", "desktop", "no script"):
+    for label in ("phone", "desktop", "no script", "grid"):
         print("%s: %d areas pressed" % (label, pressed.count(label)))
     check(pressed.count("phone") == 8, "the phone pressed %d areas" % pressed.count("phone"))
+    # 5 rows of 8: 35 links to the right, 35 to the left, 32 forward, 32 back.
+    check(pressed.count("grid") == 134, "the grid walk pressed %d areas" % pressed.count("grid"))
     print("%d failures" % len(failures))
     return 1 if failures else 0
 
