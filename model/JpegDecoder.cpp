@@ -23,7 +23,7 @@ namespace pelorin {
 
 namespace {
 
-enum class DecodeMode { Header, Scaled, Full };
+enum class DecodeMode { Header, Scaled, Covering, Full };
 
 // Why the jump-protected part gave up, beyond libjpeg's own message.
 enum class Failure { Damaged, TooLarge, OutOfMemory, TooManyScans };
@@ -188,9 +188,10 @@ bool decodeProtected(Decompressor *decoder, DecodeState *state) {
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     cinfo->scale_denom = 8;
     cinfo->scale_num = 8;
-    if (state->mode == DecodeMode::Scaled) {
+    if (state->mode == DecodeMode::Scaled || state->mode == DecodeMode::Covering)
         cinfo->scale_num =
             static_cast<unsigned>(JpegDecoder::scaleNumerator(state->pixelSize, state->box));
+    if (state->mode == DecodeMode::Scaled) {
         // The picture is averaged down afterwards: the cheaper paths lose nothing visible.
         cinfo->dct_method = JDCT_IFAST;
         cinfo->do_fancy_upsampling = FALSE;
@@ -348,14 +349,18 @@ struct StoredPhoto {
     int orientation = ExifBlock::Upright;
 };
 
-StoredPhoto decodeOrThrow(const QString &path, DecodeMode mode) {
+// uprightBox: for Covering, what the upright picture must cover both ways.
+StoredPhoto decodeOrThrow(const QString &path, DecodeMode mode, QSize uprightBox = {}) {
     const PhotoFile file = openPhoto(path);
     Decompressor decoder;
     DecodeState state;
     state.mode = mode;
     state.keepExif = true;
-    if (!readHeaderProtected(&decoder, Source{file.get(), nullptr}, &state) ||
-        (mode != DecodeMode::Header && !decodeProtected(&decoder, &state)))
+    const bool headerRead = readHeaderProtected(&decoder, Source{file.get(), nullptr}, &state);
+    const int orientation = ExifBlock(state.exif).orientation();
+    // Turning a size back is the same swap as turning it upright.
+    state.box = PhotoOrientation::upright(uprightBox, orientation);
+    if (!headerRead || (mode != DecodeMode::Header && !decodeProtected(&decoder, &state)))
         throw decodeError(path, decoder.errors, state.pixelSize);
     throwIfUnread(path, file.get());
     StoredPhoto stored;
@@ -363,7 +368,7 @@ StoredPhoto decodeOrThrow(const QString &path, DecodeMode mode) {
     stored.photo.damaged = decoder.errors.damaged;
     stored.photo.imageSize = state.outputSize;
     stored.photo.pixels = std::move(state.pixels);
-    stored.orientation = ExifBlock(state.exif).orientation();
+    stored.orientation = orientation;
     return stored;
 }
 
@@ -510,6 +515,12 @@ PhotoThumbnail JpegDecoder::scanThumbnail(const QString &path, QSize box, QSize 
 
 DecodedPhoto JpegDecoder::decodeThumbnail(const QString &path, QSize box) {
     return scanThumbnail(path, box).picture;
+}
+
+DecodedPhoto JpegDecoder::decodeCovering(const QString &path, QSize box) {
+    StoredPhoto stored =
+        refusingBadAlloc(path, [&] { return decodeOrThrow(path, DecodeMode::Covering, box); });
+    return PhotoOrientation::upright(std::move(stored.photo), stored.orientation);
 }
 
 DecodedPhoto JpegDecoder::decodeFull(const QString &path) {

@@ -50,6 +50,11 @@ public:
     // scanThumbnail's picture.
     static DecodedPhoto decodeThumbnail(const QString &path, QSize box = ThumbnailBox);
 
+    // The photo decoded once at scaleNumerator(size, box)/8 of its size, box taken upright:
+    // the smallest picture libjpeg makes that still covers box both ways (the full size
+    // when even that does not), for resampling to several sizes afterwards.
+    static DecodedPhoto decodeCovering(const QString &path, QSize box);
+
     // The photo at full size, for the preview. CMYK and YCCK photos are turned into RGB.
     static DecodedPhoto decodeFull(const QString &path);
 };

@@ -11,12 +11,15 @@ packages=(
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file man-db lintian
+  chromium chromium-driver python3-selenium libvips-tools
 )
 # Sanitizer runtimes come with gcc; xvfb and xauth serve the headless run; the Qt
 # translations make Qt's own dialogs and buttons Russian; clang and its runtime libraries
 # (libFuzzer among them) build the fuzz targets. The validators of the desktop entry and
 # AppStream metadata, dpkg-dev (dpkg-shlibdeps, for the Debian package) and lintian (the
-# package's copyright and licence) serve the tests of the installed program.
+# package's copyright and licence) serve the tests of the installed program. Chromium, its
+# driver and Selenium walk a published site in the browser test; libvips-tools is what the
+# publishing benchmark measures itself against.
 
 missing=()
 for p in "${packages[@]}"; do

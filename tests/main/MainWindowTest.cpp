@@ -206,12 +206,14 @@ void MainWindowTest::menuCaptions() {
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(items, QStringList({"&Открыть страницу", "Открыть &рисунок", "&Недавние папки",
                                  "&Загрузить фотографии", "С&генерировать текст", "&Сохранить",
-                                 "Сохранить &все...", "П&ересоздать все страницы", "-",
-                                 "Предварительный &просмотр", "-", "В&ыход"}));
+                                 "Сохранить &все...", "П&ересоздать все страницы",
+                                 "Оп&убликовать прогулку…", "-", "Предварительный &просмотр", "-",
+                                 "В&ыход"}));
     QCOMPARE(file->actions().at(0)->objectName(), QStringLiteral("Menu_Open_HTM"));
     QCOMPARE(file->actions().at(3)->objectName(), QStringLiteral("Menu_Load"));
     QCOMPARE(file->actions().at(4)->objectName(), QStringLiteral("Menu_Generate"));
-    QCOMPARE(file->actions().at(11)->objectName(), QStringLiteral("Menu_Exit"));
+    QCOMPARE(file->actions().at(8)->objectName(), QStringLiteral("Menu_Publish"));
+    QCOMPARE(file->actions().at(12)->objectName(), QStringLiteral("Menu_Exit"));
 }
 
 void MainWindowTest::arrangesPanels_data() {

@@ -8,3 +8,6 @@ target_sources(pelorin_ui PRIVATE
 target_sources(pelorin_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SettingsEditCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingsEditCommand.h
 )
+target_sources(pelorin_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/PublishDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/PublishDialog.h
+)

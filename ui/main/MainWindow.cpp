@@ -23,11 +23,13 @@
 #include "PhotoSelector.h"
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
+#include "PublishDialog.h"
 #include "RecordEditCommand.h"
 #include "SettingsDialog.h"
 #include "StretchToggleButton.h"
 #include "TextFlag.h"
 #include "WalkTools.h"
+#include "WalkWatcher.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -232,6 +234,13 @@ void MainWindow::buildMenu() {
     connect(addItem(file, QStringLiteral("RegenerateAllPages"),
                     QStringLiteral("П&ересоздать все страницы")),
             &QAction::triggered, this, &MainWindow::RegenerateAllPages);
+    connect(
+        addItem(file, QStringLiteral("Menu_Publish"), QStringLiteral("Оп&убликовать прогулку…")),
+        &QAction::triggered, this, [this] {
+            const int start = m_walkTools->watcher()->start();
+            PublishDialog::open(m_document.folder(),
+                                start >= 0 ? photoTable().at(start).PhotoFile : QString(), this);
+        });
     addSeparator(file, QStringLiteral("N3"));
     m_menuViewE =
         addItem(file, QStringLiteral("Menu_View_E_"), QStringLiteral("Предварительный &просмотр"));

@@ -2,6 +2,7 @@
 #include "CheckCommand.h"
 #include "Error.h"
 #include "MainWindow.h"
+#include "PublishCommand.h"
 #include "RegenerateCommand.h"
 
 #include <QCommandLineParser>
@@ -27,8 +28,27 @@ const QCommandLineOption
 const QCommandLineOption StartOption(
     QStringLiteral("start"),
     QStringLiteral("С --check: фотография, с которой начинается прогулка (о ней не сообщается, "
-                   "что до неё не дойти)."),
+                   "что до неё не дойти); с --publish: фотография, на которую ведёт кнопка "
+                   "начала прогулки."),
     QStringLiteral("ФАЙЛ"));
+
+const QCommandLineOption PublishOption(
+    QStringLiteral("publish"),
+    QStringLiteral("Опубликовать прогулку папки ПАПКА как сайт в папке, названной следующим "
+                   "аргументом, без окна: снимки для сети и страницы для телефона и компьютера; "
+                   "повторный запуск переписывает только изменённое. Код 0 — опубликовано всё, "
+                   "1 — часть фотографий не прочитана и пропущена, 2 — публиковать нечего или "
+                   "некуда."),
+    QStringLiteral("ПАПКА"));
+
+const QCommandLineOption KeepDateOption(
+    QStringLiteral("keep-date"),
+    QStringLiteral("С --publish: оставить в снимках дату съёмки (иначе сведения EXIF удаляются "
+                   "все)."));
+
+const QCommandLineOption KeepPositionOption(
+    QStringLiteral("keep-position"),
+    QStringLiteral("С --publish: оставить в снимках место съёмки (координаты GPS)."));
 
 void describe(QCommandLineParser &arguments) {
     arguments.setApplicationDescription(
@@ -39,6 +59,9 @@ void describe(QCommandLineParser &arguments) {
     arguments.addOption(RegenerateOption);
     arguments.addOption(CheckOption);
     arguments.addOption(StartOption);
+    arguments.addOption(PublishOption);
+    arguments.addOption(KeepDateOption);
+    arguments.addOption(KeepPositionOption);
     arguments.addPositionalArgument(QStringLiteral("папка"),
                                     QStringLiteral("Папка, которую открыть (по умолчанию — "
                                                    "текущая)."),
@@ -56,9 +79,9 @@ bool needsNoWindow(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         const char *argument = argv[i];
         if (isOption(argument, "--regenerate") || isOption(argument, "--check") ||
-            std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 ||
-            std::strcmp(argument, "--help-all") == 0 || std::strcmp(argument, "--version") == 0 ||
-            std::strcmp(argument, "-v") == 0)
+            isOption(argument, "--publish") || std::strcmp(argument, "--help") == 0 ||
+            std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help-all") == 0 ||
+            std::strcmp(argument, "--version") == 0 || std::strcmp(argument, "-v") == 0)
             return true;
     }
     return false;
@@ -82,6 +105,20 @@ int main(int argc, char **argv) {
         arguments.process(app); // shows the help and exits when asked for
         QTextStream out(stdout);
         QTextStream err(stderr);
+        if (arguments.isSet(PublishOption)) {
+            const QStringList rest = arguments.positionalArguments();
+            if (rest.size() != 1) {
+                err << "pelorin: "
+                    << QStringLiteral("после --publish ПАПКА нужна одна папка, куда публиковать")
+                    << Qt::endl;
+                return 2;
+            }
+            return pelorin::PublishCommand::run(arguments.value(PublishOption), rest.first(),
+                                                {arguments.value(StartOption),
+                                                 arguments.isSet(KeepDateOption),
+                                                 arguments.isSet(KeepPositionOption)},
+                                                out, err);
+        }
         if (arguments.isSet(CheckOption))
             return pelorin::CheckCommand::run(arguments.value(CheckOption),
                                               arguments.value(StartOption), out, err);

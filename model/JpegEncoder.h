@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+namespace pelorin {
+
+// JPEG encoding over libjpeg-turbo, for pictures meant for the web: progressive, with no
+// marker segment but the one given (no JFIF, no Adobe, no comment).
+class JpegEncoder {
+public:
+    // pixels: size in 32-bit pixels (B, G, R, unused; rows without padding). exif, when not
+    // empty, is written as the APP1 segment's content ("Exif\0\0" and the TIFF data). Throws
+    // FileError naming name when libjpeg gives up (out of memory).
+    static QByteArray encodeProgressive(const QByteArray &pixels, QSize size, int quality,
+                                        const QByteArray &exif, const QString &name);
+};
+
+} // namespace pelorin

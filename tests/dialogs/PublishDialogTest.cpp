@@ -1,0 +1,82 @@
+#include "PublishDialog.h"
+#include "PublishFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+class PublishDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void publishesAndRemembersTheSiteFolder();
+    void tellsWhyNothingWasPublished();
+};
+
+namespace {
+
+QString status(const PublishDialog &dialog) {
+    return dialog.findChild<QLabel *>(QStringLiteral("PublishStatus"))->text();
+}
+
+void publishInto(PublishDialog &dialog, const QString &site) {
+    dialog.findChild<QLineEdit *>(QStringLiteral("SiteFolder"))->setText(site);
+    dialog.findChild<QPushButton *>(QStringLiteral("Publish"))->click();
+    QVERIFY(dialog.isPublishing());
+    QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("Publish"))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isPublishing(), 120000);
+}
+
+} // namespace
+
+void PublishDialogTest::publishesAndRemembersTheSiteFolder() {
+    QTemporaryDir walk, site;
+    writeQuarteredPhoto(walk.path(), QStringLiteral("a.jpg"), QSize(900, 600), {});
+    writeQuarteredPhoto(walk.path(), QStringLiteral("b.jpg"), QSize(600, 900), {});
+    writeWalkPage(walk.path(), QStringLiteral("a.jpg"), {QStringLiteral("5 b.jpg")});
+    writeWalkPage(walk.path(), QStringLiteral("b.jpg"), {QStringLiteral("3 a.jpg")});
+    {
+        // Pictures: a at 640 and 900, b at 600; pages a, b and index; style and script.
+        PublishDialog dialog(walk.path(), QStringLiteral("b.jpg"));
+        QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("SiteFolder"))->text(), QString());
+        publishInto(dialog, site.path());
+        QCOMPARE(status(dialog),
+                 QStringLiteral("Прогулка опубликована в %1: фотографий 2, новых снимков для сети "
+                                "2, записано файлов 8, удалено 0.")
+                     .arg(site.path()));
+        QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("Publish"))->isEnabled());
+    }
+    QVERIFY(QFileInfo::exists(site.path() + QStringLiteral("/a.html")));
+    // The start the window marked leads the start page's button.
+    QFile index(site.path() + QStringLiteral("/index.html"));
+    QVERIFY(index.open(QIODevice::ReadOnly));
+    QVERIFY(index.readAll().contains("<a class=\"start\" href=\"b.html\">"));
+    // The next time, for this walk, the same site folder; another walk has none yet.
+    QCOMPARE(PublishDialog::rememberedSiteFolder(walk.path()), site.path());
+    PublishDialog again(walk.path(), {});
+    QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("SiteFolder"))->text(), site.path());
+    QCOMPARE(PublishDialog::rememberedSiteFolder(walk.path() + QStringLiteral("/other")),
+             QString());
+}
+
+void PublishDialogTest::tellsWhyNothingWasPublished() {
+    QTemporaryDir walk;
+    writeQuarteredPhoto(walk.path(), QStringLiteral("a.jpg"), QSize(300, 200), {});
+    PublishDialog dialog(walk.path(), {});
+    dialog.findChild<QPushButton *>(QStringLiteral("Publish"))->click();
+    QCOMPARE(status(dialog), QStringLiteral("Выберите папку, в которую публиковать."));
+    QVERIFY(!dialog.isPublishing());
+    publishInto(dialog, walk.path() + QStringLiteral("/site"));
+    QVERIFY2(status(dialog).startsWith(QStringLiteral("Прогулка не опубликована: В папке ")),
+             qPrintable(status(dialog)));
+}
+
+QTEST_MAIN(PublishDialogTest)
+#include "PublishDialogTest.moc"

@@ -1,0 +1,197 @@
+#include "PublishDialog.h"
+
+#include "Error.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+// One key per walk folder; the path is encoded, as '/' separates groups in the settings.
+QString settingsKey(const QString &folder) {
+    return QStringLiteral("publish/") + QString::fromLatin1(QUrl::toPercentEncoding(folder));
+}
+
+} // namespace
+
+PublishDialog::PublishDialog(const QString &folder, const QString &startFile, QWidget *parent)
+    : QDialog(parent)
+    , m_folder(folder)
+    , m_startFile(startFile) {
+    setObjectName(QStringLiteral("PublishDialog"));
+    setWindowTitle(QStringLiteral("Опубликовать прогулку"));
+    auto *layout = new QVBoxLayout(this);
+    auto *intro = new QLabel(QStringLiteral("Сохранённые страницы папки %1 станут сайтом: снимки "
+                                            "для сети и страницы для телефона и компьютера.")
+                                 .arg(folder.toHtmlEscaped()),
+                             this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    auto *form = new QFormLayout;
+    auto *row = new QHBoxLayout;
+    m_siteFolder = new QLineEdit(rememberedSiteFolder(folder), this);
+    m_siteFolder->setObjectName(QStringLiteral("SiteFolder"));
+    auto *choose = new QPushButton(QStringLiteral("Выбрать…"), this);
+    choose->setObjectName(QStringLiteral("ChooseSiteFolder"));
+    connect(choose, &QPushButton::clicked, this, &PublishDialog::chooseSiteFolder);
+    row->addWidget(m_siteFolder);
+    row->addWidget(choose);
+    form->addRow(QStringLiteral("Папка сайта:"), row);
+    layout->addLayout(form);
+    m_keepDate = new QCheckBox(QStringLiteral("Оставить в снимках дату съёмки"), this);
+    m_keepDate->setObjectName(QStringLiteral("KeepDate"));
+    m_keepPosition =
+        new QCheckBox(QStringLiteral("Оставить в снимках место съёмки (координаты GPS)"), this);
+    m_keepPosition->setObjectName(QStringLiteral("KeepPosition"));
+    layout->addWidget(m_keepDate);
+    layout->addWidget(m_keepPosition);
+    m_progress = new QProgressBar(this);
+    m_progress->setValue(0);
+    layout->addWidget(m_progress);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("PublishStatus"));
+    m_status->setWordWrap(true);
+    layout->addWidget(m_status);
+
+    auto *buttons = new QDialogButtonBox(this);
+    m_publish = buttons->addButton(QStringLiteral("Опубликовать"), QDialogButtonBox::ActionRole);
+    m_publish->setObjectName(QStringLiteral("Publish"));
+    m_publish->setDefault(true);
+    m_close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+    m_close->setObjectName(QStringLiteral("ClosePublish"));
+    connect(m_publish, &QPushButton::clicked, this, &PublishDialog::startPublishing);
+    connect(buttons, &QDialogButtonBox::rejected, this, &PublishDialog::reject);
+    layout->addWidget(buttons);
+    resize(560, sizeHint().height());
+}
+
+PublishDialog::~PublishDialog() {
+    if (m_worker) {
+        m_cancel = true;
+        m_worker->wait();
+    }
+}
+
+void PublishDialog::open(const QString &folder, const QString &startFile, QWidget *parent) {
+    if (folder.isEmpty()) {
+        QMessageBox::information(parent, QStringLiteral("Опубликовать прогулку"),
+                                 QStringLiteral("Сначала загрузите папку с фотографиями."));
+        return;
+    }
+    PublishDialog dialog(folder, startFile, parent);
+    dialog.exec();
+}
+
+QString PublishDialog::rememberedSiteFolder(const QString &folder) {
+    return QSettings().value(settingsKey(folder)).toString();
+}
+
+void PublishDialog::chooseSiteFolder() {
+    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Папка сайта"),
+                                                             m_siteFolder->text());
+    if (!chosen.isEmpty())
+        m_siteFolder->setText(chosen);
+}
+
+void PublishDialog::startPublishing() {
+    const QString site = m_siteFolder->text().trimmed();
+    if (site.isEmpty()) {
+        m_status->setText(QStringLiteral("Выберите папку, в которую публиковать."));
+        return;
+    }
+    QSettings().setValue(settingsKey(m_folder), site);
+    m_cancel = false;
+    m_error.clear();
+    m_summary = {};
+    m_progress->setValue(0);
+    m_status->setText(QStringLiteral("Публикую…"));
+    for (QWidget *input :
+         {static_cast<QWidget *>(m_siteFolder), static_cast<QWidget *>(m_keepDate),
+          static_cast<QWidget *>(m_keepPosition), static_cast<QWidget *>(m_publish)})
+        input->setEnabled(false);
+    m_close->setText(QStringLiteral("Отмена"));
+    SitePublisher::Options options;
+    options.startFile = m_startFile;
+    options.keepCaptureDate = m_keepDate->isChecked();
+    options.keepPosition = m_keepPosition->isChecked();
+    const QString folder = m_folder;
+    m_worker = QThread::create([this, folder, site, options] {
+        try {
+            m_summary = SitePublisher::publish(
+                folder, site, options,
+                [this](int done, int total) {
+                    QMetaObject::invokeMethod(
+                        this, [this, done, total] { showProgress(done, total); },
+                        Qt::QueuedConnection);
+                },
+                &m_cancel);
+        } catch (const Error &error) {
+            m_error = error.message();
+        }
+    });
+    connect(m_worker, &QThread::finished, this, &PublishDialog::finishPublishing);
+    m_worker->start();
+}
+
+void PublishDialog::showProgress(int done, int total) {
+    m_progress->setMaximum(total);
+    m_progress->setValue(done);
+    m_status->setText(QStringLiteral("Обработано фотографий: %1 из %2").arg(done).arg(total));
+}
+
+void PublishDialog::reject() {
+    if (m_worker) {
+        // The photos under way are finished; the dialog stays until the worker stops.
+        m_cancel = true;
+        m_status->setText(QStringLiteral("Останавливаю публикацию…"));
+        return;
+    }
+    QDialog::reject();
+}
+
+void PublishDialog::finishPublishing() {
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
+    for (QWidget *input :
+         {static_cast<QWidget *>(m_siteFolder), static_cast<QWidget *>(m_keepDate),
+          static_cast<QWidget *>(m_keepPosition), static_cast<QWidget *>(m_publish)})
+        input->setEnabled(true);
+    m_close->setText(QStringLiteral("Закрыть"));
+    QString text;
+    if (!m_error.isEmpty()) {
+        text = QStringLiteral("Прогулка не опубликована: %1").arg(m_error);
+    } else if (m_summary.cancelled) {
+        text = QStringLiteral("Публикация остановлена. Готовые снимки сохранены; следующая "
+                              "публикация продолжит с места остановки.");
+    } else {
+        text = QStringLiteral("Прогулка опубликована в %1: фотографий %2, новых снимков для сети "
+                              "%3, записано файлов %4, удалено %5.")
+                   .arg(m_siteFolder->text().trimmed(),
+                        QString::number(m_summary.photos - m_summary.failures.size()),
+                        QString::number(m_summary.picturesMade),
+                        QString::number(m_summary.written.size()),
+                        QString::number(m_summary.removed.size()));
+        if (!m_summary.failures.isEmpty())
+            text += QStringLiteral("\nНе опубликованы:\n") + m_summary.failures.join(u'\n');
+    }
+    m_status->setText(text);
+    emit publishingFinished();
+}
+
+} // namespace pelorin

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "SitePublisher.h"
+
+#include <QDialog>
+#include <atomic>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QThread;
+
+namespace pelorin {
+
+// "Опубликовать прогулку": chooses the site's folder (remembered for each walk folder),
+// publishes the walk's saved pages on a worker thread with a progress bar and a way to stop,
+// and tells what was done.
+class PublishDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    PublishDialog(const QString &folder, const QString &startFile, QWidget *parent = nullptr);
+    ~PublishDialog() override;
+
+    // Shows the dialog for the walk of folder; tells the user when no folder is loaded.
+    static void open(const QString &folder, const QString &startFile, QWidget *parent);
+
+    // The site folder last used for the walk of folder, empty when none.
+    static QString rememberedSiteFolder(const QString &folder);
+
+    bool isPublishing() const { return m_worker != nullptr; }
+
+signals:
+    void publishingFinished();
+
+public slots:
+    void startPublishing();
+    void reject() override;
+
+private:
+    void chooseSiteFolder();
+    void showProgress(int done, int total);
+    void finishPublishing();
+
+    QString m_folder;
+    QString m_startFile;
+    QLineEdit *m_siteFolder;
+    QCheckBox *m_keepDate;
+    QCheckBox *m_keepPosition;
+    QProgressBar *m_progress;
+    QLabel *m_status;
+    QPushButton *m_publish;
+    QPushButton *m_close;
+    QThread *m_worker = nullptr;
+    std::atomic_bool m_cancel{false};
+    SitePublisher::Summary m_summary;
+    QString m_error;
+};
+
+} // namespace pelorin
