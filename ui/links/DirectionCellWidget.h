@@ -4,8 +4,8 @@
 
 namespace pelorin {
 
-// The picture of one direction cell of the link grid: the linked photo, stretched to fill
-// the cell without keeping its proportions; empty when the direction has no target. While
+// The picture of one direction cell of the link grid: the linked photo, as large as the
+// cell allows with its proportions kept; empty when the direction has no target. While
 // a thumbnail is dragged over it, it shows that a drop there makes a link, or replaces
 // the one it has. It takes the keyboard focus by Tab and by click, and shows it with a
 // frame.
