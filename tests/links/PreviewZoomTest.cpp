@@ -290,6 +290,16 @@ void PreviewZoomTest::cellsKeepProportions() {
     QCOMPARE(grabbed.pixelColor(20, 31), QColor(Qt::red));
     QVERIFY(grabbed.pixelColor(20, 25) != QColor(Qt::red));
     QVERIFY(grabbed.pixelColor(20, 65) != QColor(Qt::red));
+
+    // A thumbnail made to fill its box, of an upright photo: shown upright, 67 by 90 from
+    // x 11 in a cell of 90 by 90.
+    cell.resize(90, 90);
+    cell.setProportions(QSize(3000, 4000));
+    const QImage upright = cell.grab().toImage();
+    QCOMPARE(upright.pixelColor(45, 2), QColor(Qt::red));
+    QCOMPARE(upright.pixelColor(13, 45), QColor(Qt::red));
+    QVERIFY(upright.pixelColor(8, 45) != QColor(Qt::red));
+    QVERIFY(upright.pixelColor(81, 45) != QColor(Qt::red));
 }
 
 QTEST_MAIN(PreviewZoomTest)

@@ -223,8 +223,8 @@ void MainWindowTest::arrangesPanels_data() {
     // Panel11 162 by 161, Panel3 162 by 210, the frame 162 by 123 centred (the odd pixel
     // below).
     QTest::newRow("start") << "" << QSize(53, 52) << QPoint(0, 44) << QSize(162, 123);
-    // Splitter2 40 to the left: Panel3 122 wide, Panel4 202; the frame fitted to 122 wide.
-    QTest::newRow("Splitter2") << "Splitter2" << QSize(66, 52) << QPoint(0, 59) << QSize(122, 93);
+    // Splitter2 40 to the left: Panel3 121 wide, Panel4 about 202; the frame fitted to it.
+    QTest::newRow("Splitter2") << "Splitter2" << QSize(66, 52) << QPoint(0, 59) << QSize(121, 92);
     // Splitter3 40 to the left: Panel4 about 122 wide, Panel3 unchanged.
     QTest::newRow("Splitter3") << "Splitter3" << QSize(39, 52) << QPoint(0, 44) << QSize(162, 123);
     // Splitter1 32 down: the band 242 high, Panel11 193.

@@ -20,6 +20,11 @@ void DirectionCellWidget::focusOutEvent(QFocusEvent *event) {
     update();
 }
 
+void DirectionCellWidget::setProportions(QSize size) {
+    m_proportions = size;
+    update();
+}
+
 void DirectionCellWidget::setDropHint(DropHint hint) {
     if (hint == m_dropHint)
         return;
@@ -33,7 +38,8 @@ void DirectionCellWidget::paintEvent(QPaintEvent *) {
         // Fitted in the middle of the cell with the photo's proportions: a tall cell shows
         // a landscape photo with bands above and below, not squeezed.
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSize fitted = picture().size().scaled(size(), Qt::KeepAspectRatio);
+        const QSize shape = m_proportions.isEmpty() ? picture().size() : m_proportions;
+        const QSize fitted = shape.scaled(size(), Qt::KeepAspectRatio);
         painter.drawImage(
             QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
             picture());

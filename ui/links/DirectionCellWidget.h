@@ -16,6 +16,10 @@ public:
 
     explicit DirectionCellWidget(QWidget *parent = nullptr);
 
+    // The proportions the picture is shown with, the linked photo's: a thumbnail made to
+    // fill its box is shown unsqueezed. Empty: the picture's own.
+    void setProportions(QSize size);
+
     DropHint dropHint() const { return m_dropHint; }
     void setDropHint(DropHint hint);
 
@@ -29,6 +33,7 @@ protected:
 
 private:
     DropHint m_dropHint = DropHint::None;
+    QSize m_proportions;
 };
 
 } // namespace pelorin

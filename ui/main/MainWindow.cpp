@@ -820,9 +820,10 @@ void MainWindow::showRecord(int p) {
         }
         // A link whose photo index names no thumbnail (written when the folder held other
         // photos) leaves its cell empty.
-        if (target >= 0 && target < m_photoBlock->count())
+        if (target >= 0 && target < m_photoBlock->count()) {
             m_hrefCells[d]->setPicture(m_photoBlock->thumbnail(target));
-        else
+            m_hrefCells[d]->setProportions(m_photoBlock->photoSize(target));
+        } else
             m_hrefCells[d]->clearPicture();
     }
     m_speedButton2->setOn(isOn(record.StretchV));

@@ -156,7 +156,9 @@ void PhotoBlockCanvas::paintCell(QPainter &painter, int index) const {
     if (entry.marked)
         painter.fillRect(room, palette().color(QPalette::Window));
     if (!entry.image.isNull()) {
-        const QSize fitted = entry.image.size().scaled(room.size(), Qt::KeepAspectRatio);
+        // The proportions are the photo's: a thumbnail may have been made to fill its box.
+        const QSize shape = entry.pixelSize.isEmpty() ? entry.image.size() : entry.pixelSize;
+        const QSize fitted = shape.scaled(room.size(), Qt::KeepAspectRatio);
         painter.drawImage(QRect(room.left() + (room.width() - fitted.width()) / 2,
                                 room.top() + (room.height() - fitted.height()) / 2, fitted.width(),
                                 fitted.height()),
