@@ -7,6 +7,7 @@ target_sources(pelorin_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PictureWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/PictureWidget.h
     ${CMAKE_CURRENT_LIST_DIR}/PreviewFrameWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/PreviewFrameWidget.h
     ${CMAKE_CURRENT_LIST_DIR}/PreviewImageWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/PreviewImageWidget.h
+    ${CMAKE_CURRENT_LIST_DIR}/PreviewPaneWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/PreviewPaneWidget.h
     ${CMAKE_CURRENT_LIST_DIR}/StretchToggleButton.cpp ${CMAKE_CURRENT_LIST_DIR}/StretchToggleButton.h
 )
 # Edits as steps of the undo history.
