@@ -1,9 +1,11 @@
 #include "CaptureExifReader.h"
 
 #include "ExifBlockReader.h"
+#include "PhotoTable.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <cmath>
@@ -159,6 +161,16 @@ PhotoCapture CaptureExifReader::read(const QString &path) {
         capture.latitude = capture.longitude = std::nullopt;
     capture.heading = block.heading();
     return capture;
+}
+
+std::vector<PhotoCapture> CaptureExifReader::readPhotos(const QString &folder,
+                                                        const PhotoTable &table) {
+    const QDir dir(folder);
+    std::vector<PhotoCapture> captures;
+    captures.reserve(size_t(table.count()));
+    for (int n = 0; n < table.count(); ++n)
+        captures.push_back(read(dir.filePath(table.at(n).PhotoFile)));
+    return captures;
 }
 
 } // namespace pelorin

@@ -3,8 +3,11 @@
 #include "PhotoCapture.h"
 
 #include <QString>
+#include <vector>
 
 namespace pelorin {
+
+class PhotoTable;
 
 // Reads a photo's capture time (DateTimeOriginal with SubSecTimeOriginal and
 // OffsetTimeOriginal), GPS position and altitude and the compass heading of the camera
@@ -14,6 +17,8 @@ namespace pelorin {
 class CaptureExifReader {
 public:
     static PhotoCapture read(const QString &path);
+    // What every photo of table, a photo table of folder, records, by photo index.
+    static std::vector<PhotoCapture> readPhotos(const QString &folder, const PhotoTable &table);
 };
 
 } // namespace pelorin

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "MainWindow.h"
 #include "RegenerateCommand.h"
+#include "SuggestCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,6 +31,14 @@ const QCommandLineOption StartOption(
                    "что до неё не дойти)."),
     QStringLiteral("ФАЙЛ"));
 
+const QCommandLineOption SuggestOption(
+    QStringLiteral("suggest"),
+    QStringLiteral(
+        "Предложить связи фотографий папки ПАПКА по времени съёмки, GPS и компасу, без "
+        "окна: по строке на связь, фото<TAB>направление<TAB>другое фото<TAB>уверенность; "
+        "код 2 — папку не прочитать."),
+    QStringLiteral("ПАПКА"));
+
 void describe(QCommandLineParser &arguments) {
     arguments.setApplicationDescription(
         QStringLiteral("Pelorin составляет фотопрогулки: связанные страницы HTML для папки "
@@ -39,6 +48,7 @@ void describe(QCommandLineParser &arguments) {
     arguments.addOption(RegenerateOption);
     arguments.addOption(CheckOption);
     arguments.addOption(StartOption);
+    arguments.addOption(SuggestOption);
     arguments.addPositionalArgument(QStringLiteral("папка"),
                                     QStringLiteral("Папка, которую открыть (по умолчанию — "
                                                    "текущая)."),
@@ -56,9 +66,9 @@ bool needsNoWindow(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         const char *argument = argv[i];
         if (isOption(argument, "--regenerate") || isOption(argument, "--check") ||
-            std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 ||
-            std::strcmp(argument, "--help-all") == 0 || std::strcmp(argument, "--version") == 0 ||
-            std::strcmp(argument, "-v") == 0)
+            isOption(argument, "--suggest") || std::strcmp(argument, "--help") == 0 ||
+            std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help-all") == 0 ||
+            std::strcmp(argument, "--version") == 0 || std::strcmp(argument, "-v") == 0)
             return true;
     }
     return false;
@@ -85,6 +95,8 @@ int main(int argc, char **argv) {
         if (arguments.isSet(CheckOption))
             return pelorin::CheckCommand::run(arguments.value(CheckOption),
                                               arguments.value(StartOption), out, err);
+        if (arguments.isSet(SuggestOption))
+            return pelorin::SuggestCommand::run(arguments.value(SuggestOption), out, err);
         return pelorin::RegenerateCommand::run(arguments.value(RegenerateOption), out, err);
     }
 
