@@ -1,9 +1,8 @@
 #include "SuggestCommand.h"
-#include "ExifSegment.h"
 #include "PageDataBlock.h"
 #include "PageTextFile.h"
 #include "PhotoRecord.h"
-#include "TestPhotos.h"
+#include "SuggestFolder.h"
 #include "WindowSettings.h"
 
 #include <QDir>
@@ -16,25 +15,6 @@ using namespace pelorin;
 using namespace pelorin::test;
 
 namespace {
-
-using E = ExifSegment;
-
-// A capture time, and optionally a position (seconds of arc north of 55°45' N on 37°37' E)
-// with a heading.
-QByteArray exif(const QByteArray &time, std::optional<quint32> northMicroseconds = {},
-                quint32 heading = 0) {
-    ExifSegment block;
-    block.text(E::Exif, 0x9003, time);
-    if (northMicroseconds) {
-        block.text(E::Gps, 1, "N")
-            .rationals(E::Gps, 2, {55, 1, 45, 1, *northMicroseconds, 1000000})
-            .text(E::Gps, 3, "E")
-            .rationals(E::Gps, 4, {37, 1, 37, 1, 0, 1})
-            .text(E::Gps, 0x10, "T")
-            .rationals(E::Gps, 0x11, {heading, 1});
-    }
-    return block.segment();
-}
 
 struct Run {
     int exitCode = -1;
@@ -65,15 +45,9 @@ private:
 };
 
 void SuggestCommandTest::init() {
-    // Named out of time order; 4 m a second of arc 0.129 5 apart; c has no GPS, plain no
-    // EXIF at all.
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    const QSize size(16, 16);
-    writeQuarteredPhoto(m_dir->path(), "b.jpg", size, exif("2024:05:01 10:00:03", 129500));
-    writeQuarteredPhoto(m_dir->path(), "a.jpg", size, exif("2024:05:01 10:00:00", 0));
-    writeQuarteredPhoto(m_dir->path(), "c.jpg", size, exif("2024:05:01 10:00:06"));
-    writeQuarteredPhoto(m_dir->path(), "plain.jpg", size, {});
+    writeSuggestFolder(m_dir->path());
 }
 
 void SuggestCommandTest::suggestions() {
