@@ -1,3 +1,4 @@
+#include "DirectionCellWidget.h"
 #include "MainWindow.h"
 #include "PageNames.h"
 #include "SuggestFolder.h"
@@ -61,6 +62,7 @@ private slots:
     void acceptAllThenSave();
     void rejectedStaysAway();
     void handLinkTakesTheCell();
+    void proposalsInTheCells();
 
 private:
     SuggestionReviewWidget &review() { return *m_window->findChild<SuggestionReviewWidget *>(); }
@@ -178,6 +180,32 @@ void SuggestionReviewTest::handLinkTakesTheCell() {
     QCOMPARE(linkOf(*m_window, "c.jpg", Down), QStringLiteral("plain.htm"));
     suggest();
     QCOMPARE(lines(*m_window, review()), QStringList());
+}
+
+void SuggestionReviewTest::proposalsInTheCells() {
+    suggest();
+    // b's proposals show faded in its empty cells while b is open.
+    auto *list = review().findChild<QTableWidget *>(QStringLiteral("SuggestionList"));
+    emit list->cellDoubleClicked(1, 0);
+    QCOMPARE(m_window->photoTable().CurrentPhoto, photo(*m_window, "b.jpg"));
+    QVERIFY(!m_window->hrefCell(Forward)->proposal().isNull());
+    QVERIFY(!m_window->hrefCell(Down)->proposal().isNull());
+    for (int d : {UpLeft, Up, UpRight, Left, Right, DownLeft, DownRight})
+        QVERIFY2(m_window->hrefCell(d)->proposal().isNull(), qPrintable(directionWord(d)));
+    // Drawn, the cell differs from an empty one.
+    const QImage drawn = m_window->hrefCell(Forward)->grab().toImage();
+    const QImage empty = m_window->hrefCell(Left)->grab().toImage();
+    QVERIFY(drawn != empty);
+
+    // Gone once accepted, rejected or another photo is open.
+    review().accept(2);
+    QVERIFY(m_window->hrefCell(Down)->proposal().isNull());
+    review().reject(1);
+    QVERIFY(m_window->hrefCell(Forward)->proposal().isNull());
+    emit list->cellDoubleClicked(0, 0);
+    QCOMPARE(m_window->photoTable().CurrentPhoto, photo(*m_window, "a.jpg"));
+    QVERIFY(!m_window->hrefCell(Forward)->proposal().isNull());
+    QVERIFY(m_window->hrefCell(Down)->proposal().isNull());
 }
 
 QTEST_MAIN(SuggestionReviewTest)

@@ -1,8 +1,10 @@
 #include "SuggestionTools.h"
 
 #include "CaptureExifReader.h"
+#include "DirectionCellWidget.h"
 #include "LinkSuggestionGenerator.h"
 #include "MainWindow.h"
+#include "PhotoBlockWidget.h"
 #include "SuggestionReviewWidget.h"
 #include "WalkTools.h"
 
@@ -12,6 +14,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initSuggestPictures() {
@@ -48,6 +51,26 @@ SuggestionTools::SuggestionTools(MainWindow &window)
     connect(
         m_review, &SuggestionReviewWidget::photoActivated, this,
         [this](int photo, int direction) { m_window.walkTools()->goToFinding(photo, direction); });
+    connect(m_review, &SuggestionReviewWidget::shownChanged, this,
+            &SuggestionTools::showProposalsInCells);
+    connect(&m_window.document(), &WalkDocument::currentPhotoChanged, this,
+            &SuggestionTools::showProposalsInCells);
+}
+
+void SuggestionTools::showProposalsInCells() {
+    const WalkDocument &document = m_window.document();
+    const int current = document.hasOpenPhoto() ? document.currentPhoto() : -1;
+    const std::vector<LinkSuggestion> &shown = m_review->shown();
+    for (int d = 0; d < DirectionCount; ++d) {
+        const auto found = std::find_if(shown.begin(), shown.end(), [&](const LinkSuggestion &s) {
+            return s.photo == current && s.direction == d;
+        });
+        if (found == shown.end())
+            m_window.hrefCell(d)->setProposal({}, 0);
+        else
+            m_window.hrefCell(d)->setProposal(m_window.photoBlock()->thumbnail(found->target),
+                                              found->confidence);
+    }
 }
 
 void SuggestionTools::suggestLinks() {

@@ -24,6 +24,9 @@ public:
     void suggestLinks();
 
 private:
+    // The current photo's empty cells show what is proposed for them.
+    void showProposalsInCells();
+
     MainWindow &m_window;
     SuggestionReviewWidget *m_review;
     QAction *m_action;

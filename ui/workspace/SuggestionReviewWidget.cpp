@@ -207,6 +207,7 @@ void SuggestionReviewWidget::fillRows() {
         for (int column = 0; column < 4; ++column)
             m_list->setItem(int(n), column, new QTableWidgetItem(cells[column]));
     }
+    emit shownChanged();
 }
 
 int SuggestionReviewWidget::selectedRow() const {

@@ -45,6 +45,8 @@ public:
 signals:
     // A line was double-clicked: the photo to show and the cell of the proposal.
     void photoActivated(int photo, int direction);
+    // The proposals on show changed.
+    void shownChanged();
 
 private:
     // Accepts the proposals of rows as one undo step named text; returns how many became
