@@ -5,10 +5,14 @@
 #include "SuggestionReviewWidget.h"
 #include "SuggestionTools.h"
 #include "TextFlag.h"
+#include "WalkMapWidget.h"
+#include "WalkTools.h"
 #include "WorkspaceFixture.h"
 
 #include <QAction>
+#include <QGraphicsSimpleTextItem>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +67,7 @@ private slots:
     void rejectedStaysAway();
     void handLinkTakesTheCell();
     void proposalsInTheCells();
+    void proposalsOnTheMap();
 
 private:
     SuggestionReviewWidget &review() { return *m_window->findChild<SuggestionReviewWidget *>(); }
@@ -206,6 +211,35 @@ void SuggestionReviewTest::proposalsInTheCells() {
     QCOMPARE(m_window->photoTable().CurrentPhoto, photo(*m_window, "a.jpg"));
     QVERIFY(!m_window->hrefCell(Forward)->proposal().isNull());
     QVERIFY(m_window->hrefCell(Down)->proposal().isNull());
+}
+
+namespace {
+
+// The texts the map shows, sorted.
+QStringList mapTexts(const WalkMapWidget &map) {
+    QStringList texts;
+    for (const QGraphicsItem *item : map.scene()->items())
+        if (const auto *text = dynamic_cast<const QGraphicsSimpleTextItem *>(item))
+            texts << text->text();
+    texts.sort();
+    return texts;
+}
+
+} // namespace
+
+void SuggestionReviewTest::proposalsOnTheMap() {
+    suggest();
+    m_window->findChild<QAction *>(QStringLiteral("Menu_View_WalkMap"))->trigger();
+    const WalkMapWidget &map = *m_window->walkTools()->mapView();
+    QVERIFY(map.isVisible());
+    // Each proposal a dashed arrow with its confidence; the legend names them.
+    QTRY_COMPARE(mapTexts(map).filter(QRegularExpression(QStringLiteral("^0\\.\\d\\d$"))),
+                 (QStringList{"0.50", "0.50", "0.90", "0.90"}));
+    QVERIFY(mapTexts(map).contains(QStringLiteral("предложенная")));
+    review().acceptAll();
+    QTRY_COMPARE(mapTexts(map).filter(QRegularExpression(QStringLiteral("^0\\.\\d\\d$"))),
+                 QStringList());
+    QVERIFY(!mapTexts(map).contains(QStringLiteral("предложенная")));
 }
 
 QTEST_MAIN(SuggestionReviewTest)

@@ -39,7 +39,7 @@ void DirectionCellWidget::paintProposal(QPainter &painter) {
     painter.setOpacity(0.45);
     painter.drawImage(rect(), m_proposal);
     painter.setOpacity(1);
-    const QColor colour(0xe0, 0x7a, 0x10);
+    const QColor colour(0x00, 0x8c, 0x80); // as the map draws proposals
     painter.setPen(QPen(colour, 2, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(1, 1, -1, -1));

@@ -6,7 +6,9 @@
 #include "MainWindow.h"
 #include "PhotoBlockWidget.h"
 #include "SuggestionReviewWidget.h"
+#include "WalkMapWidget.h"
 #include "WalkTools.h"
+#include "WalkWatcher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,8 +53,12 @@ SuggestionTools::SuggestionTools(MainWindow &window)
     connect(
         m_review, &SuggestionReviewWidget::photoActivated, this,
         [this](int photo, int direction) { m_window.walkTools()->goToFinding(photo, direction); });
-    connect(m_review, &SuggestionReviewWidget::shownChanged, this,
-            &SuggestionTools::showProposalsInCells);
+    connect(m_review, &SuggestionReviewWidget::shownChanged, this, [this] {
+        showProposalsInCells();
+        // The map draws them with the walk, when it is next drawn.
+        m_window.walkTools()->mapView()->setProposals(m_review->shown());
+        m_window.walkTools()->watcher()->scheduleCheck();
+    });
     connect(&m_window.document(), &WalkDocument::currentPhotoChanged, this,
             &SuggestionTools::showProposalsInCells);
 }
