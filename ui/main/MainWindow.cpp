@@ -26,8 +26,8 @@
 #include "RecordEditCommand.h"
 #include "SettingsDialog.h"
 #include "StretchToggleButton.h"
-#include "TextFlag.h"
 #include "SuggestionTools.h"
+#include "TextFlag.h"
 #include "WalkTools.h"
 
 #include <QCloseEvent>
