@@ -29,6 +29,7 @@ namespace {
 
 const QColor LinkColor(0x40, 0x40, 0x40);
 const QColor CurrentColor(0x10, 0x60, 0xe0);
+const QColor ProposalColor(0x00, 0x8c, 0x80);
 constexpr int LabelHeight = 16;
 
 // The photos of the map, each a thumbnail with its name below, drawn by one item: a walk of
@@ -256,6 +257,7 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
 
     QFont labelFont = font();
     labelFont.setPixelSize(10);
+    addProposals(table, labelFont);
     std::vector<MapPhotosItem::Photo> photos;
     photos.reserve(size_t(table.count()));
     QPainterPath frames;
@@ -294,6 +296,25 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     map->setSceneRect(map->itemsBoundingRect().adjusted(-20, -20, 20, 20));
 }
 
+void WalkMapWidget::addProposals(const PhotoTable &table, const QFont &font) {
+    QGraphicsScene *map = scene();
+    QPainterPath arrows;
+    for (const LinkSuggestion &proposal : m_proposals) {
+        if (proposal.photo >= table.count() || proposal.target >= table.count())
+            continue;
+        const QPointF from = m_centres[size_t(proposal.photo)];
+        const QPointF to = m_centres[size_t(proposal.target)];
+        const QLineF line(from, to);
+        const QPointF normal = QPointF(-line.dy(), line.dx()) / std::max(1.0, line.length()) * 4;
+        addArrow(arrows, rimPoint(from, to) + normal, rimPoint(to, from) + normal);
+        QGraphicsSimpleTextItem *label =
+            map->addSimpleText(QString::number(proposal.confidence, 'f', 2), font);
+        label->setBrush(ProposalColor);
+        label->setPos(line.center() + normal * 2 - label->boundingRect().center());
+    }
+    addLines(map, arrows, QPen(ProposalColor, 1.6, Qt::DashLine));
+}
+
 void WalkMapWidget::addLegend(const QFont &font) {
     // Above the map's top-left corner, so that a saved map explains itself.
     QGraphicsScene *map = scene();
@@ -320,6 +341,8 @@ void WalkMapWidget::addLegend(const QFont &font) {
           QStringLiteral("устаревшая"), false);
     entry(QPen(WalkBadgePainter::color(WalkFinding::Broken), 2.2),
           QStringLiteral("на несуществующую страницу"), true);
+    if (!m_proposals.empty())
+        entry(QPen(ProposalColor, 1.6, Qt::DashLine), QStringLiteral("предложенная"), false);
     map->addRect(QRectF(at + QPointF(0, -2), QSizeF(22, 16)),
                  QPen(WalkBadgePainter::color(WalkFinding::Unreachable), 2, Qt::DashLine));
     map->addSimpleText(QStringLiteral("недостижимая фотография"), font)
