@@ -28,6 +28,7 @@
 #include "RecordEditCommand.h"
 #include "SettingsDialog.h"
 #include "StretchToggleButton.h"
+#include "SuggestionTools.h"
 #include "TextFlag.h"
 #include "WalkTools.h"
 #include "WalkWatcher.h"
@@ -140,6 +141,7 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     // Connected after the start folder is set: its scan waits for the dialogs (startUp).
     connectWorkspace();
     m_walkTools = new WalkTools(*this);
+    new SuggestionTools(*this);
     orderTabChain();
 }
 
