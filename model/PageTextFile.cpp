@@ -1,5 +1,6 @@
 #include "PageTextFile.h"
 
+#include "AtomicFileWriter.h"
 #include "Cp1251Codec.h"
 #include "FileError.h"
 
@@ -15,34 +16,48 @@
 
 namespace pelorin {
 
-QStringList PageTextFile::splitLines(const QString &text) {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    const QStringView rest = nul < 0 ? QStringView(text) : QStringView(text).left(nul);
+namespace {
 
+[[noreturn]] void failRead(const QString &path, int errorNumber) {
+    throw FileError(QStringLiteral("Не удалось прочитать файл %1: %2")
+                        .arg(path, FileError::systemReason(errorNumber)));
+}
+
+// Lines of text, a QStringView or a QByteArrayView: CR, LF and CR LF end a line, NUL ends
+// the text; line makes each line's QString.
+template <typename View, typename Line> QStringList split(View text, Line line) {
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != u'\0')
+        ++end;
+    const View rest = text.first(end);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < rest.size(); ++i) {
-        const QChar c = rest[i];
+        const auto c = rest[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        lines << rest.mid(start, i - start).toString();
+        lines << line(rest.sliced(start, i - start));
         if (c == u'\r' && i + 1 < rest.size() && rest[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < rest.size())
-        lines << rest.mid(start).toString();
+        lines << line(rest.sliced(start));
     return lines;
 }
 
-namespace {
-
-[[noreturn]] void fail(const QString &what, const QString &path, int errorNumber) {
-    throw FileError(what.arg(path, FileError::systemReason(errorNumber)));
+// What a file that is not a plain file is, in the user's words.
+QString fileKind(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("это папка");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("это канал (FIFO)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("это устройство");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("это сокет");
+    return QStringLiteral("это не обычный файл");
 }
-
-const QString CannotRead = QStringLiteral("Не удалось прочитать файл %1: %2");
-const QString CannotWrite = QStringLiteral("Не удалось записать файл %1: %2");
 
 // Mode of a new file: what the user's umask leaves of rw-rw-rw-. The umask is read from
 // the process status, as setting it to read it back would race with the threads that write
@@ -62,14 +77,48 @@ mode_t newFileMode() {
     return 0644; // the usual umask 022
 }
 
+// The file a page name leads to: symbolic links followed to the file they name, which may
+// not exist yet. Throws when the links go round in circles.
+QString followLinks(const QString &path) {
+    QString current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo file(current);
+        if (!file.isSymLink())
+            return current;
+        const QString target = QFile::symLinkTarget(current);
+        if (target.isEmpty())
+            return current;
+        current = target;
+    }
+    throw AtomicFileWriter::writeError(path, ELOOP);
+}
+
 } // namespace
 
 QStringList PageTextFile::readLines(const QString &path) {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so that a named pipe in a page's place is refused rather than waited on.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        fail(CannotRead, path, errno);
+        failRead(path, errno);
+    const auto refuse = [&](const QString &reason) {
+        ::close(fd);
+        throw FileError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, reason));
+    };
+    struct stat file {};
+    if (::fstat(fd, &file) != 0) {
+        const int reason = errno;
+        ::close(fd);
+        failRead(path, reason);
+    }
+    if (!S_ISREG(file.st_mode))
+        refuse(fileKind(file.st_mode));
+    const QString tooLarge =
+        QStringLiteral("файл больше %1 МБ — это не страница прогулки").arg(MaxBytes >> 20);
+    if (file.st_size > MaxBytes)
+        refuse(tooLarge);
     QByteArray bytes;
+    bytes.reserve(qsizetype(file.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -80,12 +129,22 @@ QStringList PageTextFile::readLines(const QString &path) {
                 continue;
             const int reason = errno;
             ::close(fd);
-            fail(CannotRead, path, reason);
+            failRead(path, reason);
         }
+        // The file may grow while it is read.
+        if (bytes.size() + got > MaxBytes)
+            refuse(tooLarge);
         bytes.append(buffer, got);
     }
     ::close(fd);
-    return splitLines(Cp1251Codec::decode(bytes));
+    // CR, LF and NUL are the same bytes in windows-1251: the lines are found before decoding,
+    // so that no decoded copy of the whole text is held.
+    return split(QByteArrayView(bytes),
+                 [](QByteArrayView line) { return Cp1251Codec::decode(line); });
+}
+
+QStringList PageTextFile::splitLines(const QString &text) {
+    return split(QStringView(text), [](QStringView line) { return line.toString(); });
 }
 
 void PageTextFile::writeLines(const QString &path, const QStringList &lines) {
@@ -93,51 +152,25 @@ void PageTextFile::writeLines(const QString &path, const QStringList &lines) {
     for (const QString &line : lines)
         bytes += Cp1251Codec::encode(line) + "\r\n";
 
-    const QByteArray target = QFile::encodeName(path);
-    // An existing page that may not be written stays as it is, as the user set it.
+    // A page that is a link to a file elsewhere stays a link: the file it names is written.
+    const QString target = followLinks(path);
+    const QByteArray targetName = QFile::encodeName(target);
+    // An existing page that may not be written stays as it is, as the user set it; only a
+    // plain file is replaced, never a pipe, a device or a folder of that name.
     mode_t mode = newFileMode();
     struct stat old {};
-    if (::stat(target.constData(), &old) == 0) {
-        const int probe = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+    if (::lstat(targetName.constData(), &old) == 0) {
+        if (!S_ISREG(old.st_mode))
+            throw FileError(QStringLiteral("Не удалось записать файл %1: %2")
+                                .arg(target, fileKind(old.st_mode)));
+        const int probe =
+            ::open(targetName.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (probe < 0)
-            fail(CannotWrite, path, errno);
+            throw AtomicFileWriter::writeError(target, errno);
         ::close(probe);
         mode = old.st_mode & 07777;
     }
-
-    // The new text goes into a temporary file of the same folder under a short name, so
-    // that every name the file system takes can be saved, and replaces the page only once
-    // every byte of it is on the disk.
-    QByteArray temporary =
-        QFile::encodeName(QDir(QFileInfo(path).path()).filePath(QStringLiteral(".pelorin-XXXXXX")));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        fail(CannotWrite, path, errno);
-    const auto abandon = [&](int reason) {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        fail(CannotWrite, path, reason);
-    };
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            abandon(put < 0 ? errno : EIO);
-        done += put;
-    }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        abandon(errno);
-    if (::close(fd) != 0) {
-        const int reason = errno;
-        ::unlink(temporary.constData());
-        fail(CannotWrite, path, reason);
-    }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int reason = errno;
-        ::unlink(temporary.constData());
-        fail(CannotWrite, path, reason);
-    }
+    AtomicFileWriter::replace(target, bytes, mode);
 }
 
 } // namespace pelorin
