@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,8 +26,9 @@ namespace {
 }
 
 // Lines of text, a QStringView or a QByteArrayView: CR, LF and CR LF end a line, NUL ends
-// the text; line makes each line's QString.
-template <typename View, typename Line> QStringList split(View text, Line line) {
+// the text; line makes each line's QString. Nothing when there are more than maxLines.
+template <typename View, typename Line>
+std::optional<QStringList> split(View text, Line line, qsizetype maxLines) {
     qsizetype end = 0;
     while (end < text.size() && text[end] != u'\0')
         ++end;
@@ -36,13 +39,18 @@ template <typename View, typename Line> QStringList split(View text, Line line) 
         const auto c = rest[i];
         if (c != u'\r' && c != u'\n')
             continue;
+        if (lines.size() == maxLines)
+            return std::nullopt;
         lines << line(rest.sliced(start, i - start));
         if (c == u'\r' && i + 1 < rest.size() && rest[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    if (start < rest.size())
+    if (start < rest.size()) {
+        if (lines.size() == maxLines)
+            return std::nullopt;
         lines << line(rest.sliced(start));
+    }
     return lines;
 }
 
@@ -139,12 +147,22 @@ QStringList PageTextFile::readLines(const QString &path) {
     ::close(fd);
     // CR, LF and NUL are the same bytes in windows-1251: the lines are found before decoding,
     // so that no decoded copy of the whole text is held.
-    return split(QByteArrayView(bytes),
-                 [](QByteArrayView line) { return Cp1251Codec::decode(line); });
+    auto lines = split(
+        QByteArrayView(bytes), [](QByteArrayView line) { return Cp1251Codec::decode(line); },
+        MaxLines);
+    if (!lines)
+        throw FileError(
+            QStringLiteral("Не удалось прочитать файл %1: в нём больше %2 строк — это не страница "
+                           "прогулки")
+                .arg(path)
+                .arg(MaxLines));
+    return *lines;
 }
 
 QStringList PageTextFile::splitLines(const QString &text) {
-    return split(QStringView(text), [](QStringView line) { return line.toString(); });
+    return *split(
+        QStringView(text), [](QStringView line) { return line.toString(); },
+        std::numeric_limits<qsizetype>::max());
 }
 
 void PageTextFile::writeLines(const QString &path, const QStringList &lines) {

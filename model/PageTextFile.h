@@ -14,9 +14,12 @@ public:
 
     // Real pages take a few kilobytes; a larger file is no page of a walk.
     static constexpr qint64 MaxBytes = 4 * 1024 * 1024;
+    // Real pages have a few hundred lines; the page pane is never handed more than this.
+    static constexpr qsizetype MaxLines = 65536;
 
     // Reads and decodes a page file. Throws FileError naming the file, also for a file
-    // larger than MaxBytes or one that is not a plain file (a pipe is never waited on).
+    // larger than MaxBytes or of more than MaxLines lines, or one that is not a plain file
+    // (a pipe is never waited on).
     static QStringList readLines(const QString &path);
 
     // Writes every line followed by CR LF, in windows-1251. Every step is checked: a failed

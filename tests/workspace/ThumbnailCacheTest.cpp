@@ -400,17 +400,22 @@ void ThumbnailCacheTest::compressedTexts() {
 // empty or cut file that file managers would take for a thumbnail.
 void ThumbnailCacheTest::fullDiskLeavesNoEntry_data() {
     QTest::addColumn<int>("room");
-    QTest::newRow("no room") << 0;
-    QTest::newRow("room for a few bytes") << 100;
-    QTest::newRow("room for part of it") << 20000;
+    QTest::addColumn<bool>("noise");
+    // A plain picture makes a PNG of a few hundred bytes, which a buffered writer would
+    // only put out at its final flush.
+    QTest::newRow("no room, small entry") << 0 << false;
+    QTest::newRow("room for a few bytes, small entry") << 100 << false;
+    QTest::newRow("no room, large entry") << 0 << true;
+    QTest::newRow("room for part of a large entry") << 20000 << true;
 }
 
 void ThumbnailCacheTest::fullDiskLeavesNoEntry() {
     QFETCH(int, room);
-    // Noise, so that the PNG takes more than the room.
+    QFETCH(bool, noise);
     QImage picture(256, 192, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
     quint32 seed = 1;
-    for (int y = 0; y < picture.height(); ++y) {
+    for (int y = 0; noise && y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             seed = seed * 1664525u + 1013904223u;
             picture.setPixel(x, y, seed >> 8);
