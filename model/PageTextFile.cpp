@@ -57,7 +57,7 @@ std::optional<QStringList> split(View text, Line line, qsizetype maxLines) {
 // What a file that is not a plain file is, in the user's words.
 QString fileKind(mode_t mode) {
     if (S_ISDIR(mode))
-        return QStringLiteral("это папка");
+        return FileError::systemReason(EISDIR);
     if (S_ISFIFO(mode))
         return QStringLiteral("это канал (FIFO)");
     if (S_ISCHR(mode) || S_ISBLK(mode))
