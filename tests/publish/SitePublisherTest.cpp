@@ -492,6 +492,7 @@ void SitePublisherTest::linksAndLeftoversInTheSite() {
         QFile file(site.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write("cut short"), 9);
+        QVERIFY(file.flush()); // before the time is set, which a later write would change
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                                  QFileDevice::FileModificationTime));
     }
