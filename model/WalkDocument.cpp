@@ -201,9 +201,21 @@ void WalkDocument::showPageText(const QString &text) {
 void WalkDocument::readPageText() {
     const PhotoRecord &record = m_table.at(m_table.CurrentPhoto);
     QString text;
-    if (isOn(record.HasPage))
-        text = PageTextFile::readLines(QDir(m_folder).filePath(pageFileName(record.PhotoFile)))
-                   .join(QLatin1Char('\n'));
+    if (isOn(record.HasPage)) {
+        const QString path = QDir(m_folder).filePath(pageFileName(record.PhotoFile));
+        const QStringList lines = PageTextFile::readLines(path);
+        // A text pane lays out every line whole as it is shown: one very long line would
+        // hold the window for many seconds.
+        for (const QString &line : lines) {
+            if (line.size() > MaxShownLineLength)
+                throw FileError(QStringLiteral("Страница %1 не показана: в ней есть строка "
+                                               "длиннее %2 знаков; такую страницу правят в "
+                                               "текстовом редакторе")
+                                    .arg(path)
+                                    .arg(MaxShownLineLength));
+        }
+        text = lines.join(QLatin1Char('\n'));
+    }
     showPageText(text);
 }
 

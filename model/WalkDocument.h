@@ -93,8 +93,10 @@ public:
     const QString &pageText() const { return m_pageText; }
     // An edit of the page text by the user: the current photo is modified.
     void setPageText(const QString &text);
+    // Longest line of a page text the page pane is given.
+    static constexpr qsizetype MaxShownLineLength = 16384;
     // The page text of the current photo read from its page, empty without one. Throws
-    // FileError when the page cannot be read.
+    // FileError when the page cannot be read or has a line longer than MaxShownLineLength.
     void readPageText();
     // The page photo would get now, one line per element.
     QStringList generatePage(int photo) const;

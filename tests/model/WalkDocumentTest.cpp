@@ -152,6 +152,8 @@ private slots:
     void readPageText_data();
     void readPageText();
     void readMissingPage();
+    void readPageTooLargeToShow_data();
+    void readPageTooLargeToShow();
     void generatePage_data();
     void generatePage();
     void savePage();
@@ -806,6 +808,40 @@ void WalkDocumentTest::readMissingPage() {
 
     QVERIFY_THROWS_EXCEPTION(FileError, document.readPageText());
     QCOMPARE(document.pageText(), "other text");
+}
+
+// Rows: the page of photo a; a page the page pane would take seconds to lay out is refused
+// naming it, and the text shown stays.
+void WalkDocumentTest::readPageTooLargeToShow_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a line of 16384 characters") << QByteArray(16384, 'x') << "";
+    QTest::newRow("a line of 16385 characters") << QByteArray(16385, 'x') << "16384 знаков";
+    QTest::newRow("4 MB on one line") << QByteArray(4 << 20, 'x') << "16384 знаков";
+    QTest::newRow("5 MB") << QByteArray(5 << 20, '\n') << "больше 4 МБ";
+}
+
+void WalkDocumentTest::readPageTooLargeToShow() {
+    QFETCH(QByteArray, page);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    putFile(folder.filePath("a.htm"), page);
+    WalkDocument document;
+    load(document, {"a.jpg"}, folder.path());
+    document.table().at(0).HasPage = "1";
+    document.showPageText("other text");
+    try {
+        document.readPageText();
+        QVERIFY2(reason.isEmpty(), "a page too large to show was shown");
+        QCOMPARE(document.pageText().size(), page.size());
+    } catch (const FileError &error) {
+        QVERIFY2(!reason.isEmpty(), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(folder.filePath("a.htm")) &&
+                     error.message().contains(reason),
+                 qPrintable(error.message()));
+        QCOMPARE(document.pageText(), "other text");
+    }
 }
 
 void WalkDocumentTest::generatePage_data() {
