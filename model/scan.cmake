@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Photo decoding and the folder scan.
 target_sources(pelorin_core PRIVATE
     DecodedPhoto.h

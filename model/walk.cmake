@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checking a walk as a whole.
 target_sources(pelorin_core PRIVATE
     LinkIndexResolver.cpp LinkIndexResolver.h

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 target_sources(pelorin_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ControlDrag.cpp ${CMAKE_CURRENT_LIST_DIR}/ControlDrag.h
     ${CMAKE_CURRENT_LIST_DIR}/DirectionCellWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/DirectionCellWidget.h

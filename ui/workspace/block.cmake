@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The photo block and the folder scan on the window side.
 target_sources(pelorin_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CachedThumbnailDecoder.cpp ${CMAKE_CURRENT_LIST_DIR}/CachedThumbnailDecoder.h

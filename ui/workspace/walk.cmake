@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The walk check's view and badges, and the map of the walk.
 target_sources(pelorin_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/WalkBadgePainter.cpp ${CMAKE_CURRENT_LIST_DIR}/WalkBadgePainter.h
