@@ -12,7 +12,7 @@ ExifBlock::ExifBlock(const QByteArray &segment) {
     const std::unique_ptr<ExifData, void (*)(ExifData *)> data(exif_data_new(), exif_data_unref);
     if (!data)
         return;
-    // Read as stored: the fixes the specification option makes are of no use here and cost.
+    // Read as stored: libexif's repairs of the block are of no use here and cost.
     exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_load_data(data.get(), reinterpret_cast<const unsigned char *>(segment.constData()),
                         static_cast<unsigned int>(segment.size()));
