@@ -68,7 +68,7 @@ PageRegenerator::regenerate(const QString &folder, const QStringList &headTempla
             fail(pageFileName(photo), error.message());
             continue;
         }
-        previewSizes[n] = pixelSize - QSize(4, 4);
+        previewSizes[n] = pagePictureSize(pixelSize);
     }
 
     // Every page is generated with the settings of the last block read, as after a scan.

@@ -689,7 +689,7 @@ void LinkEditorTest::linkOutsideRangesChangesNothing() {
     m_window->linkEditor()->linkThumbnail(thumbnail, direction);
     QCOMPARE(current(), before);
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(m_window->history().count(), 0);
+    QCOMPARE(m_window->document().history().count(), 0);
     for (int d = 0; d < DirectionCount; ++d)
         QVERIFY(m_window->hrefCell(d)->picture().isNull());
 }

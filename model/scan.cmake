@@ -1,9 +1,0 @@
-# Photo decoding and the folder scan.
-target_sources(pelorin_core PRIVATE
-    DecodedPhoto.h
-    ExifOrientationReader.cpp ExifOrientationReader.h
-    JpegDecoder.cpp JpegDecoder.h
-    PhotoOrientation.cpp PhotoOrientation.h
-    PhotoScanner.cpp PhotoScanner.h
-    ThumbnailBatchDecoder.cpp ThumbnailBatchDecoder.h
-)

@@ -1,9 +1,0 @@
-# Checking a walk as a whole.
-target_sources(pelorin_core PRIVATE
-    ReturnLinkBuilder.cpp ReturnLinkBuilder.h
-    WalkChecker.cpp WalkChecker.h
-    WalkMapLayout.cpp WalkMapLayout.h
-    WalkFinding.cpp WalkFinding.h
-    WalkFolderReader.cpp WalkFolderReader.h
-    WalkReportWriter.cpp WalkReportWriter.h
-)
