@@ -2,8 +2,6 @@
 
 #include "WalkDocument.h"
 
-#include <QUndoStack>
-
 namespace pelorin {
 
 RecordEditCommand::RecordEditCommand(WalkDocument &document, const PhotoSnapshot &before,
@@ -12,15 +10,6 @@ RecordEditCommand::RecordEditCommand(WalkDocument &document, const PhotoSnapshot
     , m_document(document)
     , m_before(before)
     , m_after(after) {}
-
-void RecordEditCommand::apply(QUndoStack &stack, WalkDocument &document, int photo,
-                              const QString &text, const std::function<void()> &edit) {
-    const PhotoSnapshot before = document.snapshot(photo);
-    edit();
-    const PhotoSnapshot after = document.snapshot(photo);
-    if (after != before)
-        stack.push(new RecordEditCommand(document, before, after, text));
-}
 
 void RecordEditCommand::undo() {
     m_document.reveal(m_before.photo);

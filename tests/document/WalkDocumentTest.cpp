@@ -214,8 +214,10 @@ void WalkDocumentTest::setLink() {
     if (!made) {
         COMPARE_RECORDS(records(document), expected);
         QCOMPARE(changed.count(), 0);
+        QCOMPARE(document.history().count(), 0);
         return;
     }
+    QCOMPARE(document.history().count(), 1);
     PhotoRecord &record = expected[size_t(photo)];
     record.LinkOn[direction] = "1";
     record.LinkPhoto[direction] = linkPhoto;

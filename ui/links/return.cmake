@@ -1,4 +1,0 @@
-# Return links in one move.
-target_sources(pelorin_ui PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/ReturnLinkOffer.cpp ${CMAKE_CURRENT_LIST_DIR}/ReturnLinkOffer.h
-)
