@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderListing.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,8 +34,8 @@ public:
         std::function<void(const Failure &failure)> failed;
     };
 
-    static inline const QString DefaultPhotoMask = QStringLiteral("*.jpg");
-    static inline const QString DefaultPageMask = QStringLiteral("*.htm");
+    static inline const QString DefaultPhotoMask = FolderListing::DefaultPhotoMask;
+    static inline const QString DefaultPageMask = FolderListing::DefaultPageMask;
 
     // Scans folder as the photo block does (listing by the masks, pairing photos with pages
     // by page base name, the photos' sizes from their headers, the paired pages' data

@@ -11,6 +11,10 @@ namespace pelorin {
 // a mask, by bare name.
 class FolderListing {
 public:
+    // Cameras write both extensions, in either case.
+    static inline const QString DefaultPhotoMask = QStringLiteral("*.jpg;*.jpeg");
+    static inline const QString DefaultPageMask = QStringLiteral("*.htm");
+
     // mask holds one or more wildcard patterns separated by ";" ("*.jpg;*.jpeg"), matched
     // without regard to letter case, as camera files are named IMG_0001.JPG. Hidden files
     // are left out; the names are sorted without regard to letter case.

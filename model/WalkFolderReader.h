@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderListing.h"
+
 #include <QString>
 
 namespace pelorin {
@@ -10,8 +12,8 @@ class PhotoTable;
 // a walk from the command line needs.
 class WalkFolderReader {
 public:
-    static inline const QString DefaultPhotoMask = QStringLiteral("*.jpg");
-    static inline const QString DefaultPageMask = QStringLiteral("*.htm");
+    static inline const QString DefaultPhotoMask = FolderListing::DefaultPhotoMask;
+    static inline const QString DefaultPageMask = FolderListing::DefaultPageMask;
 
     // Empties table, then appends a record per photo of folder (listed by photoMask, in the
     // photo block's order) with its PhotoFile, HasPage on when a page of the same page base

@@ -21,25 +21,22 @@ quint64 key(QPoint cell) {
     return (quint64(quint32(cell.x())) << 32) | quint32(cell.y());
 }
 
-// The free cell nearest to wanted, looking ring by ring around it, the cells of a ring
-// nearest first.
-QPoint nearestFree(const QHash<quint64, int> &taken, QPoint wanted) {
-    if (!taken.contains(key(wanted)))
-        return wanted;
-    for (int r = 1;; ++r) {
-        std::vector<QPoint> ring;
-        for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx)
-                if (std::max(std::abs(dx), std::abs(dy)) == r)
-                    ring.emplace_back(dx, dy);
-        std::stable_sort(ring.begin(), ring.end(), [](QPoint a, QPoint b) {
-            return a.x() * a.x() + a.y() * a.y() < b.x() * b.x() + b.y() * b.y();
-        });
-        for (const QPoint offset : ring)
-            if (!taken.contains(key(wanted + offset)))
-                return wanted + offset;
-    }
+// The cells of the ring r around a cell, nearest first (the cell itself for r = 0).
+std::vector<QPoint> ring(int r) {
+    std::vector<QPoint> offsets;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+            if (std::max(std::abs(dx), std::abs(dy)) == r)
+                offsets.emplace_back(dx, dy);
+    std::stable_sort(offsets.begin(), offsets.end(), [](QPoint a, QPoint b) {
+        return a.x() * a.x() + a.y() * a.y() < b.x() * b.x() + b.y() * b.y();
+    });
+    return offsets;
 }
+
+// How far around the wanted cell a cell is looked for whose links run clear; beyond it the
+// nearest free cell will do.
+constexpr int ClearSearchRadius = 3;
 
 } // namespace
 
@@ -47,6 +44,43 @@ QPoint WalkMapLayout::step(int direction) {
     static const QPoint steps[DirectionCount] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {0, -1},
                                                  {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
     return steps[direction];
+}
+
+QPointF WalkMapLayout::centre(QPoint cell) {
+    return QPointF(cell.x() * CellWidth, cell.y() * CellHeight);
+}
+
+QRectF WalkMapLayout::photoBox(QPoint cell) {
+    const QPointF point = centre(cell);
+    const double halfWidth = ThumbnailWidth / 2.0 + FrameMargin;
+    const double above = ThumbnailHeight / 2.0 + FrameMargin;
+    return QRectF(point.x() - halfWidth, point.y() - above, 2 * halfWidth,
+                  above + ThumbnailHeight / 2.0 + LabelHeight);
+}
+
+bool WalkMapLayout::crosses(QPointF a, QPointF b, const QRectF &box) {
+    // The part of the line inside each slab of the box, by the line's parameter 0..1.
+    double enter = 0, leave = 1;
+    const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+    const double from[2] = {a.x(), a.y()};
+    const double low[2] = {box.left(), box.top()};
+    const double high[2] = {box.right(), box.bottom()};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (from[axis] < low[axis] || from[axis] > high[axis])
+                return false;
+            continue;
+        }
+        double t0 = (low[axis] - from[axis]) / d[axis];
+        double t1 = (high[axis] - from[axis]) / d[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
 }
 
 WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
@@ -70,9 +104,57 @@ WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
     std::vector<bool> placed(size_t(count), false);
     QHash<quint64, int> taken;
     taken.reserve(count);
+    // The links drawn so far, by each cell of the grid their bounds cover.
+    QMultiHash<quint64, std::pair<int, int>> linesByCell;
     int eastEdge = -2; // the easternmost column taken so far
     int southEdge = 0;
     int westEdge = 0;
+
+    // Whether the line between two cells passes through a photo other than theirs.
+    const auto lineHitsPhoto = [&](QPoint a, QPoint b) {
+        for (int y = std::min(a.y(), b.y()); y <= std::max(a.y(), b.y()); ++y)
+            for (int x = std::min(a.x(), b.x()); x <= std::max(a.x(), b.x()); ++x) {
+                const QPoint cell(x, y);
+                if (cell != a && cell != b && taken.contains(key(cell)) &&
+                    crosses(centre(a), centre(b), photoBox(cell)))
+                    return true;
+            }
+        return false;
+    };
+    // How many lines photo would make run through others at cell: its own links to the
+    // photos placed, and the lines already drawn through the cell.
+    const auto clashes = [&](int photo, QPoint cell) {
+        int found = 0;
+        for (const Edge &edge : edges[size_t(photo)])
+            if (placed[size_t(edge.photo)] && lineHitsPhoto(cell, result.cells[size_t(edge.photo)]))
+                ++found;
+        for (auto line = linesByCell.constFind(key(cell));
+             line != linesByCell.cend() && line.key() == key(cell); ++line)
+            if (crosses(centre(result.cells[size_t(line->first)]),
+                        centre(result.cells[size_t(line->second)]), photoBox(cell)))
+                ++found;
+        return found;
+    };
+    const auto cellFor = [&](int photo, QPoint wanted) {
+        QPoint best;
+        int fewest = -1;
+        for (int r = 0;; ++r) {
+            for (const QPoint offset : ring(r)) {
+                const QPoint cell = wanted + offset;
+                if (taken.contains(key(cell)))
+                    continue;
+                if (r > ClearSearchRadius && fewest >= 0)
+                    return best;
+                const int found = clashes(photo, cell);
+                if (found == 0)
+                    return cell;
+                if (fewest < 0 || found < fewest) {
+                    fewest = found;
+                    best = cell;
+                }
+            }
+        }
+    };
     const auto put = [&](int photo, QPoint cell) {
         result.cells[size_t(photo)] = cell;
         placed[size_t(photo)] = true;
@@ -80,6 +162,14 @@ WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
         eastEdge = std::max(eastEdge, cell.x());
         westEdge = std::min(westEdge, cell.x());
         southEdge = std::max(southEdge, cell.y());
+        for (const Edge &edge : edges[size_t(photo)]) {
+            if (!placed[size_t(edge.photo)] || edge.photo == photo)
+                continue;
+            const QPoint other = result.cells[size_t(edge.photo)];
+            for (int y = std::min(cell.y(), other.y()); y <= std::max(cell.y(), other.y()); ++y)
+                for (int x = std::min(cell.x(), other.x()); x <= std::max(cell.x(), other.x()); ++x)
+                    linesByCell.insert(key(QPoint(x, y)), {photo, edge.photo});
+        }
     };
     const auto placeGroup = [&](int root) {
         // Each group begins east of the groups before it.
@@ -92,7 +182,7 @@ WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
             for (const Edge &edge : edges[size_t(photo)]) {
                 if (placed[size_t(edge.photo)])
                     continue;
-                put(edge.photo, nearestFree(taken, result.cells[size_t(photo)] + edge.step));
+                put(edge.photo, cellFor(edge.photo, result.cells[size_t(photo)] + edge.step));
                 queue.push_back(edge.photo);
             }
         }

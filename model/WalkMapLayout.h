@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRectF>
 #include <vector>
 
 namespace pelorin {
@@ -10,11 +11,21 @@ class PhotoTable;
 // Where each photo stands on the map of a walk, in whole grid cells (x to the east, y to
 // the south). Photos are placed by their links' directions: Right to the east, Left to the
 // west, Up and Forward to the north, Down to the south, the diagonals between; a photo whose
-// cell is taken goes to the nearest free one. Placing starts from the start photo (or the
+// cell is taken, or from whose cell a link of it would be drawn through another photo, goes
+// to the nearest cell where neither happens. Placing starts from the start photo (or the
 // first linked photo), each further group of linked photos to the east of the ones before;
 // photos that no link leads to or from stand apart in a row below.
 class WalkMapLayout {
 public:
+    // The drawing the layout keeps links clear of, in map pixels: a cell of the grid, and
+    // in it a thumbnail centred on the cell's point with the photo's name below.
+    static constexpr int CellWidth = 104;
+    static constexpr int CellHeight = 84;
+    static constexpr int ThumbnailWidth = 64;
+    static constexpr int ThumbnailHeight = 48;
+    static constexpr int LabelHeight = 16;
+    static constexpr int FrameMargin = 3;
+
     struct Result {
         std::vector<QPoint> cells; // by photo index; no two photos share a cell
         std::vector<bool> apart;   // by photo index: the photo has no link to or from it
@@ -23,6 +34,12 @@ public:
     static Result place(const PhotoTable &table, int start = -1);
     // The step of a direction on the grid.
     static QPoint step(int direction);
+    // The point of a cell on the map, in map pixels.
+    static QPointF centre(QPoint cell);
+    // What a photo at cell covers on the map: its thumbnail with the frame and its name.
+    static QRectF photoBox(QPoint cell);
+    // Whether the straight line from a to b, in map pixels, passes through box.
+    static bool crosses(QPointF a, QPointF b, const QRectF &box);
 };
 
 } // namespace pelorin

@@ -17,8 +17,8 @@ class PagePreviewTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void coveringPanelStaysInSight_data();
-    void coveringPanelStaysInSight();
+    void coveringPanelFillsThePane_data();
+    void coveringPanelFillsThePane();
     void pageShownFromItsCorner();
     void photoComesBack_data();
     void photoComesBack();
@@ -66,33 +66,32 @@ QWidgetList stackOf(const QWidget *frame) {
 
 } // namespace
 
-void PagePreviewTest::coveringPanelStaysInSight_data() {
+void PagePreviewTest::coveringPanelFillsThePane_data() {
     QTest::addColumn<QSize>("frameSize");
-    QTest::addColumn<QRect>("covered");
-    // The frame is centred in a 162 by 210 parent, as the main window places it.
-    QTest::newRow("smaller than the parent") << QSize(100, 80) << QRect(0, 0, 100, 80);
-    QTest::newRow("larger both ways") << QSize(800, 600) << QRect(319, 195, 162, 210);
-    QTest::newRow("wider only") << QSize(400, 100) << QRect(119, 0, 162, 100);
+    // Whatever the frame's size, centred in a 162 by 210 pane as the pane places it.
+    QTest::newRow("smaller than the pane") << QSize(100, 80);
+    QTest::newRow("larger both ways") << QSize(800, 600);
+    QTest::newRow("wider only") << QSize(400, 100);
 }
 
-void PagePreviewTest::coveringPanelStaysInSight() {
+void PagePreviewTest::coveringPanelFillsThePane() {
     QFETCH(QSize, frameSize);
-    QFETCH(QRect, covered);
-    QWidget parent;
-    parent.resize(162, 210);
-    auto *frame = new PreviewFrameWidget(&parent);
+    QWidget pane;
+    pane.resize(162, 210);
+    auto *frame = new PreviewFrameWidget(&pane);
     auto *panel = new QWidget;
     frame->addCoveringPanel(panel);
-    QCOMPARE(panel->parentWidget(), frame);
+    // Beside the frame, over it: the page is not cut to the frame's part of the pane.
+    QCOMPARE(panel->parentWidget(), &pane);
     // Hidden widgets get their move and resize events only when shown.
-    parent.show();
+    pane.show();
     frame->resize(frameSize);
     frame->move((162 - frameSize.width()) / 2, (210 - frameSize.height()) / 2);
-    QCOMPARE(panel->geometry(), covered);
+    QCOMPARE(panel->geometry(), QRect(0, 0, 162, 210));
 
-    // A parent that grows by one pixel leaves the centred frame where it was.
-    parent.resize(163, 211);
-    QCOMPARE(panel->geometry(), frame->rect() & parent.rect().translated(-frame->pos()));
+    // The pane grows: so does the page.
+    pane.resize(163, 211);
+    QCOMPARE(panel->geometry(), QRect(0, 0, 163, 211));
 }
 
 void PagePreviewTest::pageShownFromItsCorner() {
@@ -107,8 +106,8 @@ void PagePreviewTest::pageShownFromItsCorner() {
     PreviewFrameWidget *frame = window->previewFrame();
     QWidget *pane = frame->parentWidget();
     QVERIFY(panel->isVisible());
-    QCOMPARE(stackOf(frame).last(), panel);
-    // The 640 by 480 frame lies centred in the smaller pane; the page fills what is in sight.
+    // Over the photo, the page fills all of the pane, whatever the photo's scale.
+    QCOMPARE(stackOf(pane).last(), panel);
     QCOMPARE(QRect(panel->mapTo(pane, QPoint(0, 0)), panel->size()), pane->rect());
     QWebEngineView *view = panel->view();
     QTRY_VERIFY(view->isVisible());
@@ -143,8 +142,9 @@ void PagePreviewTest::photoComesBack() {
 
     QVERIFY(!window->browserPanel()->isVisible());
     QVERIFY(window->previewImage()->isVisible());
-    const QWidgetList stack = stackOf(window->previewFrame());
-    QVERIFY(stack.indexOf(window->previewImage()) > stack.indexOf(window->browserPanel()));
+    // The page lies over the frame in the pane, hidden until it is asked for again.
+    const QWidgetList stack = stackOf(window->previewFrame()->parentWidget());
+    QVERIFY(stack.contains(window->browserPanel()) && stack.contains(window->previewFrame()));
 }
 
 QTEST_MAIN(PagePreviewTest)

@@ -101,7 +101,7 @@ void UprightPhotoTest::photoShownAndPublishedUpright() {
     QCOMPARE(preview.size(), upright);
     QVERIFY2(sameCorners(cornersOf(preview, preview.rect()), corners),
              qPrintable(describe(cornersOf(preview, preview.rect()))));
-    QCOMPARE(window->previewFrame()->size(), upright);
+    QCOMPARE(window->previewFrame()->photoSize(), upright);
 
     window->GeneratePage(0);
     const QStringList page = window->pagePane()->toPlainText().split(u'\n');

@@ -138,7 +138,7 @@ void LinkAreasTest::areasFollowLayout() {
     QFETCH(Rects, expected);
 
     const auto window = shownWindow();
-    window->previewFrame()->resize(640, 480);
+    window->previewFrame()->setPhotoSize(QSize(640, 480));
     PhotoRecord &record = window->photoTable().at(0);
     for (int d : on)
         record.LinkOn[d] = QStringLiteral("1");
@@ -157,7 +157,7 @@ void LinkAreasTest::areasFollowLayout() {
         LinkAreaShape *shape = window->areaShape(d);
         QCOMPARE(shape->isVisible(), !expected[d].isNull());
         if (shape->isVisible())
-            QCOMPARE(shape->geometry(), expected[d]);
+            QCOMPARE(shape->area(), expected[d]);
     }
 }
 
@@ -170,7 +170,7 @@ void LinkAreasTest::stretchToggles_data() {
 void LinkAreasTest::stretchToggles() {
     QFETCH(bool, vertical);
     const auto window = shownWindow();
-    window->previewFrame()->resize(640, 480);
+    window->previewFrame()->setPhotoSize(QSize(640, 480));
     StretchToggleButton *button =
         vertical ? window->stretchVerticalButton() : window->stretchHorizontalButton();
     PhotoRecord &record = window->photoTable().at(0);
@@ -190,7 +190,7 @@ void LinkAreasTest::stretchToggles() {
     QCOMPARE(record.Modified, QStringLiteral("1"));
     const QRect halved = vertical ? QRect(2, 2, 212, 238) : QRect(2, 2, 318, 158);
     QVERIFY(window->areaShape(UpLeft)->isVisible());
-    QCOMPARE(window->areaShape(UpLeft)->geometry(), halved);
+    QCOMPARE(window->areaShape(UpLeft)->area(), halved);
 
     // The window has no photo of a folder open, so each edit's refresh of the commands
     // disables the button again.
@@ -200,7 +200,7 @@ void LinkAreasTest::stretchToggles() {
     QVERIFY(!button->isOn());
     QVERIFY(!button->isChecked());
     QCOMPARE(record.Modified, QStringLiteral("1"));
-    QCOMPARE(window->areaShape(UpLeft)->geometry(), QRect(2, 2, 212, 158));
+    QCOMPARE(window->areaShape(UpLeft)->area(), QRect(2, 2, 212, 158));
 }
 
 void LinkAreasTest::stretchDoesNothingWithoutCurrentPhoto_data() {

@@ -110,7 +110,7 @@ void LinkEditorTest::init() {
     m_window->ReloadFolder();
     PhotoTable &table = m_window->photoTable();
     table.CurrentPhoto = Current;
-    m_window->previewFrame()->resize(640, 480);
+    m_window->previewFrame()->setPhotoSize(QSize(640, 480));
     m_window->titleBox()->clear();
 }
 
@@ -323,17 +323,17 @@ void LinkEditorTest::stretchFollowsDropAndRemoval() {
     table.at(Current).StretchV = QStringLiteral("1");
     m_window->stretchVerticalButton()->setOn(true);
     m_window->ShowLinkAreas(Current);
-    QCOMPARE(m_window->areaShape(Up)->geometry(), QRect(214, 2, 212, 158));
+    QCOMPARE(m_window->areaShape(Up)->area(), QRect(214, 2, 212, 158));
 
     drop(4, Down);
-    QCOMPARE(m_window->areaShape(UpLeft)->geometry(), QRect(2, 2, 212, 238));
-    QCOMPARE(m_window->areaShape(Up)->geometry(), QRect(214, 2, 212, 238));
-    QCOMPARE(m_window->areaShape(Down)->geometry(), QRect(214, 240, 212, 238));
+    QCOMPARE(m_window->areaShape(UpLeft)->area(), QRect(2, 2, 212, 238));
+    QCOMPARE(m_window->areaShape(Up)->area(), QRect(214, 2, 212, 238));
+    QCOMPARE(m_window->areaShape(Down)->area(), QRect(214, 240, 212, 238));
     QVERIFY(m_window->areaShape(Down)->isVisible());
 
     QTest::mouseDClick(cell(Down), Qt::LeftButton);
-    QCOMPARE(m_window->areaShape(UpLeft)->geometry(), QRect(2, 2, 212, 158));
-    QCOMPARE(m_window->areaShape(Up)->geometry(), QRect(214, 2, 212, 158));
+    QCOMPARE(m_window->areaShape(UpLeft)->area(), QRect(2, 2, 212, 158));
+    QCOMPARE(m_window->areaShape(Up)->area(), QRect(214, 2, 212, 158));
     QVERIFY(!m_window->areaShape(Down)->isVisible());
 }
 

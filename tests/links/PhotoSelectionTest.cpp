@@ -117,10 +117,13 @@ void verifyShown(MainWindow &window, const QTemporaryDir &dir, int photo) {
     const PhotoBlockWidget *block = window.photoBlock();
     QCOMPARE(window.photoTable().CurrentPhoto, photo);
     PreviewFrameWidget *frame = window.previewFrame();
-    QCOMPARE(frame->size(), Sizes[photo]);
-    const QWidget *panel3 = frame->parentWidget();
-    QCOMPARE(frame->pos(), QPoint((panel3->width() - Sizes[photo].width()) / 2,
-                                  (panel3->height() - Sizes[photo].height()) / 2));
+    QCOMPARE(frame->photoSize(), Sizes[photo]);
+    // Fitted to the pane, whole and centred.
+    const QWidget *pane = frame->parentWidget();
+    QVERIFY(frame->width() == pane->width() || frame->height() == pane->height() ||
+            frame->size() == Sizes[photo]);
+    QCOMPARE(frame->pos(),
+             QPoint((pane->width() - frame->width()) / 2, (pane->height() - frame->height()) / 2));
     QCOMPARE(window.previewImage()->picture().size(), Sizes[photo]);
     QVERIFY(window.previewImage()->isVisible());
     QVERIFY(!window.browserPanel()->isVisible());
@@ -135,7 +138,7 @@ void verifyShown(MainWindow &window, const QTemporaryDir &dir, int photo) {
         QCOMPARE(window.areaShape(d)->isInverted(), isOn(expected.InvertBorder));
     }
     if (hasPage)
-        QCOMPARE(window.areaShape(UpLeft)->geometry(), UpLeftAreas[photo]);
+        QCOMPARE(window.areaShape(UpLeft)->area(), UpLeftAreas[photo]);
     QCOMPARE(window.commentBox()->text(), expected.PhotoComment);
     QCOMPARE(window.commentBox()->isEnabled(), isOn(expected.ShowComment));
     QCOMPARE(window.stretchVerticalButton()->isOn(), isOn(expected.StretchV));
@@ -287,7 +290,7 @@ void PhotoSelectionTest::staleIndexGivesWayToPageName() {
 
     select(*window, way, 0);
     QCOMPARE(window->photoTable().CurrentPhoto, 0);
-    QCOMPARE(window->previewFrame()->size(), Sizes[0]);
+    QCOMPARE(window->previewFrame()->photoSize(), Sizes[0]);
     QCOMPARE(window->previewImage()->picture().size(), Sizes[0]);
     QVERIFY(window->hrefCell(Up)->picture().isNull());
     QVERIFY(window->hrefCell(Left)->picture().isNull());

@@ -220,23 +220,25 @@ void MainWindowTest::arrangesPanels_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QSize>("cell");
     QTest::addColumn<QPoint>("frame");
+    QTest::addColumn<QSize>("frameSize");
 
-    // Panel11 162 by 161, Panel3 162 by 210, the frame 162 by 123.
-    QTest::newRow("start") << "" << QSize(53, 52) << QPoint(0, 43);
-    // Splitter2 40 to the left: Panel3 about 122 wide, Panel4 about 202 (a pixel either way
-    // gives the same cells and frame).
-    QTest::newRow("Splitter2") << "Splitter2" << QSize(66, 52) << QPoint(-20, 43);
+    // Panel11 162 by 161, Panel3 162 by 210, the frame 162 by 123 centred (the odd pixel
+    // below).
+    QTest::newRow("start") << "" << QSize(53, 52) << QPoint(0, 44) << QSize(162, 123);
+    // Splitter2 40 to the left: Panel3 121 wide, Panel4 about 202; the frame fitted to it.
+    QTest::newRow("Splitter2") << "Splitter2" << QSize(66, 52) << QPoint(0, 59) << QSize(121, 92);
     // Splitter3 40 to the left: Panel4 about 122 wide, Panel3 unchanged.
-    QTest::newRow("Splitter3") << "Splitter3" << QSize(39, 52) << QPoint(0, 43);
+    QTest::newRow("Splitter3") << "Splitter3" << QSize(39, 52) << QPoint(0, 44) << QSize(162, 123);
     // Splitter1 32 down: the band 242 high, Panel11 193.
-    QTest::newRow("Splitter1") << "Splitter1" << QSize(53, 63) << QPoint(0, 59);
-    QTest::newRow("resize") << "resize" << QSize(53, 52) << QPoint(45, 43);
+    QTest::newRow("Splitter1") << "Splitter1" << QSize(53, 63) << QPoint(0, 60) << QSize(162, 123);
+    QTest::newRow("resize") << "resize" << QSize(53, 52) << QPoint(45, 44) << QSize(162, 123);
 }
 
 void MainWindowTest::arrangesPanels() {
     QFETCH(QString, change);
     QFETCH(QSize, cell);
     QFETCH(QPoint, frame);
+    QFETCH(QSize, frameSize);
     const auto window = startedWindow();
 
     if (change == QLatin1String("resize")) {
@@ -260,7 +262,7 @@ void MainWindowTest::arrangesPanels() {
         QCOMPARE(window->hrefCell(d)->size(), cell - QSize(2, 2));
     }
     QCOMPARE(window->previewFrame()->pos(), frame);
-    QCOMPARE(window->previewFrame()->size(), QSize(162, 123));
+    QCOMPARE(window->previewFrame()->size(), frameSize);
 }
 
 void MainWindowTest::switchesViews_data() {
@@ -353,7 +355,7 @@ void MainWindowTest::generateDoesNothingWithoutCurrentPhoto() {
 void MainWindowTest::navigatorCodeFollowsPreviewSize() {
     const auto window = startedWindow();
     // The photo shown is 640 by 480.
-    window->previewFrame()->resize(640, 480);
+    window->previewFrame()->setPhotoSize(QSize(640, 480));
     window->photoTable().CurrentPhoto = -1;
     QToolButton *navigator = toolButton(*window, QStringLiteral("button_KodNavigator"));
 

@@ -164,7 +164,7 @@ void WindowMemoryTest::previewBandGrowsForTallPhoto() {
     // Shorter again: the photo block keeps three rows of thumbnails.
     window->resize(675, 800);
     QCoreApplication::processEvents();
-    QCOMPARE(bands->sizes().value(1), 3 * 120);
+    QCOMPARE(bands->sizes().value(1), 3 * 136);
 
     // Once the user has moved the splitter, the band keeps the user's height.
     QSplitterHandle *handle = bands->handle(1);

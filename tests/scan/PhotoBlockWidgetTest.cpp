@@ -39,7 +39,9 @@ class PhotoBlockWidgetTest : public QObject {
 private slots:
     void laysOutFourToARow();
     void keepsWhatWasAppended();
-    void paintsStretchedImagesAndMarks();
+    void paintsImagesWithProportionsAndMarks();
+    void columnsFollowWidth();
+    void namesShortenedInTheMiddle();
     void reportsMouseOnThumbnails_data();
     void reportsMouseOnThumbnails();
     void showsFileNameAsToolTip();
@@ -64,16 +66,17 @@ void PhotoBlockWidgetTest::laysOutFourToARow() {
     QCOMPARE(block.frameShape(), QFrame::NoFrame);
     fillFive(block);
     QCOMPARE(block.count(), 5);
-    const QList<QPoint> corners{{0, 0}, {160, 0}, {320, 0}, {480, 0}, {0, 120}};
+    // Cells of 160 by 136: the image, and the name below it.
+    const QList<QPoint> corners{{0, 0}, {160, 0}, {320, 0}, {480, 0}, {0, 136}};
     for (int n = 0; n < 5; ++n) {
-        QCOMPARE(block.cellGeometry(n), QRect(corners[n], QSize(160, 120)));
+        QCOMPARE(block.cellGeometry(n), QRect(corners[n], QSize(160, 136)));
         QWidget *image = block.thumbnailWidget(n);
         QCOMPARE(image->objectName(), QStringLiteral("I%1").arg(n));
         QCOMPARE(image->geometry(), QRect(corners[n] + QPoint(2, 2), QSize(156, 116)));
         QCOMPARE(image->parentWidget(), block.widget());
     }
     QCOMPARE(block.findChild<QWidget *>("I4"), block.thumbnailWidget(4));
-    QCOMPARE(block.widget()->size(), QSize(640, 240));
+    QCOMPARE(block.widget()->size(), QSize(640, 272));
 }
 
 void PhotoBlockWidgetTest::keepsWhatWasAppended() {
@@ -88,29 +91,94 @@ void PhotoBlockWidgetTest::keepsWhatWasAppended() {
     }
 }
 
-void PhotoBlockWidgetTest::paintsStretchedImagesAndMarks() {
+void PhotoBlockWidgetTest::paintsImagesWithProportionsAndMarks() {
     PhotoBlockWidget block;
     block.resize(700, 400);
     const QColor green(0, 200, 0), blue(0, 0, 250);
     block.appendThumbnail(solid(green, QSize(4, 3)), "small.jpg", QSize(4, 3));
-    block.appendThumbnail(solid(blue), "marked.jpg", QSize(640, 480));
+    block.appendThumbnail(solid(blue, QSize(3, 4)), "upright.jpg", QSize(3000, 4000));
     block.showMark(1);
+    block.setUnsaved(0, true);
+    QVERIFY(block.isUnsavedShown(0) && !block.isUnsavedShown(1));
     const QImage shot = block.widget()->grab().toImage();
-
-    // The small picture is stretched over the whole image box of its cell.
-    for (const QPoint &p : {QPoint(2, 2), QPoint(80, 60), QPoint(157, 117)})
-        QCOMPARE(shot.pixelColor(p), green);
-    QCOMPARE(shot.pixelColor(160 + 80, 60), blue);
-
-    // The mark is the ring just inside the bevel, red ANDed with the background.
     const QColor background = block.widget()->palette().color(QPalette::Window);
-    const QColor markRed(background.red(), 0, 0);
-    for (const QPoint &p : {QPoint(1, 1), QPoint(158, 118), QPoint(1, 60), QPoint(80, 118)}) {
+
+    // Inside the mark's room (5, 5, 150, 110) a 4:3 picture fills 146 by 110 from x 7.
+    for (const QPoint &p : {QPoint(30, 5), QPoint(80, 60), QPoint(152, 114)})
+        QCOMPARE(shot.pixelColor(p), green);
+    QCOMPARE(shot.pixelColor(5, 60), background);
+    QCOMPARE(shot.pixelColor(154, 60), background);
+    // An upright photo stands upright: 82 by 110 from x 160 + 39.
+    QCOMPARE(shot.pixelColor(160 + 80, 10), blue);
+    QCOMPARE(shot.pixelColor(160 + 39, 60), blue);
+    QCOMPARE(shot.pixelColor(160 + 120, 113), blue);
+    QCOMPARE(shot.pixelColor(160 + 20, 60), background);
+    QCOMPARE(shot.pixelColor(160 + 130, 60), background);
+
+    // The page's mark: a red frame 3 wide around the picture's room, none on cell 0.
+    const QColor markRed(0xd0, 0x10, 0x10);
+    for (const QPoint &p : {QPoint(2, 2), QPoint(4, 60), QPoint(157, 117), QPoint(80, 115)}) {
         QCOMPARE(shot.pixelColor(p + QPoint(160, 0)), markRed);
-        QCOMPARE(shot.pixelColor(p), background); // unmarked cell
+        QVERIFY(shot.pixelColor(p) != markRed);
     }
+    // The unsaved photo's orange disc in its picture's lower left corner.
+    QCOMPARE(shot.pixelColor(10, 106), QColor(0xf0, 0x8a, 0x00));
+    QVERIFY(shot.pixelColor(160 + 10, 106) != QColor(0xf0, 0x8a, 0x00));
     // The bevel is lowered: darker at the top left than at the bottom right.
-    QVERIFY(shot.pixelColor(0, 0).lightness() < shot.pixelColor(159, 119).lightness());
+    QVERIFY(shot.pixelColor(0, 0).lightness() < shot.pixelColor(159, 135).lightness());
+    // The names below the images, in the text colour.
+    const auto inked = [&](int left) {
+        int found = 0;
+        for (int y = 120; y < 134; ++y)
+            for (int x = left; x < left + 156; ++x)
+                found += shot.pixelColor(x, y) != background;
+        return found;
+    };
+    QVERIFY(inked(2) > 20);
+    QVERIFY(inked(162) > 20);
+}
+
+void PhotoBlockWidgetTest::columnsFollowWidth() {
+    PhotoBlockWidget block;
+    fillTen(block);
+    QWidget *third = block.thumbnailWidget(3);
+    block.resize(1000, 1000);
+    block.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&block));
+    // Six cells of 160 fit in 1000: two rows, no scroll bar.
+    QCOMPARE(block.columns(), 6);
+    QCOMPARE(block.cellGeometry(6), QRect(0, 136, 160, 136));
+    QCOMPARE(third->geometry(), QRect(3 * 160 + 2, 2, 156, 116));
+    QCOMPARE(block.widget()->size(), QSize(960, 272));
+
+    // Narrower: two to a row, five rows, with room left for the scroll bar.
+    block.resize(400, 300);
+    QCOMPARE(block.columns(), 2);
+    QCOMPARE(block.cellGeometry(3), QRect(160, 136, 160, 136));
+    QCOMPARE(third->geometry(), QRect(162, 138, 156, 116));
+    // The keys move by the rows as they are now.
+    block.setFocusedIndex(1);
+    QTest::keyClick(&block, Qt::Key_Down);
+    QCOMPARE(block.focusedIndex(), 3);
+
+    // Narrower than a cell: still one to a row.
+    block.resize(100, 300);
+    QCOMPARE(block.columns(), 1);
+}
+
+void PhotoBlockWidgetTest::namesShortenedInTheMiddle() {
+    PhotoBlockWidget block;
+    const QString name = QStringLiteral("IMG_20240612_101512_вид_на_старую_мельницу_с_моста.jpg");
+    block.appendThumbnail(solid(Qt::gray), name, QSize(64, 48));
+    block.appendThumbnail(solid(Qt::gray), "a.jpg", QSize(64, 48));
+    QCOMPARE(block.shownName(1), QStringLiteral("a.jpg"));
+    const QString shown = block.shownName(0);
+    QVERIFY2(shown.startsWith(QStringLiteral("IMG_2")) && shown.endsWith(QStringLiteral(".jpg")) &&
+                 shown.contains(QChar(0x2026)),
+             qPrintable(shown));
+    QVERIFY(block.widget()->fontMetrics().horizontalAdvance(shown) <= 156);
+    // The whole name is the tool tip.
+    QCOMPARE(block.thumbnailWidget(0)->toolTip(), name);
 }
 
 void PhotoBlockWidgetTest::reportsMouseOnThumbnails_data() {
@@ -119,7 +187,8 @@ void PhotoBlockWidgetTest::reportsMouseOnThumbnails_data() {
     QTest::addColumn<bool>("doubleClick");
     QTest::addColumn<int>("expected");
     QTest::newRow("press on an image") << false << QPoint(160 * 3 + 50, 50) << false << 3;
-    QTest::newRow("double-click on an image") << false << QPoint(10, 130) << true << 4;
+    QTest::newRow("double-click on an image") << false << QPoint(10, 146) << true << 4;
+    QTest::newRow("press on a name") << false << QPoint(80, 128) << false << -1;
     QTest::newRow("image edge") << false << QPoint(160 + 157, 117) << false << 1;
     QTest::newRow("press on the bevel") << false << QPoint(160 + 1, 60) << false << -1;
     QTest::newRow("double-click on the bevel") << false << QPoint(0, 0) << true << -1;
@@ -194,7 +263,7 @@ void PhotoBlockWidgetTest::clearRemovesEverything() {
     QCOMPARE(block.fileName(0), QStringLiteral("new.jpg"));
     QVERIFY(!block.isMarkShown(0));
     QCOMPARE(block.thumbnailWidget(0)->toolTip(), QStringLiteral("new.jpg"));
-    QCOMPARE(block.widget()->height(), 120);
+    QCOMPARE(block.widget()->height(), 136);
 }
 
 void PhotoBlockWidgetTest::indexOutsideBlockThrows() {
@@ -369,24 +438,29 @@ void PhotoBlockWidgetTest::focusFrameShowsWhileBlockHasFocus() {
     const QPoint edges[] = {{160 + 3, 60}, {160 + 80, 3}, {160 + 156, 60}, {160 + 80, 116}};
     const QPoint inside(160 + 80, 60);
 
+    // Without the focus the edges show the cell as it is drawn, the same in both cells.
     QImage shot = block.widget()->grab().toImage();
-    for (const QPoint &p : edges)
-        QCOMPARE(shot.pixelColor(p), blue);
+    QList<QColor> unfocused;
+    for (const QPoint &p : edges) {
+        unfocused << shot.pixelColor(p);
+        QVERIFY(unfocused.last() != highlight);
+        QCOMPARE(shot.pixelColor(p - QPoint(160, 0)), unfocused.last());
+    }
 
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(&block, &in);
     shot = block.widget()->grab().toImage();
-    for (const QPoint &p : edges) {
-        QCOMPARE(shot.pixelColor(p), highlight);
-        QCOMPARE(shot.pixelColor(p - QPoint(160, 0)), blue); // the other thumbnail
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(shot.pixelColor(edges[i]), highlight);
+        QCOMPARE(shot.pixelColor(edges[i] - QPoint(160, 0)), unfocused[i]); // the other one
     }
     QCOMPARE(shot.pixelColor(inside), blue);
 
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(&block, &out);
     shot = block.widget()->grab().toImage();
-    for (const QPoint &p : edges)
-        QCOMPARE(shot.pixelColor(p), blue);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(shot.pixelColor(edges[i]), unfocused[i]);
 }
 
 void PhotoBlockWidgetTest::scrollsToFocusedThumbnail() {

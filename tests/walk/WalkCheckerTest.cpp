@@ -30,6 +30,8 @@ private slots:
     void returnLink();
     void mapLayout_data();
     void mapLayout();
+    void mapLineCrossesPhoto_data();
+    void mapLineCrossesPhoto();
 };
 
 void WalkCheckerTest::findings_data() {
@@ -310,9 +312,23 @@ void WalkCheckerTest::mapLayout_data() {
     QTest::newRow("placing starts from the start photo")
         << "a* b*" << QStringList{"a right b"} << 1 << QList<QPoint>{{-1, 0}, {0, 0}}
         << QList<bool>{false, false};
-    QTest::newRow("up and forward both lead north: the second goes on")
+    QTest::newRow("up and forward both lead north: the second goes aside, not behind the first")
         << "a* b* c*" << QStringList{"a up b", "a forward c"} << -1
-        << QList<QPoint>{{0, 0}, {0, -1}, {0, -2}} << QList<bool>{false, false, false};
+        << QList<QPoint>{{0, 0}, {0, -1}, {-1, -1}} << QList<bool>{false, false, false};
+    // Once drawn in the column of the path, b's link to e would run through c, and c's
+    // to d through e.
+    QTest::newRow("a branch off the middle of a path stands beside it")
+        << "a* b* c* d* e*" << QStringList{"a up b", "b up c", "c up d", "b forward e"} << -1
+        << QList<QPoint>{{0, 0}, {0, -1}, {0, -2}, {0, -3}, {-1, -2}}
+        << QList<bool>{false, false, false, false, false};
+    QTest::newRow("a branch placed first bends the path around it")
+        << "a* b* c* d* e*" << QStringList{"a forward b", "b forward c", "c forward d", "b up e"}
+        << -1 << QList<QPoint>{{0, 0}, {0, -1}, {-1, -2}, {-1, -3}, {0, -2}}
+        << QList<bool>{false, false, false, false, false};
+    // East of b, c's link back to a would run through b.
+    QTest::newRow("a link along a row does not jump a photo")
+        << "a* b* c*" << QStringList{"a right b", "b right c", "c left a"} << -1
+        << QList<QPoint>{{0, 0}, {1, 0}, {1, -1}} << QList<bool>{false, false, false};
     QTest::newRow("a second group stands east of the first")
         << "a* b* c* d*" << QStringList{"a right b", "c right d"} << -1
         << QList<QPoint>{{0, 0}, {1, 0}, {3, 0}, {4, 0}} << QList<bool>{false, false, false, false};
@@ -333,6 +349,35 @@ void WalkCheckerTest::mapLayout() {
     const WalkMapLayout::Result result = WalkMapLayout::place(walkTable(photos, links), start);
     QCOMPARE(QList<QPoint>(result.cells.begin(), result.cells.end()), cells);
     QCOMPARE(QList<bool>(result.apart.begin(), result.apart.end()), apart);
+}
+
+void WalkCheckerTest::mapLineCrossesPhoto_data() {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QPoint>("photo");
+    QTest::addColumn<bool>("crosses");
+    // Cells of 104 by 84; a photo covers 70 across and 27 above to 40 below its point.
+    QTest::newRow("straight over the photo between")
+        << QPoint(0, 0) << QPoint(0, -2) << QPoint(0, -1) << true;
+    QTest::newRow("diagonal past a neighbour")
+        << QPoint(0, -1) << QPoint(-1, -2) << QPoint(0, -2) << false;
+    // The line from (0, 0) to (104, -168) passes (0, -84)'s name at y -44, x 27.
+    QTest::newRow("a knight's move grazes the name below")
+        << QPoint(0, 0) << QPoint(1, -2) << QPoint(0, -1) << true;
+    QTest::newRow("a photo beyond the end")
+        << QPoint(0, 0) << QPoint(1, 0) << QPoint(2, 0) << false;
+}
+
+void WalkCheckerTest::mapLineCrossesPhoto() {
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QPoint, photo);
+    QFETCH(bool, crosses);
+    QCOMPARE(WalkMapLayout::photoBox(photo),
+             QRectF(photo.x() * 104 - 35, photo.y() * 84 - 27, 70, 67));
+    QCOMPARE(WalkMapLayout::crosses(WalkMapLayout::centre(from), WalkMapLayout::centre(to),
+                                    WalkMapLayout::photoBox(photo)),
+             crosses);
 }
 
 QTEST_APPLESS_MAIN(WalkCheckerTest)

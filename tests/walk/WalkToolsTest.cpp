@@ -10,13 +10,18 @@
 #include "ReturnLinkOffer.h"
 #include "WalkBadgePainter.h"
 #include "WalkCheckWidget.h"
+#include "WalkChecker.h"
+#include "WalkFixture.h"
 #include "WalkMapWidget.h"
 #include "WalkWatcher.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +96,8 @@ private slots:
     void mapShowsAndSavesTheWalk();
     void choiceIsFramedOnTheMapAndShownInTheLinkEditor_data();
     void choiceIsFramedOnTheMapAndShownInTheLinkEditor();
+    void mapMarksAndNames();
+    void mapExportLeavesOutCurrentFrame();
 };
 
 void WalkToolsTest::badgesAndCheckViewFollowTheTable() {
@@ -329,6 +336,88 @@ void WalkToolsTest::choiceIsFramedOnTheMapAndShownInTheLinkEditor() {
         settle();
     }
     QCOMPARE(framedPhoto(*map, 4), 2);
+}
+
+// The texts of the map's legend and labels.
+QStringList mapTexts(const WalkMapWidget &map) {
+    QStringList texts;
+    for (const QGraphicsItem *item : map.scene()->items())
+        if (const auto *text = dynamic_cast<const QGraphicsSimpleTextItem *>(item))
+            texts << text->text();
+    return texts;
+}
+
+const QString LongName = QStringLiteral("Прогулка по старому парку у пруда, вид на беседку.jpg");
+
+void WalkToolsTest::mapMarksAndNames() {
+    // a leads to b, which leads nowhere; c is linked with nothing.
+    PhotoTable table = walkTable("a* b* c*", {"a right b"});
+    table.at(1).PhotoFile = LongName;
+    WalkMapWidget map;
+    map.showWalk(table, WalkChecker::check(table, 0), 0);
+
+    using Mark = WalkMapWidget::Mark;
+    QCOMPARE(map.marksShown(), (std::vector<Mark>{Mark::Start, Mark::DeadEnd, Mark::Unreachable}));
+    const QStringList texts = mapTexts(map);
+    for (const Mark mark : map.marksShown())
+        QVERIFY2(texts.contains(WalkMapWidget::markTitle(mark)),
+                 qPrintable(WalkMapWidget::markTitle(mark)));
+
+    // A long name keeps its beginning and its end, within the cell's width.
+    QCOMPARE(map.shownName(0), QStringLiteral("a.jpg"));
+    const QString shown = map.shownName(1);
+    QVERIFY2(shown.startsWith(QStringLiteral("Прогул")) && shown.endsWith(QStringLiteral(".jpg")) &&
+                 shown.contains(QChar(0x2026)),
+             qPrintable(shown));
+    QFont small = map.font();
+    small.setPixelSize(10);
+    QVERIFY(QFontMetrics(small).horizontalAdvance(shown) <= WalkMapWidget::CellWidth - 4);
+
+    // Two photos linked both ways, no start: no mark, and no legend entry for one.
+    const PhotoTable pair = walkTable("a* b*", {"a right b", "b left a"});
+    map.showWalk(pair, WalkChecker::check(pair, -1), -1);
+    QVERIFY(map.marksShown().empty());
+    for (const Mark mark : {Mark::Start, Mark::DeadEnd, Mark::Unreachable})
+        QVERIFY(!mapTexts(map).contains(WalkMapWidget::markTitle(mark)));
+}
+
+void WalkToolsTest::mapExportLeavesOutCurrentFrame() {
+    PhotoTable table = walkTable("a* b*", {"a right b", "b left a"});
+    table.CurrentPhoto = 1;
+    WalkMapWidget map;
+    map.showWalk(table, WalkChecker::check(table, -1), -1);
+    const QColor frameColour(0x10, 0x60, 0xe0);
+    const auto framePixels = [&frameColour](const QImage &picture) {
+        int found = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                found += picture.pixelColor(x, y) == frameColour;
+        return found;
+    };
+    // The map in the window frames the current photo.
+    QImage onScreen(map.scene()->sceneRect().size().toSize(), QImage::Format_RGB32);
+    onScreen.fill(Qt::white);
+    {
+        QPainter painter(&onScreen);
+        map.scene()->render(&painter, QRectF(onScreen.rect()), map.scene()->sceneRect());
+    }
+    QVERIFY(framePixels(onScreen) > 100);
+
+    QTemporaryDir dir;
+    const QString png = QDir(dir.path()).filePath("map.png");
+    map.saveMap(png);
+    QCOMPARE(framePixels(QImage(png).convertToFormat(QImage::Format_RGB32)), 0);
+    const QString svg = QDir(dir.path()).filePath("map.svg");
+    map.saveMap(svg);
+    QFile svgFile(svg);
+    QVERIFY(svgFile.open(QIODevice::ReadOnly));
+    QVERIFY(!svgFile.readAll().contains("#1060e0"));
+    // The window's map keeps its frame.
+    int frames = 0;
+    for (const QGraphicsItem *item : map.scene()->items())
+        if (const auto *rect = dynamic_cast<const QGraphicsRectItem *>(item))
+            frames += rect->isVisible() && rect->pen().color() == frameColour;
+    QCOMPARE(frames, 1);
 }
 
 QTEST_MAIN(WalkToolsTest)

@@ -86,7 +86,7 @@ void FolderBrowserWidgetTest::startsInWorkingDirectory() {
     FolderBrowserWidget browser;
     QCOMPARE(browser.objectName(), QStringLiteral("Panel5"));
     QCOMPARE(browser.currentFolder(), QDir::currentPath());
-    QCOMPARE(edit(browser, "Edit2")->text(), QStringLiteral("*.jpg"));
+    QCOMPARE(edit(browser, "Edit2")->text(), QStringLiteral("*.jpg;*.jpeg"));
     QCOMPARE(edit(browser, "Edit3")->text(), QStringLiteral("*.htm"));
 }
 
@@ -133,7 +133,7 @@ void FolderBrowserWidgetTest::maskEditRelistsOnlyItsList() {
     edit(browser, "Edit3")->setText("*.html");
     QCOMPARE(browser.pageFiles(), QStringList{"old.html"});
     QCOMPARE(itemTexts(browser.pageFileList()), QStringList{"old.html"});
-    QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "Zeta.Jpg"}));
+    QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "c.jpeg", "Zeta.Jpg"}));
 
     edit(browser, "Edit2")->setText("*.jpeg");
     QCOMPARE(browser.photoFiles(), QStringList{"c.jpeg"});
@@ -159,7 +159,7 @@ void FolderBrowserWidgetTest::setFolderAlwaysReports() {
     browser.setFolder(folder);
     QCOMPARE(changed.count(), 2);
     QCOMPARE(changed.at(1).at(0).toString(), folder);
-    QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "d.jpg", "Zeta.Jpg"}));
+    QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "c.jpeg", "d.jpg", "Zeta.Jpg"}));
     QCOMPARE(browser.pageFiles(), (QStringList{"d.htm", "Gate.htm", "gate.HTM"}));
 
     // A page written since: only the page list is re-read.
@@ -168,7 +168,7 @@ void FolderBrowserWidgetTest::setFolderAlwaysReports() {
     browser.rereadPages();
     QCOMPARE(browser.pageFiles(), (QStringList{"d.htm", "e.htm", "Gate.htm", "gate.HTM"}));
     QCOMPARE(itemTexts(browser.pageFileList()), browser.pageFiles());
-    QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "d.jpg", "Zeta.Jpg"}));
+    QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "c.jpeg", "d.jpg", "Zeta.Jpg"}));
     QCOMPARE(changed.count(), 2);
 }
 
@@ -185,7 +185,7 @@ void FolderBrowserWidgetTest::setFolderOfFileAndMissingPath() {
 
     QVERIFY_THROWS_EXCEPTION(FileError, browser.setFolder(dir.filePath("gone")));
     QCOMPARE(browser.currentFolder(), QDir(dir.path()).absolutePath());
-    QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "Zeta.Jpg"}));
+    QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "c.jpeg", "Zeta.Jpg"}));
     QCOMPARE(changed.count(), 1);
 }
 
@@ -196,7 +196,7 @@ void FolderBrowserWidgetTest::typedKeyActivatesSelectedEntry_data() {
     QTest::addColumn<int>("expected");
     QTest::addColumn<int>("selectedAfter");
     // The list still gets the key: typing a letter moves to the entry it starts.
-    QTest::newRow("photo, letter") << false << 0 << int(Qt::Key_Z) << 0 << 2;
+    QTest::newRow("photo, letter") << false << 0 << int(Qt::Key_Z) << 0 << 3;
     QTest::newRow("photo, Enter") << false << 1 << int(Qt::Key_Return) << 1 << 1;
     QTest::newRow("photo, none selected") << false << -1 << int(Qt::Key_B) << -1 << 1;
     QTest::newRow("page, letter") << true << 1 << int(Qt::Key_X) << 1 << 1;
@@ -284,7 +284,7 @@ void FolderBrowserWidgetTest::enteringSubfolderAndGoingUp() {
     QTest::keyClick(folders, Qt::Key_Return);
     QCOMPARE(browser.currentFolder(), folder);
     QCOMPARE(changed.count(), 2);
-    QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "Zeta.Jpg"}));
+    QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "c.jpeg", "Zeta.Jpg"}));
 
     // The folder shown is no change.
     folders->setCurrentItem(folderItem(folders, QFileInfo(folder).fileName()));

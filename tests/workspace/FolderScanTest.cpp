@@ -57,11 +57,11 @@ void FolderScanTest::buildsBlockInListOrder() {
     const PhotoBlockWidget *block = window->photoBlock();
     QCOMPARE(table.count(), 5);
     QCOMPARE(block->count(), 5);
-    const QList<QPoint> corners{{0, 0}, {160, 0}, {320, 0}, {480, 0}, {0, 120}};
+    const QList<QPoint> corners{{0, 0}, {160, 0}, {320, 0}, {480, 0}, {0, 136}};
     for (int n = 0; n < 5; ++n) {
         QCOMPARE(table.at(n).PhotoFile, listed[n]);
         QCOMPARE(block->fileName(n), listed[n]);
-        QCOMPARE(block->cellGeometry(n), QRect(corners[n], QSize(160, 120)));
+        QCOMPARE(block->cellGeometry(n), QRect(corners[n], QSize(160, 136)));
         QCOMPARE(block->photoSize(n), sizes[names.indexOf(listed[n])]);
         QVERIFY(!block->isMarkShown(n));
     }

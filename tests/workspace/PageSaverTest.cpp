@@ -441,7 +441,7 @@ void PageSaverTest::questionBox() {
     });
     QVERIFY(!window->close());
     QCOMPARE(text, QStringLiteral(
-                       "В процессе работы накопились несохраннные данные. Сохранить всю работу?"));
+                       "В процессе работы накопились несохранённые данные. Сохранить всю работу?"));
     QCOMPARE(caption, QStringLiteral("Подтвердите сохранение"));
     QCOMPARE(icon, QMessageBox::Question);
     QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -20,6 +20,11 @@ void DirectionCellWidget::focusOutEvent(QFocusEvent *event) {
     update();
 }
 
+void DirectionCellWidget::setProportions(QSize size) {
+    m_proportions = size;
+    update();
+}
+
 void DirectionCellWidget::setDropHint(DropHint hint) {
     if (hint == m_dropHint)
         return;
@@ -30,8 +35,14 @@ void DirectionCellWidget::setDropHint(DropHint hint) {
 void DirectionCellWidget::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     if (!picture().isNull()) {
+        // Fitted in the middle of the cell with the photo's proportions: a tall cell shows
+        // a landscape photo with bands above and below, not squeezed.
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), picture());
+        const QSize shape = m_proportions.isEmpty() ? picture().size() : m_proportions;
+        const QSize fitted = shape.scaled(size(), Qt::KeepAspectRatio);
+        painter.drawImage(
+            QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
+            picture());
     }
     if (hasFocus()) {
         // A frame in the selection colour; a drop target's frame, tinted, goes over it.

@@ -4,8 +4,8 @@
 
 namespace pelorin {
 
-// The picture of one direction cell of the link grid: the linked photo, stretched to fill
-// the cell without keeping its proportions; empty when the direction has no target. While
+// The picture of one direction cell of the link grid: the linked photo, as large as the
+// cell allows with its proportions kept; empty when the direction has no target. While
 // a thumbnail is dragged over it, it shows that a drop there makes a link, or replaces
 // the one it has. It takes the keyboard focus by Tab and by click, and shows it with a
 // frame.
@@ -15,6 +15,10 @@ public:
     enum class DropHint { None, Link, Replace };
 
     explicit DirectionCellWidget(QWidget *parent = nullptr);
+
+    // The proportions the picture is shown with, the linked photo's: a thumbnail made to
+    // fill its box is shown unsqueezed. Empty: the picture's own.
+    void setProportions(QSize size);
 
     DropHint dropHint() const { return m_dropHint; }
     void setDropHint(DropHint hint);
@@ -29,6 +33,7 @@ protected:
 
 private:
     DropHint m_dropHint = DropHint::None;
+    QSize m_proportions;
 };
 
 } // namespace pelorin

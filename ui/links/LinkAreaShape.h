@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QWidget>
 
 namespace pelorin {
@@ -20,6 +21,11 @@ public:
     bool isInverted() const { return m_inverted; }
     void setInverted(bool inverted);
 
+    // The bounds in photo pixels, as the page's image map has them; the geometry is these
+    // at the preview's scale (PreviewFrameWidget::placeArea).
+    QRect area() const { return m_area; }
+    void setArea(const QRect &area) { m_area = area; }
+
     // Whether the outline pixel (x, y), in the shape's coordinates, carries a dot.
     static bool isDot(int x, int y) { return (x + y) % 2 == 0; }
 
@@ -31,6 +37,7 @@ private:
     // the masking pen shows as black dots on any photo.
     QColor m_penColor = Qt::black;
     bool m_inverted = false;
+    QRect m_area;
 };
 
 } // namespace pelorin

@@ -1,12 +1,23 @@
 #include "PreviewFrameWidget.h"
 
+#include "LinkAreaShape.h"
 #include "PreviewImageWidget.h"
 
 #include <QEvent>
 #include <QPainter>
+#include <cmath>
 #include <qdrawutil.h>
 
 namespace pelorin {
+
+namespace {
+
+// Edges are mapped, not sizes: areas that touch in the photo touch on the screen too.
+int scaled(int photoCoordinate, double scale) {
+    return static_cast<int>(std::lround(photoCoordinate * scale));
+}
+
+} // namespace
 
 PreviewFrameWidget::PreviewFrameWidget(QWidget *parent)
     : QWidget(parent)
@@ -15,10 +26,43 @@ PreviewFrameWidget::PreviewFrameWidget(QWidget *parent)
     placeChildren();
 }
 
+void PreviewFrameWidget::setPhotoSize(QSize size) {
+    m_photoSize = size;
+    resize(toScreen(QRect(QPoint(0, 0), size)).size());
+    emit photoSizeChanged(size);
+}
+
+QSize PreviewFrameWidget::displayedSize() const {
+    const int bevels = 2 * BevelWidth;
+    return QSize(qMax(0, m_photoSize.width() - bevels), qMax(0, m_photoSize.height() - bevels));
+}
+
+void PreviewFrameWidget::setScale(double scale) {
+    m_scale = scale;
+    m_image->setScale(scale);
+    resize(toScreen(QRect(QPoint(0, 0), m_photoSize)).size());
+    for (LinkAreaShape *shape : findChildren<LinkAreaShape *>(Qt::FindDirectChildrenOnly))
+        shape->setGeometry(toScreen(shape->area()));
+    m_image->update();
+}
+
+QRect PreviewFrameWidget::toScreen(const QRect &photoRect) const {
+    const int left = scaled(photoRect.left(), m_scale);
+    const int top = scaled(photoRect.top(), m_scale);
+    return QRect(left, top, scaled(photoRect.left() + photoRect.width(), m_scale) - left,
+                 scaled(photoRect.top() + photoRect.height(), m_scale) - top);
+}
+
+void PreviewFrameWidget::placeArea(LinkAreaShape *shape, const QRect &photoRect) {
+    shape->setArea(photoRect);
+    shape->setGeometry(toScreen(photoRect));
+}
+
 void PreviewFrameWidget::addCoveringPanel(QWidget *panel) {
     m_coveringPanel = panel;
-    panel->setParent(this);
-    // The part of the frame in sight changes with the parent's size too.
+    // A sibling in the pane: the page is shown in all the room there is, also when the
+    // frame is small, or larger than the pane and scrolled.
+    panel->setParent(parentWidget());
     if (parentWidget())
         parentWidget()->installEventFilter(this);
     placeChildren();
@@ -41,18 +85,10 @@ void PreviewFrameWidget::resizeEvent(QResizeEvent *) {
     placeChildren();
 }
 
-void PreviewFrameWidget::moveEvent(QMoveEvent *) {
-    placeChildren();
-}
-
 void PreviewFrameWidget::placeChildren() {
     m_image->setGeometry(rect().adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth));
-    if (!m_coveringPanel)
-        return;
-    QRect inSight = rect();
-    if (const QWidget *parent = parentWidget())
-        inSight &= parent->rect().translated(-pos());
-    m_coveringPanel->setGeometry(inSight);
+    if (m_coveringPanel && parentWidget())
+        m_coveringPanel->setGeometry(parentWidget()->rect());
 }
 
 } // namespace pelorin

@@ -23,6 +23,7 @@
 #include "PhotoSelector.h"
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
+#include "PreviewPaneWidget.h"
 #include "PublishDialog.h"
 #include "SettingsDialog.h"
 #include "StretchToggleButton.h"
@@ -470,14 +471,14 @@ QWidget *MainWindow::buildLinkEditor() {
 }
 
 QWidget *MainWindow::buildPreview() {
-    m_panel3 = makePanel(QStringLiteral("Panel3"));
-    m_previewFrame = new PreviewFrameWidget(m_panel3);
-    m_previewFrame->setObjectName(QStringLiteral("Panel15"));
-    m_previewFrame->setGeometry(0, 0, 162, 123);
+    m_previewPane = new PreviewPaneWidget;
+    m_panel3 = m_previewPane;
+    m_previewFrame = m_previewPane->frame();
+    m_previewFrame->setPhotoSize(QSize(162, 123));
     for (int d = 0; d < DirectionCount; ++d) {
         auto *shape = new LinkAreaShape(m_previewFrame);
         shape->setObjectName(QStringLiteral("Shape%1").arg(d));
-        shape->setGeometry(9 + 48 * (d % 3), 8 + 40 * (d / 3), 40, 33);
+        m_previewFrame->placeArea(shape, QRect(9 + 48 * (d % 3), 8 + 40 * (d / 3), 40, 33));
         shape->hide();
         m_areaShapes[d] = shape;
     }
@@ -683,10 +684,8 @@ void MainWindow::ArrangePanels() {
     for (int d = 0; d < DirectionCount; ++d)
         m_cellPanels[d]->setGeometry((d % 3) * cw, (d / 3) * ch, cw, ch);
 
-    m_previewFrame->move((m_panel3->width() - m_previewFrame->width()) / 2,
-                         (m_panel3->height() - m_previewFrame->height()) / 2);
     // A photo without a picture of its own is laid out at the preview's size.
-    m_document.setFallbackPictureSize(previewImage()->size());
+    m_document.setFallbackPictureSize(m_previewFrame->displayedSize());
 }
 
 void MainWindow::ClearHrefCells() {
@@ -696,7 +695,8 @@ void MainWindow::ClearHrefCells() {
 
 void MainWindow::ShowLinkAreas(int photo) {
     HideLinkAreas();
-    const LinkAreas areas = recordLinkAreas(m_document.record(photo), previewImage()->size());
+    const LinkAreas areas =
+        recordLinkAreas(m_document.record(photo), m_previewFrame->displayedSize());
     for (int d = 0; d < DirectionCount; ++d) {
         const LinkAreaRect &area = areas[d];
         if (!area.Visible)
@@ -704,7 +704,7 @@ void MainWindow::ShowLinkAreas(int photo) {
         LinkAreaShape *shape = m_areaShapes[d];
         shape->show();
         shape->raise();
-        shape->setGeometry(area.Left, area.Top, area.Width, area.Height);
+        m_previewFrame->placeArea(shape, QRect(area.Left, area.Top, area.Width, area.Height));
     }
 }
 
@@ -753,7 +753,7 @@ void MainWindow::fitPreviewBand() {
     const int keptBelow =
         KeptThumbnailRows * PhotoBlockCanvas::CellHeight + m_photoBlock->frameWidth() * 2;
     const int room = m_bands->height() - m_bands->handleWidth() - keptBelow;
-    const int wanted = qMin(m_previewFrame->height(), room);
+    const int wanted = qMin(m_previewFrame->photoSize().height(), room);
     // Never below the start-up height: the band only takes height the window gained.
     const int upper = qMax(UpperBandHeight, wanted);
     const QList<int> sizes = m_bands->sizes();
@@ -800,7 +800,7 @@ void MainWindow::showPhoto(int p, const QImage &picture) {
     ClearHrefCells();
     showRecord(p);
     previewImage()->setPicture(picture);
-    m_previewFrame->resize(m_photoBlock->photoSize(p));
+    m_previewFrame->setPhotoSize(m_photoBlock->photoSize(p));
     showPreview();
     ArrangePanels();
     // Over the preview image, which has just come to the front.
@@ -833,9 +833,10 @@ void MainWindow::showRecord(int p) {
         }
         // A link whose photo index names no thumbnail (written when the folder held other
         // photos) leaves its cell empty.
-        if (target >= 0 && target < m_photoBlock->count())
+        if (target >= 0 && target < m_photoBlock->count()) {
             m_hrefCells[d]->setPicture(m_photoBlock->thumbnail(target));
-        else
+            m_hrefCells[d]->setProportions(m_photoBlock->photoSize(target));
+        } else
             m_hrefCells[d]->clearPicture();
     }
     m_speedButton2->setOn(isOn(record.StretchV));
@@ -874,6 +875,12 @@ void MainWindow::connectDocument() {
         if (!m_document.hasUnsavedWork())
             m_document.history().setClean();
     });
+    // The block marks the photos whose changes are not saved yet.
+    for (const auto changed : {&WalkDocument::recordChanged, &WalkDocument::pageSaved})
+        connect(&m_document, changed, this, [this](int photo) {
+            if (photo >= 0 && photo < m_photoBlock->count() && photo < photoTable().count())
+                m_photoBlock->setUnsaved(photo, isOn(m_document.record(photo).Modified));
+        });
     // An undo shows the photo whose edit it takes back.
     connect(&m_document, &WalkDocument::revealRequested, this, [this](int photo) {
         try {
@@ -930,8 +937,8 @@ void MainWindow::button_KodClick() {
 
 void MainWindow::button_KodNavigatorClick() {
     showTextPane(m_memo4);
-    const QStringList code = NavigatorCodeGenerator::GenerateNavigatorCode(m_document.settings(),
-                                                                           previewImage()->size());
+    const QStringList code = NavigatorCodeGenerator::GenerateNavigatorCode(
+        m_document.settings(), m_previewFrame->displayedSize());
     m_memo4->setPlainText(code.join(QLatin1Char('\n')));
 }
 

@@ -29,6 +29,7 @@ class LinkEditor;
 class PhotoBlockWidget;
 class PreviewFrameWidget;
 class PreviewImageWidget;
+class PreviewPaneWidget;
 class StretchToggleButton;
 class WalkTools;
 
@@ -58,6 +59,7 @@ public:
     QWidget *cellPanel(int direction) const { return m_cellPanels.at(direction); }
 
     PreviewFrameWidget *previewFrame() const { return m_previewFrame; }
+    PreviewPaneWidget *previewPane() const { return m_previewPane; }
     PreviewImageWidget *previewImage() const;
     BrowserPanel *browserPanel() const { return m_browserPanel; }
     FolderBrowserWidget *folderBrowser() const { return m_folderBrowser; }
@@ -223,6 +225,7 @@ private:
     QLineEdit *m_titleBox = nullptr;
     QLineEdit *m_commentBox = nullptr;
     PreviewFrameWidget *m_previewFrame = nullptr;
+    PreviewPaneWidget *m_previewPane = nullptr;
     BrowserPanel *m_browserPanel = nullptr;
     FolderBrowserWidget *m_folderBrowser = nullptr;
 

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "PhotoBlockWidget.h"
 #include "PhotoSelector.h"
+#include "PreviewPaneWidget.h"
 #include "ReturnLinkOffer.h"
 #include "WalkCheckWidget.h"
 #include "WalkMapWidget.h"
@@ -103,6 +104,9 @@ void WalkTools::buildMenus() {
     QAction *saveMap = view->addAction(QStringLiteral("Сохранить с&хему…"));
     saveMap->setObjectName(QStringLiteral("Menu_SaveWalkMap"));
     connect(saveMap, &QAction::triggered, this, &WalkTools::saveMap);
+    // How the photo is shown above.
+    view->addSeparator();
+    view->addActions(m_window.previewPane()->zoomActions());
     bar->insertMenu(settings, view);
     // The map's own menu offers saving where the map is.
     m_mapView->setContextMenuPolicy(Qt::ActionsContextMenu);

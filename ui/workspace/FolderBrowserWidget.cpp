@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStorageInfo>
 #include <QStyle>
@@ -28,6 +29,8 @@ constexpr int PathRole = Qt::UserRole;
 constexpr int DriveBoxWidth = 144;
 constexpr int PhotoMaskWidth = 96;
 constexpr int PageMaskWidth = 98;
+// The longest name the file lists make room for; longer ones are cut.
+constexpr int MaxNameWidth = 200;
 constexpr int BoxPanelHeight = 24;
 
 QVBoxLayout *stackLayout(QWidget *panel) {
@@ -78,20 +81,21 @@ FolderBrowserWidget::FolderBrowserWidget(QWidget *parent)
     auto *splitter5 = makeSplitter(QStringLiteral("Splitter5"), 4, panel19);
     stackLayout(panel19)->addWidget(splitter5);
 
-    m_photoMask = makeMaskBox(QStringLiteral("Edit2"), QStringLiteral("*.jpg"));
+    m_photoMask = makeMaskBox(QStringLiteral("Edit2"), FolderListing::DefaultPhotoMask);
     m_photoList = makeFileList(QStringLiteral("FileListBox1"));
     makeColumn(splitter5, {"Panel14", "Panel12", "Panel13"}, m_photoMask, PhotoMaskWidth,
                m_photoList);
-    m_pageMask = makeMaskBox(QStringLiteral("Edit3"), QStringLiteral("*.htm"));
+    m_pageMask = makeMaskBox(QStringLiteral("Edit3"), FolderListing::DefaultPageMask);
     m_pageList = makeFileList(QStringLiteral("FileListBox2"));
     makeColumn(splitter5, {"Panel16", "Panel17", "Panel18"}, m_pageMask, PageMaskWidth, m_pageList);
 
-    // The left panes keep their width when the browser is resized; the right ones take
+    // The folder column keeps its width when the browser is resized; the file lists take
     // the rest.
     splitter4->setStretchFactor(0, 0);
     splitter4->setStretchFactor(1, 1);
     splitter4->setSizes({DriveBoxWidth, 201});
-    splitter5->setStretchFactor(0, 0);
+    // Both file lists share what the browser gains.
+    splitter5->setStretchFactor(0, 1);
     splitter5->setStretchFactor(1, 1);
     splitter5->setSizes({PhotoMaskWidth, PageMaskWidth});
 
@@ -195,6 +199,13 @@ void FolderBrowserWidget::fillList(QListWidget *list, QStringList &names, const 
     names = FolderListing::list(m_folder, mask);
     list->clear();
     list->addItems(names);
+    // Wide enough for the longest name ("IMG_20240612_101512.jpg"), up to a limit: the
+    // browser widens with the lists it holds.
+    int widest = 0;
+    for (const QString &name : std::as_const(names))
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(name));
+    const int frame = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() + 8;
+    list->setMinimumWidth(std::min(widest, MaxNameWidth) + frame);
 }
 
 void FolderBrowserWidget::fillDrives() {

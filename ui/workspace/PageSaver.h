@@ -23,7 +23,7 @@ public:
     using Ask = std::function<QMessageBox::StandardButton()>;
 
     static inline const QString QuestionText =
-        QStringLiteral("В процессе работы накопились несохраннные данные. Сохранить всю работу?");
+        QStringLiteral("В процессе работы накопились несохранённые данные. Сохранить всю работу?");
     static inline const QString QuestionCaption = QStringLiteral("Подтвердите сохранение");
 
     // Messages go over window and into statusBar.

@@ -12,6 +12,12 @@
 
 namespace pelorin {
 
+namespace {
+const QColor MarkColor(0xd0, 0x10, 0x10);
+const QColor UnsavedColor(0xf0, 0x8a, 0x00);
+constexpr int UnsavedSize = 14;
+} // namespace
+
 PhotoBlockCanvas::PhotoBlockCanvas(QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("PhotoBlockCanvas"));
@@ -23,7 +29,7 @@ void PhotoBlockCanvas::append(Thumbnail thumbnail) {
     const int index = count() - 1;
     if (index == 0)
         m_focused = 0;
-    if (index % Columns == 0)
+    if (index % m_columns == 0)
         updateHeight();
     update(cellRect(index));
 }
@@ -31,6 +37,20 @@ void PhotoBlockCanvas::append(Thumbnail thumbnail) {
 void PhotoBlockCanvas::setMarked(int index, bool marked) {
     m_thumbnails[size_t(index)].marked = marked;
     update(cellRect(index));
+}
+
+void PhotoBlockCanvas::setUnsaved(int index, bool unsaved) {
+    m_thumbnails[size_t(index)].unsaved = unsaved;
+    update(cellRect(index));
+}
+
+void PhotoBlockCanvas::setColumns(int columns) {
+    columns = std::max(1, columns);
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    updateHeight();
+    update();
 }
 
 void PhotoBlockCanvas::setBadges(std::vector<unsigned> badges) {
@@ -59,25 +79,38 @@ void PhotoBlockCanvas::setFocusShown(bool shown) {
         update(cellRect(m_focused));
 }
 
-QRect PhotoBlockCanvas::cellRect(int index) {
-    return QRect((index % Columns) * CellWidth, (index / Columns) * CellHeight, CellWidth,
+QRect PhotoBlockCanvas::cellRect(int index) const {
+    return QRect((index % m_columns) * CellWidth, (index / m_columns) * CellHeight, CellWidth,
                  CellHeight);
 }
 
-QRect PhotoBlockCanvas::imageRect(int index) {
-    return cellRect(index).adjusted(ImageInset, ImageInset, -ImageInset, -ImageInset);
+QRect PhotoBlockCanvas::imageRect(int index) const {
+    const QRect cell = cellRect(index);
+    return QRect(cell.left() + ImageInset, cell.top() + ImageInset, CellWidth - 2 * ImageInset,
+                 ImageHeight - 2 * ImageInset);
+}
+
+QRect PhotoBlockCanvas::nameRect(int index) const {
+    const QRect cell = cellRect(index);
+    return QRect(cell.left() + ImageInset, cell.top() + ImageHeight, CellWidth - 2 * ImageInset,
+                 NameHeight - ImageInset);
+}
+
+QString PhotoBlockCanvas::shownName(int index) const {
+    return fontMetrics().elidedText(thumbnail(index).fileName, Qt::ElideMiddle,
+                                    nameRect(index).width());
 }
 
 int PhotoBlockCanvas::indexAt(QPoint pos) const {
-    if (pos.x() < 0 || pos.y() < 0 || pos.x() >= Columns * CellWidth)
+    if (pos.x() < 0 || pos.y() < 0 || pos.x() >= m_columns * CellWidth)
         return -1;
-    const int index = (pos.y() / CellHeight) * Columns + pos.x() / CellWidth;
+    const int index = (pos.y() / CellHeight) * m_columns + pos.x() / CellWidth;
     return index < count() && imageRect(index).contains(pos) ? index : -1;
 }
 
 void PhotoBlockCanvas::updateHeight() {
-    const int rows = (count() + Columns - 1) / Columns;
-    setFixedSize(Columns * CellWidth, rows * CellHeight);
+    const int rows = (count() + m_columns - 1) / m_columns;
+    setFixedSize(m_columns * CellWidth, rows * CellHeight);
 }
 
 bool PhotoBlockCanvas::event(QEvent *event) {
@@ -88,11 +121,13 @@ bool PhotoBlockCanvas::event(QEvent *event) {
             QToolTip::hideText();
             event->ignore();
         } else {
-            const QString legend = WalkBadgePainter::legend(badges(index));
-            QToolTip::showText(help->globalPos(),
-                               legend.isEmpty() ? thumbnail(index).fileName
-                                                : thumbnail(index).fileName + '\n' + legend,
-                               this, imageRect(index));
+            QStringList lines{thumbnail(index).fileName};
+            if (thumbnail(index).unsaved)
+                lines << UnsavedText;
+            if (const QString legend = WalkBadgePainter::legend(badges(index)); !legend.isEmpty())
+                lines << legend;
+            QToolTip::showText(help->globalPos(), lines.join(QLatin1Char('\n')), this,
+                               imageRect(index));
         }
         return true;
     }
@@ -104,8 +139,8 @@ void PhotoBlockCanvas::paintEvent(QPaintEvent *event) {
     const QRect area = event->rect();
     const int firstRow = std::max(0, area.top() / CellHeight);
     const int lastRow = area.bottom() / CellHeight;
-    const int end = std::min(count(), (lastRow + 1) * Columns);
-    for (int index = firstRow * Columns; index < end; ++index)
+    const int end = std::min(count(), (lastRow + 1) * m_columns);
+    for (int index = firstRow * m_columns; index < end; ++index)
         paintCell(painter, index);
 }
 
@@ -113,18 +148,41 @@ void PhotoBlockCanvas::paintCell(QPainter &painter, int index) const {
     const QRect cell = cellRect(index);
     const Thumbnail &entry = thumbnail(index);
     qDrawShadePanel(&painter, cell, palette(), true, 1);
-    if (entry.marked) {
-        // The mark is a red pen ANDed with what lies under it, a frame just inside the
-        // bevel that the image leaves uncovered.
+    const QRect image = imageRect(index);
+    if (entry.marked)
+        painter.fillRect(image, MarkColor);
+    // Inside the mark's frame, with the photo's proportions: a portrait photo stands upright.
+    const QRect room = image.adjusted(MarkWidth, MarkWidth, -MarkWidth, -MarkWidth);
+    if (entry.marked)
+        painter.fillRect(room, palette().color(QPalette::Window));
+    if (!entry.image.isNull()) {
+        // The proportions are the photo's: a thumbnail may have been made to fill its box.
+        const QSize shape = entry.pixelSize.isEmpty() ? entry.image.size() : entry.pixelSize;
+        const QSize fitted = shape.scaled(room.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(room.left() + (room.width() - fitted.width()) / 2,
+                                room.top() + (room.height() - fitted.height()) / 2, fitted.width(),
+                                fitted.height()),
+                          entry.image);
+    }
+    WalkBadgePainter::paint(painter, room, badges(index));
+    if (entry.unsaved) {
+        // An orange disc with a star, in the picture's lower left corner.
         painter.save();
-        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        painter.setPen(QPen(Qt::red, 0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(cell.adjusted(1, 1, -2, -2));
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRect disc(room.left() + 2, room.bottom() - UnsavedSize - 1, UnsavedSize,
+                         UnsavedSize);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(UnsavedColor);
+        painter.drawEllipse(disc);
+        QFont bold = painter.font();
+        bold.setBold(true);
+        bold.setPixelSize(UnsavedSize - 2);
+        painter.setFont(bold);
+        painter.drawText(disc.adjusted(0, 2, 0, 2), Qt::AlignCenter, QStringLiteral("*"));
         painter.restore();
     }
-    painter.drawImage(imageRect(index), entry.image);
-    WalkBadgePainter::paint(painter, imageRect(index), badges(index));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(nameRect(index), Qt::AlignHCenter | Qt::AlignVCenter, shownName(index));
     if (m_focusShown && index == m_focused) {
         // Over the picture's edge, so that it shows whatever the picture is: a band in the
         // selection colour with a white line inside it.

@@ -8,16 +8,22 @@
 
 namespace pelorin {
 
-// The inside of the photo block: paints every thumbnail cell itself, four to a row, and
-// finds the thumbnail under the mouse. One painted widget instead of three child widgets
-// a photo keeps a folder of thousands of photos quick to build and to scroll.
+// The inside of the photo block: paints every thumbnail cell itself, as many to a row as
+// the block is wide, and finds the thumbnail under the mouse. A cell shows the photo with
+// its proportions and its file name below, shortened in the middle when long. A photo with
+// a page is framed in red; one with changes not yet saved carries an orange star. One
+// painted widget instead of three child widgets a photo keeps a folder of thousands of
+// photos quick to build and to scroll.
 class PhotoBlockCanvas : public QWidget {
     Q_OBJECT
 public:
     static constexpr int CellWidth = 160;
-    static constexpr int CellHeight = 120;
-    static constexpr int Columns = 4;
-    static constexpr int ImageInset = 2;      // the image covers the cell but its edge
+    static constexpr int ImageHeight = 120; // the part of a cell above the name
+    static constexpr int NameHeight = 16;
+    static constexpr int CellHeight = ImageHeight + NameHeight;
+    static constexpr int DefaultColumns = 4;
+    static constexpr int ImageInset = 2;      // the image covers its part but the bevel
+    static constexpr int MarkWidth = 3;       // the page's frame, around the picture
     static constexpr int FocusFrameWidth = 4; // drawn over the image's edge
 
     struct Thumbnail {
@@ -25,12 +31,16 @@ public:
         QString fileName;
         QSize pixelSize;
         bool marked = false;
+        bool unsaved = false;
     };
+
+    static inline const QString UnsavedText = QStringLiteral("Изменения не сохранены");
 
     explicit PhotoBlockCanvas(QWidget *parent = nullptr);
 
     void append(Thumbnail thumbnail);
     void setMarked(int index, bool marked);
+    void setUnsaved(int index, bool unsaved);
     void clear();
     // The walk check's kinds per photo, one bit per kind, drawn as badges; by photo index.
     void setBadges(std::vector<unsigned> badges);
@@ -41,9 +51,17 @@ public:
     // index must lie in 0..count()-1.
     const Thumbnail &thumbnail(int index) const { return m_thumbnails[size_t(index)]; }
 
-    // The cell "P<n>" of a photo and its image "I<n>", in this widget's coordinates.
-    static QRect cellRect(int index);
-    static QRect imageRect(int index);
+    int columns() const { return m_columns; }
+    // At least one.
+    void setColumns(int columns);
+
+    // The cell "P<n>" of a photo, its image "I<n>" and its name, in this widget's
+    // coordinates.
+    QRect cellRect(int index) const;
+    QRect imageRect(int index) const;
+    QRect nameRect(int index) const;
+    // The name as the cell shows it.
+    QString shownName(int index) const;
     // The photo whose image lies under pos, or -1.
     int indexAt(QPoint pos) const;
 
@@ -78,6 +96,7 @@ private:
     int m_pressedIndex = -1; // thumbnail under the last press, until it moves or is released
     int m_focused = -1;
     bool m_focusShown = false;
+    int m_columns = DefaultColumns;
 };
 
 } // namespace pelorin

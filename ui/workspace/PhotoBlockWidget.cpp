@@ -5,6 +5,7 @@
 #include "ThumbnailHandleWidget.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace pelorin {
@@ -38,6 +39,44 @@ void PhotoBlockWidget::appendThumbnail(const QImage &image, const QString &fileN
 void PhotoBlockWidget::showMark(int index) {
     checkIndex(index);
     m_canvas->setMarked(index, true);
+}
+
+void PhotoBlockWidget::setUnsaved(int index, bool unsaved) {
+    checkIndex(index);
+    m_canvas->setUnsaved(index, unsaved);
+}
+
+bool PhotoBlockWidget::isUnsavedShown(int index) const {
+    return entry(index).unsaved;
+}
+
+QString PhotoBlockWidget::shownName(int index) const {
+    checkIndex(index);
+    return m_canvas->shownName(index);
+}
+
+int PhotoBlockWidget::columns() const {
+    return m_canvas->columns();
+}
+
+void PhotoBlockWidget::resizeEvent(QResizeEvent *event) {
+    QScrollArea::resizeEvent(event);
+    // From the room without scroll bars, less the vertical bar when the rows would need it:
+    // the count does not swing as the bar comes and goes.
+    const QSize room = maximumViewportSize();
+    const auto fitting = [](int width) {
+        return std::max(1, width / PhotoBlockCanvas::CellWidth);
+    };
+    int columns = fitting(room.width());
+    const int rows = (count() + columns - 1) / columns;
+    if (rows * PhotoBlockCanvas::CellHeight > room.height())
+        columns = fitting(room.width() - verticalScrollBar()->sizeHint().width());
+    if (columns == m_canvas->columns())
+        return;
+    m_canvas->setColumns(columns);
+    for (size_t i = 0; i < m_handles.size(); ++i)
+        if (m_handles[i])
+            m_handles[i]->setGeometry(m_canvas->imageRect(int(i)));
 }
 
 void PhotoBlockWidget::clear() {
@@ -79,7 +118,7 @@ QSize PhotoBlockWidget::photoSize(int index) const {
 
 QRect PhotoBlockWidget::cellGeometry(int index) const {
     checkIndex(index);
-    return PhotoBlockCanvas::cellRect(index);
+    return m_canvas->cellRect(index);
 }
 
 QWidget *PhotoBlockWidget::thumbnailWidget(int index) {
@@ -87,7 +126,7 @@ QWidget *PhotoBlockWidget::thumbnailWidget(int index) {
     ThumbnailHandleWidget *&handle = m_handles[size_t(index)];
     if (!handle) {
         handle = new ThumbnailHandleWidget(index, fileName(index), m_canvas);
-        handle->setGeometry(PhotoBlockCanvas::imageRect(index));
+        handle->setGeometry(m_canvas->imageRect(index));
         connect(handle, &ThumbnailHandleWidget::pressed, this, &PhotoBlockWidget::thumbnailPressed);
         connect(handle, &ThumbnailHandleWidget::doubleClicked, this,
                 &PhotoBlockWidget::thumbnailDoubleClicked);
@@ -107,7 +146,7 @@ void PhotoBlockWidget::setFocusedIndex(int index) {
     m_canvas->setFocusedIndex(index);
     // Half the cell each way from its middle: the whole cell (QRect::center() would lie a
     // pixel short of the middle and leave the last row cut by one).
-    const QRect cell = PhotoBlockCanvas::cellRect(index);
+    const QRect cell = m_canvas->cellRect(index);
     const int halfWidth = cell.width() / 2, halfHeight = cell.height() / 2;
     ensureVisible(cell.x() + halfWidth, cell.y() + halfHeight, halfWidth, halfHeight);
 }
@@ -115,7 +154,7 @@ void PhotoBlockWidget::setFocusedIndex(int index) {
 int PhotoBlockWidget::movedIndex(int key) const {
     const int index = focusedIndex();
     const int last = count() - 1;
-    constexpr int Row = PhotoBlockCanvas::Columns;
+    const int Row = m_canvas->columns();
     switch (key) {
     case Qt::Key_Left:
         return std::max(index - 1, 0);

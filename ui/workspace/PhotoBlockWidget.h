@@ -13,11 +13,12 @@ namespace pelorin {
 
 class ThumbnailHandleWidget;
 
-// The photo block "ScrollBox1": the thumbnails of the scanned photos, four to a row, in
-// photo index order. A thumbnail n is the cell "P<n>" (160 by 120, lowered bevel), its
-// mark "S<n>" (a red frame, shown when the photo has a page) and its image "I<n>" (156 by
-// 116, drawn stretched, tool tip the file name). Accessors taking an index throw
-// IndexError for one outside 0..count()-1.
+// The photo block "ScrollBox1": the thumbnails of the scanned photos, as many to a row as
+// its width holds, in photo index order. A thumbnail n is the cell "P<n>" (160 by 136,
+// lowered bevel), its mark "S<n>" (a red frame, shown when the photo has a page), its image
+// "I<n>" (156 by 116, the photo with its proportions, tool tip the file name), its name
+// below, and an orange star while its changes are not saved. Accessors taking an index
+// throw IndexError for one outside 0..count()-1.
 // The keyboard works on a focused thumbnail, framed while the block has the focus: the
 // arrows, Home and End move it, Enter opens its photo as a double click does, and the digits
 // 1..9 link it in the numeric keypad's layout (7 8 9 / 4 5 6 / 1 2 3, 5 forward).
@@ -29,6 +30,11 @@ public:
     // Appends the thumbnail of the next photo; pixelSize is the photo's own size.
     void appendThumbnail(const QImage &image, const QString &fileName, QSize pixelSize);
     void showMark(int index);
+    void setUnsaved(int index, bool unsaved);
+    bool isUnsavedShown(int index) const;
+    // The name under a thumbnail, shortened in the middle to the cell's width.
+    QString shownName(int index) const;
+    int columns() const;
     // Removes every thumbnail, and drops the photos still waiting for the cache writer.
     void clear();
     // The badges of the walk check, one bit per kind of finding, by photo index.
@@ -66,6 +72,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Where a movement key takes the focused thumbnail, or -1 for any other key.

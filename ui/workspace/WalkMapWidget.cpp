@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStyleOptionGraphicsItem>
 #include <QSvgGenerator>
 #include <QToolTip>
@@ -29,7 +30,12 @@ namespace {
 
 const QColor LinkColor(0x40, 0x40, 0x40);
 const QColor CurrentColor(0x10, 0x60, 0xe0);
-constexpr int LabelHeight = 16;
+const QColor StartColor(0x10, 0x80, 0x30);
+const QString StartSign = QStringLiteral("▶");
+constexpr int LabelHeight = WalkMapLayout::LabelHeight;
+// A name may take the width of its cell less a little gap to the next one.
+constexpr int NameWidth = WalkMapLayout::CellWidth - 4;
+constexpr double DeadEndRadius = 6;
 
 // The photos of the map, each a thumbnail with its name below, drawn by one item: a walk of
 // a thousand photos builds and draws quickly. Names are left out where the map is drawn
@@ -63,17 +69,16 @@ public:
             if (names)
                 painter->drawText(QRectF(photo.topLeft.x() - LabelMargin,
                                          photo.topLeft.y() + WalkMapWidget::ThumbnailHeight + 1,
-                                         WalkMapWidget::ThumbnailWidth + 2 * LabelMargin, 14),
+                                         NameWidth, 14),
                                   Qt::AlignHCenter | Qt::AlignTop, photo.name);
         }
     }
 
 private:
-    static constexpr int LabelMargin = 18;
+    static constexpr int LabelMargin = (NameWidth - WalkMapWidget::ThumbnailWidth) / 2;
 
     static QRectF cellOf(const Photo &photo) {
-        return QRectF(photo.topLeft.x() - LabelMargin, photo.topLeft.y(),
-                      WalkMapWidget::ThumbnailWidth + 2 * LabelMargin,
+        return QRectF(photo.topLeft.x() - LabelMargin, photo.topLeft.y(), NameWidth,
                       WalkMapWidget::ThumbnailHeight + LabelHeight);
     }
 
@@ -108,6 +113,18 @@ quint64 cellKey(int x, int y) {
     return (quint64(quint32(x)) << 32) | quint32(y);
 }
 
+// The mark of a dead end: a red disc with a white bar, a "no way on" sign.
+void addDeadEndMark(QGraphicsScene *map, QPointF centre) {
+    const QPointF radius(DeadEndRadius, DeadEndRadius);
+    map->addEllipse(QRectF(centre - radius, centre + radius), Qt::NoPen,
+                    WalkBadgePainter::color(WalkFinding::DeadEnd))
+        ->setZValue(2);
+    map->addLine(QLineF(centre - QPointF(DeadEndRadius - 2.5, 0),
+                        centre + QPointF(DeadEndRadius - 2.5, 0)),
+                 QPen(Qt::white, 2))
+        ->setZValue(2);
+}
+
 // Adds an arrow from a to b, its head at b, to path.
 void addArrow(QPainterPath &path, QPointF a, QPointF b) {
     path.moveTo(a);
@@ -123,9 +140,10 @@ void addArrow(QPainterPath &path, QPointF a, QPointF b) {
 // Where a line from the centre of a thumbnail towards direction leaves it.
 QPointF rimPoint(QPointF centre, QPointF towards) {
     const QPointF v = towards - centre;
-    const double halfW = WalkMapWidget::ThumbnailWidth / 2.0 + 3;
+    const double halfW = WalkMapWidget::ThumbnailWidth / 2.0 + WalkMapLayout::FrameMargin;
     // Southwards the photo's name lies below the thumbnail: the line stops above it.
-    const double halfH = WalkMapWidget::ThumbnailHeight / 2.0 + (v.y() > 0 ? LabelHeight : 3);
+    const double halfH = WalkMapWidget::ThumbnailHeight / 2.0 +
+                         (v.y() > 0 ? LabelHeight : WalkMapLayout::FrameMargin);
     const double scale = std::min(v.x() != 0 ? halfW / std::abs(v.x()) : 1e9,
                                   v.y() != 0 ? halfH / std::abs(v.y()) : 1e9);
     return centre + v * std::min(scale, 1.0);
@@ -182,6 +200,8 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     m_centres.assign(size_t(table.count()), QPointF());
     m_photoByCell.clear();
     m_names.clear();
+    m_marks.clear();
+    m_currentFrame = nullptr;
     // Nothing before a folder is loaded: the window's blank record is no photo.
     if (table.count() == 0 || (table.count() == 1 && table.at(0).PhotoFile.isEmpty())) {
         map->setSceneRect(QRectF());
@@ -190,7 +210,7 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     const WalkMapLayout::Result layout = WalkMapLayout::place(table, start);
     for (int n = 0; n < table.count(); ++n) {
         const QPoint cell = layout.cells[size_t(n)];
-        m_centres[size_t(n)] = QPointF(cell.x() * CellWidth, cell.y() * CellHeight);
+        m_centres[size_t(n)] = WalkMapLayout::centre(cell);
         m_photoByCell.insert(cellKey(cell.x(), cell.y()), n);
         m_names.push_back(table.at(n).PhotoFile);
     }
@@ -254,31 +274,44 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     addLines(map, staleLinks, QPen(WalkBadgePainter::color(WalkFinding::Stale), 2.2, Qt::DashLine));
     addLines(map, brokenLinks, QPen(WalkBadgePainter::color(WalkFinding::Broken), 2.2));
 
-    QFont labelFont = font();
-    labelFont.setPixelSize(10);
+    const QFont labelFont = this->labelFont();
     std::vector<MapPhotosItem::Photo> photos;
     photos.reserve(size_t(table.count()));
     QPainterPath frames;
     QPainterPath unreachableFrames;
+    std::set<Mark> used;
     for (int n = 0; n < table.count(); ++n) {
         const QPointF topLeft =
             m_centres[size_t(n)] - QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0);
-        photos.push_back({topLeft, thumbnail(n), table.at(n).PhotoFile});
+        photos.push_back({topLeft, thumbnail(n), shownName(n)});
         const QRectF frame =
             QRectF(topLeft, QSizeF(ThumbnailWidth, ThumbnailHeight)).adjusted(-1, -1, 1, 1);
+        const bool unreachable = kinds[size_t(n)] & (1u << WalkFinding::Unreachable);
         if (n == table.CurrentPhoto)
-            map->addRect(frame.adjusted(-1, -1, 1, 1), QPen(CurrentColor, 3))->setZValue(1);
-        else if (kinds[size_t(n)] & (1u << WalkFinding::Unreachable))
+            m_currentFrame = map->addRect(frame.adjusted(-1, -1, 1, 1), QPen(CurrentColor, 3));
+        else if (unreachable)
             unreachableFrames.addRect(frame);
         else
             frames.addRect(frame);
+        if (unreachable)
+            used.insert(Mark::Unreachable);
         if (n == start) {
             QGraphicsSimpleTextItem *flag =
-                map->addSimpleText(QStringLiteral("▶ начало"), labelFont);
-            flag->setBrush(QColor(0x10, 0x80, 0x30));
+                map->addSimpleText(StartSign + QStringLiteral(" начало"), labelFont);
+            flag->setBrush(StartColor);
             flag->setPos(topLeft + QPointF(0, -14));
+            used.insert(Mark::Start);
+        }
+        if (kinds[size_t(n)] & (1u << WalkFinding::DeadEnd)) {
+            addDeadEndMark(map, frame.topRight());
+            used.insert(Mark::DeadEnd);
         }
     }
+    if (m_currentFrame)
+        m_currentFrame->setZValue(1);
+    for (const Mark mark : {Mark::Start, Mark::DeadEnd, Mark::Unreachable})
+        if (used.count(mark))
+            m_marks.push_back(mark);
     map->addItem(new MapPhotosItem(std::move(photos), labelFont));
     addLines(map, frames, QPen(QColor(0x80, 0x80, 0x80), 1));
     addLines(map, unreachableFrames,
@@ -320,10 +353,48 @@ void WalkMapWidget::addLegend(const QFont &font) {
           QStringLiteral("устаревшая"), false);
     entry(QPen(WalkBadgePainter::color(WalkFinding::Broken), 2.2),
           QStringLiteral("на несуществующую страницу"), true);
-    map->addRect(QRectF(at + QPointF(0, -2), QSizeF(22, 16)),
-                 QPen(WalkBadgePainter::color(WalkFinding::Unreachable), 2, Qt::DashLine));
-    map->addSimpleText(QStringLiteral("недостижимая фотография"), font)
-        ->setPos(at + QPointF(30, -1));
+    for (const Mark mark : m_marks) {
+        switch (mark) {
+        case Mark::Start: {
+            QGraphicsSimpleTextItem *flag = map->addSimpleText(StartSign, font);
+            flag->setBrush(StartColor);
+            flag->setPos(at + QPointF(6, -1));
+            break;
+        }
+        case Mark::DeadEnd:
+            addDeadEndMark(map, at + QPointF(11, 6));
+            break;
+        case Mark::Unreachable:
+            map->addRect(QRectF(at + QPointF(0, -2), QSizeF(22, 16)),
+                         QPen(WalkBadgePainter::color(WalkFinding::Unreachable), 2, Qt::DashLine));
+            break;
+        }
+        QGraphicsSimpleTextItem *label = map->addSimpleText(markTitle(mark), font);
+        label->setPos(at + QPointF(30, -1));
+        at.rx() += 30 + label->boundingRect().width() + 18;
+    }
+}
+
+QString WalkMapWidget::markTitle(Mark mark) {
+    switch (mark) {
+    case Mark::Start:
+        return QStringLiteral("начало прогулки");
+    case Mark::DeadEnd:
+        return QStringLiteral("тупик: дальше ссылок нет");
+    case Mark::Unreachable:
+        return QStringLiteral("недостижимая фотография");
+    }
+    return QString();
+}
+
+QFont WalkMapWidget::labelFont() const {
+    QFont small = font();
+    small.setPixelSize(10);
+    return small;
+}
+
+QString WalkMapWidget::shownName(int photo) const {
+    return QFontMetrics(labelFont()).elidedText(m_names.value(photo), Qt::ElideMiddle, NameWidth);
 }
 
 int WalkMapWidget::photoAt(QPointF scenePos) const {
@@ -378,6 +449,12 @@ QRectF WalkMapWidget::pictureRect() const {
 }
 
 void WalkMapWidget::saveMap(const QString &path) {
+    if (m_currentFrame)
+        m_currentFrame->hide();
+    const auto frameBack = qScopeGuard([this] {
+        if (m_currentFrame)
+            m_currentFrame->show();
+    });
     const QRectF source = pictureRect();
     const QSize size = source.size().toSize().expandedTo(QSize(1, 1));
     QSaveFile file(path);

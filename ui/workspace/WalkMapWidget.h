@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WalkFinding.h"
+#include "WalkMapLayout.h"
 
 #include <QGraphicsView>
 #include <QImage>
@@ -13,16 +14,22 @@ namespace pelorin {
 class PhotoTable;
 
 // The lower-pane view "Схема прогулки": the walk as a map, each photo a small thumbnail
-// placed by WalkMapLayout, each link an arrow; one-way, stale and broken links in their own
-// colours, the current photo framed. The wheel zooms, dragging pans, a double click on a
-// photo asks for it to become current.
+// placed by WalkMapLayout with its name below (shortened in the middle when long, whole in
+// the tool tip), each link an arrow; one-way, stale and broken links in their own colours,
+// the start photo and the dead ends marked, the current photo framed. The legend names
+// every kind of line and each mark the map uses. The wheel zooms, dragging pans, a double
+// click on a photo asks for it to become current.
 class WalkMapWidget : public QGraphicsView {
     Q_OBJECT
 public:
-    static constexpr int ThumbnailWidth = 64;
-    static constexpr int ThumbnailHeight = 48;
-    static constexpr int CellWidth = 104;
-    static constexpr int CellHeight = 84;
+    static constexpr int ThumbnailWidth = WalkMapLayout::ThumbnailWidth;
+    static constexpr int ThumbnailHeight = WalkMapLayout::ThumbnailHeight;
+    static constexpr int CellWidth = WalkMapLayout::CellWidth;
+    static constexpr int CellHeight = WalkMapLayout::CellHeight;
+
+    // The marks of the map, each with its entry in the legend, titled so, when it is used.
+    enum class Mark { Start, DeadEnd, Unreachable };
+    static QString markTitle(Mark mark);
 
     using ThumbnailSource = std::function<QImage(int photo)>;
 
@@ -39,7 +46,14 @@ public:
     // The centre of a photo on the map, in scene coordinates.
     QPointF photoCentre(int photo) const;
 
-    // Writes the whole map as a PNG or, for a name ending in ".svg", an SVG picture. Throws
+    // The marks the map shows now, and what the legend explains, in the legend's order.
+    const std::vector<Mark> &marksShown() const { return m_marks; }
+    // The name drawn under a photo: the file name, shortened in the middle to the width of
+    // its cell.
+    QString shownName(int photo) const;
+
+    // Writes the whole map, without the current photo's frame, which belongs to the window
+    // and not to the walk, as a PNG or, for a name ending in ".svg", an SVG picture. Throws
     // FileError naming the file when it cannot be written; an old file is then left whole.
     void saveMap(const QString &path);
 
@@ -56,12 +70,15 @@ private:
     QRectF pictureRect() const;
     // What the colours of the arrows and frames mean.
     void addLegend(const QFont &font);
+    QFont labelFont() const;
 
     ThumbnailSource m_source;
     std::vector<QPixmap> m_thumbnails; // by photo index; null until first drawn
     std::vector<QPointF> m_centres;
     QStringList m_names; // by photo index, for the tool tips
     QHash<quint64, int> m_photoByCell;
+    std::vector<Mark> m_marks;
+    QGraphicsItem *m_currentFrame = nullptr;
 };
 
 } // namespace pelorin
