@@ -2,6 +2,7 @@
 
 #include "CommentEditCommand.h"
 #include "Direction.h"
+#include "Error.h"
 #include "FileError.h"
 #include "FormatError.h"
 #include "LinkAreaLayout.h"
@@ -138,6 +139,22 @@ bool WalkDocument::setLink(int photo, int direction, int target) {
     if (settings().AlwaysAddReturnLinks)
         addReturnLink(photo, direction);
     return true;
+}
+
+int WalkDocument::setLinks(const std::vector<LinkSuggestion> &links, const QString &text,
+                           QString &failure) {
+    int made = 0;
+    m_history->beginMacro(text);
+    const auto closeStep = qScopeGuard([this] { m_history->endMacro(); });
+    for (const LinkSuggestion &link : links) {
+        try {
+            editRecord(link.photo, text,
+                       [&] { made += putLink(link.photo, link.direction, link.target); });
+        } catch (const Error &error) {
+            failure = error.message();
+        }
+    }
+    return made;
 }
 
 bool WalkDocument::putLink(int photo, int direction, int target) {
@@ -311,9 +328,21 @@ void WalkDocument::showPageText(const QString &text) {
 void WalkDocument::readPageText() {
     const PhotoRecord &record = m_table.at(m_table.CurrentPhoto);
     QString text;
-    if (isOn(record.HasPage))
-        text = PageTextFile::readLines(QDir(m_folder).filePath(pageFileName(record.PhotoFile)))
-                   .join(QLatin1Char('\n'));
+    if (isOn(record.HasPage)) {
+        const QString path = QDir(m_folder).filePath(pageFileName(record.PhotoFile));
+        const QStringList lines = PageTextFile::readLines(path);
+        // A text pane lays out every line whole as it is shown: one very long line would
+        // hold the window for many seconds.
+        for (const QString &line : lines) {
+            if (line.size() > MaxShownLineLength)
+                throw FileError(QStringLiteral("Страница %1 не показана: в ней есть строка "
+                                               "длиннее %2 знаков; такую страницу правят в "
+                                               "текстовом редакторе")
+                                    .arg(path)
+                                    .arg(MaxShownLineLength));
+        }
+        text = lines.join(QLatin1Char('\n'));
+    }
     showPageText(text);
 }
 

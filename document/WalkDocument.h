@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinkSuggestion.h"
 #include "PhotoSnapshot.h"
 #include "PhotoTable.h"
 
@@ -80,6 +81,10 @@ public:
     // page is refused, as is a direction outside the grid, and nothing changes. Throws
     // FileError when target's file name holds a line break, which no page can carry.
     bool setLink(int photo, int direction, int target);
+    // Makes the proposed links as they stand, without return links, together as one step
+    // named text; returns how many it made. A link that cannot be made is left out and the
+    // message of its error is put in failure.
+    int setLinks(const std::vector<LinkSuggestion> &links, const QString &text, QString &failure);
     void removeLink(int photo, int direction);
     void setStretch(int photo, Stretch stretch, bool on);
     // Stores the comment with double quotes and backslashes replaced (the page script puts
@@ -109,8 +114,10 @@ public:
     // An edit of the page text by the user: the current photo is modified; one step per
     // photo while the editing goes on.
     void setPageText(const QString &text);
+    // Longest line of a page text the page pane is given.
+    static constexpr qsizetype MaxShownLineLength = 16384;
     // The page text of the current photo read from its page, empty without one. Throws
-    // FileError when the page cannot be read.
+    // FileError when the page cannot be read or has a line longer than MaxShownLineLength.
     void readPageText();
     // The page photo would get now, one line per element.
     QStringList generatePage(int photo) const;

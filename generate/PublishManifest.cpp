@@ -1,6 +1,6 @@
 #include "PublishManifest.h"
 
-#include "CheckedFileWriter.h"
+#include "AtomicFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,8 +52,9 @@ void PublishManifest::write(const QString &folder) const {
         fileObject.insert(it.key(), it.value());
     const QJsonObject root{{QLatin1String("photos"), photoObject},
                            {QLatin1String("files"), fileObject}};
-    CheckedFileWriter::write(QDir(folder).filePath(FileName),
-                             QJsonDocument(root).toJson(QJsonDocument::Indented));
+    AtomicFileWriter::write(QDir(folder).filePath(FileName),
+                            QJsonDocument(root).toJson(QJsonDocument::Indented),
+                            AtomicFileWriter::Link::Replaced);
 }
 
 } // namespace pelorin

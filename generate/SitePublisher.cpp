@@ -1,6 +1,6 @@
 #include "SitePublisher.h"
 
-#include "CheckedFileWriter.h"
+#include "AtomicFileWriter.h"
 #include "Error.h"
 #include "FileError.h"
 #include "FormatError.h"
@@ -110,6 +110,8 @@ SitePublisher::Summary SitePublisher::publish(const QString &folder, const QStri
     if (!QDir().mkpath(out.filePath(ImageFolder)))
         throw FileError(
             QStringLiteral("Не удалось создать папку %1").arg(out.filePath(ImageFolder)));
+    AtomicFileWriter::removeLeftovers(out.path());
+    AtomicFileWriter::removeLeftovers(out.filePath(ImageFolder));
 
     // The walk: every photo with a page, one per page (photos whose names differ only in
     // the extension share one).
@@ -181,8 +183,9 @@ SitePublisher::Summary SitePublisher::publish(const QString &folder, const QStri
                     for (const WebImageEncoder::Image &image : result.images) {
                         const int width = image.size.width();
                         job.made.widths.push_back(width);
-                        CheckedFileWriter::write(
-                            out.filePath(PublishedPhoto::imageName(job.stem, width)), image.jpeg);
+                        AtomicFileWriter::write(
+                            out.filePath(PublishedPhoto::imageName(job.stem, width)), image.jpeg,
+                            AtomicFileWriter::Link::Replaced);
                     }
                 }
                 job.done = true;
@@ -276,7 +279,7 @@ SitePublisher::Summary SitePublisher::publish(const QString &folder, const QStri
         manifest.files.insert(name, sum);
         if (old.files.value(name) == sum && QFileInfo::exists(out.filePath(name)))
             return;
-        CheckedFileWriter::write(out.filePath(name), bytes);
+        AtomicFileWriter::write(out.filePath(name), bytes, AtomicFileWriter::Link::Replaced);
         summary.written << name;
     };
     if (!walk.photos.empty()) {

@@ -13,6 +13,8 @@ namespace pelorin {
 // relative, so it opens from the disk as from any web server, and it asks for nothing
 // outside itself. A second run into the same folder rewrites only the files whose content
 // or source changed and removes the files of photos gone from the walk (PublishManifest).
+// A link in the place of a file of the site is replaced, never written through, so that
+// nothing outside the site changes; temporary files a stopped run left behind are removed.
 class SitePublisher {
 public:
     struct Options {

@@ -15,14 +15,13 @@ constexpr qint64 ChunkSize = 4096;
 } // namespace
 
 ExifBlockReader::Block ExifBlockReader::read(const QString &path) {
-    Block none(nullptr, exif_data_unref);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return none;
+        return nullptr;
     const std::unique_ptr<ExifLoader, void (*)(ExifLoader *)> loader(exif_loader_new(),
                                                                      exif_loader_unref);
     if (!loader)
-        return none;
+        return nullptr;
     // The loader asks for more bytes until it holds the block or meets the image data.
     char chunk[ChunkSize];
     for (qint64 total = 0; total < ReadLimit;) {
@@ -32,7 +31,18 @@ ExifBlockReader::Block ExifBlockReader::read(const QString &path) {
             break;
         total += count;
     }
-    return Block(exif_loader_get_data(loader.get()), exif_data_unref);
+    const unsigned char *bytes = nullptr;
+    unsigned int size = 0;
+    exif_loader_get_buf(loader.get(), &bytes, &size);
+    if (!bytes || size == 0)
+        return nullptr;
+    Block data(exif_data_new());
+    if (!data)
+        return nullptr;
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_load_data(data.get(), bytes, size);
+    return data;
 }
 
 } // namespace pelorin

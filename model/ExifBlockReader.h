@@ -6,12 +6,18 @@
 
 namespace pelorin {
 
-// A photo's EXIF block as libexif holds it, read from the segments before the image data.
+// A photo's EXIF block as the file stores it. libexif's repairs are off: they would invent
+// the tags a block lacks (a capture time of today, for one) and drop the ones it does not
+// expect where they stand.
 class ExifBlockReader {
 public:
-    using Block = std::unique_ptr<ExifData, void (*)(ExifData *)>;
+    struct Release {
+        void operator()(ExifData *data) const { exif_data_unref(data); }
+    };
+    using Block = std::unique_ptr<ExifData, Release>;
 
-    // An empty pointer when the photo has no block or cannot be read.
+    // Reads only the segments before the image data. Null for a file that cannot be read or
+    // carries no block.
     static Block read(const QString &path);
 };
 

@@ -44,7 +44,7 @@ QByteArray ExifSubsetWriter::subset(const QString &path, bool captureDate, bool 
     if (!source)
         return {};
     // A block of our own, without the entries libexif would add to follow the standard.
-    const ExifBlockReader::Block kept(exif_data_new(), exif_data_unref);
+    const ExifBlockReader::Block kept(exif_data_new());
     if (!kept)
         return {};
     exif_data_unset_option(kept.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);

@@ -1,6 +1,7 @@
 #include "FileError.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace pelorin {
 
@@ -40,6 +41,18 @@ QString FileError::systemReason(int errorNumber) {
     default:
         return QStringLiteral("системная ошибка %1").arg(errorNumber);
     }
+}
+
+QString FileError::kindReason(mode_t mode) {
+    if (S_ISDIR(mode))
+        return systemReason(EISDIR);
+    if (S_ISFIFO(mode))
+        return QStringLiteral("это канал (FIFO)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("это устройство");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("это сокет");
+    return QStringLiteral("это не обычный файл");
 }
 
 } // namespace pelorin

@@ -2,6 +2,8 @@
 
 #include "Error.h"
 
+#include <sys/types.h>
+
 namespace pelorin {
 
 // A file that cannot be opened, read, decoded or written.
@@ -12,6 +14,9 @@ public:
     // The system's reason for a failed file operation (an errno value), in the user's
     // words: "на диске не осталось места" rather than "No space left on device".
     static QString systemReason(int errorNumber);
+
+    // What a file that is not a plain file is, by its mode, in the user's words.
+    static QString kindReason(mode_t mode);
 };
 
 } // namespace pelorin

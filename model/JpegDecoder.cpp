@@ -87,6 +87,26 @@ void limitScans(j_common_ptr cinfo) {
         fail(cinfo, Failure::TooManyScans);
 }
 
+// Pixels a decoder may still fill after its data has run out: it reads a few bytes ahead of
+// what it decodes, and arithmetic coding packs thousands of plain blocks into such bytes.
+constexpr qint64 FillAllowance = 1 << 20;
+
+// True once the compressed data of the scan being read has run out, the file ended or a
+// marker (other than a restart) came, while so much of the scan is left that all the
+// decoder would still do is fill it in from nothing.
+bool onlyFilling(j_decompress_ptr cinfo, const ErrorManager &errors) {
+    if (cinfo->input_iMCU_row >= cinfo->total_iMCU_rows)
+        return false;
+    if (errors.dataEnded)
+        return true;
+    const int marker = cinfo->unread_marker;
+    if (marker == 0 || (marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7))
+        return false;
+    const qint64 rowsLeft =
+        qint64(cinfo->total_iMCU_rows - cinfo->input_iMCU_row) * cinfo->max_v_samp_factor * DCTSIZE;
+    return rowsLeft * cinfo->image_width > FillAllowance;
+}
+
 // What the jump-protected parts read and write. It lives in the caller's frame, so a
 // longjmp leaves no half-built C++ object behind in the frames that called setjmp.
 struct DecodeState {
@@ -196,6 +216,10 @@ bool decodeProtected(Decompressor *decoder, DecodeState *state) {
         cinfo->dct_method = JDCT_IFAST;
         cinfo->do_fancy_upsampling = FALSE;
     }
+    // A photo of several scans is read whole before its first row can be shown; read in
+    // buffered mode, its reading can stop where the data ends.
+    const bool multipleScans = jpeg_has_multiple_scans(cinfo);
+    cinfo->buffered_image = multipleScans;
     jpeg_start_decompress(cinfo);
     const int width = static_cast<int>(cinfo->output_width);
     const int height = static_cast<int>(cinfo->output_height);
@@ -203,15 +227,40 @@ bool decodeProtected(Decompressor *decoder, DecodeState *state) {
     state->outputSize = QSize(width, height);
     state->pixels.resize(stride * height);
     auto *base = reinterpret_cast<JSAMPLE *>(state->pixels.data());
-    // A photo of one scan is decoded as its data is read: once the data has run out, the
-    // rest would be grey anyway, and a few hundred bytes claiming a huge image stop here.
-    const bool readsWhileDecoding = !jpeg_has_multiple_scans(cinfo);
+    // Grey from row on, where the data gave out.
+    const auto fillGrey = [&](JDIMENSION row) {
+        errors->damaged = true;
+        const qsizetype done = qsizetype(row) * stride;
+        std::memset(base + done, 0x80, size_t(state->pixels.size() - done));
+        for (qsizetype i = done + 3; i < state->pixels.size(); i += 4)
+            base[i] = 0xff;
+    };
+    if (multipleScans) {
+        int shownScans = 0; // all of them, unless the data gives out
+        for (;;) {
+            const int status = jpeg_consume_input(cinfo);
+            if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
+                break;
+            limitScans(reinterpret_cast<j_common_ptr>(cinfo));
+            if (onlyFilling(cinfo, *errors)) {
+                // The scans read whole are shown; without any, nothing is there to show.
+                // Showing the scan being read would make libjpeg read on to its end.
+                shownScans = cinfo->input_scan_number - 1;
+                if (shownScans == 0) {
+                    fillGrey(0);
+                    return true;
+                }
+                break;
+            }
+        }
+        jpeg_start_output(cinfo, shownScans > 0 ? shownScans : cinfo->input_scan_number);
+    }
     while (cinfo->output_scanline < cinfo->output_height) {
-        if (readsWhileDecoding && errors->dataEnded) {
-            const qsizetype done = qsizetype(cinfo->output_scanline) * stride;
-            std::memset(base + done, 0x80, size_t(state->pixels.size() - done));
-            for (qsizetype i = done + 3; i < state->pixels.size(); i += 4)
-                base[i] = 0xff;
+        // A photo of one scan is decoded as its data is read: once the data has run out,
+        // the rest would be grey anyway, and a few hundred bytes claiming a huge image
+        // stop here.
+        if (!multipleScans && onlyFilling(cinfo, *errors)) {
+            fillGrey(cinfo->output_scanline);
             break;
         }
         JSAMPROW rows[4];

@@ -18,9 +18,10 @@ class JpegDecoder {
 public:
     // Larger than any camera's photo; a header claiming more is refused before decoding.
     static constexpr qint64 MaxPixels = 250'000'000;
-    // What libjpeg may allocate for one decode (a progressive photo keeps all its
-    // coefficients); the decoded image itself comes on top.
-    static constexpr long MaxDecoderMemory = 512L * 1024 * 1024;
+    // What libjpeg may allocate for one decode: a photo of several scans (progressive) keeps
+    // all its coefficients, two bytes a sample, so 1.5 GB hold one of MaxPixels in full
+    // colour resolution. The decoded picture comes on top.
+    static constexpr long MaxDecoderMemory = 1536L * 1024 * 1024;
     // Real progressive photos have about ten scans; thousands only slow the decode down.
     static constexpr int MaxScans = 100;
 

@@ -1,5 +1,6 @@
 #include "PhotoScanner.h"
 
+#include "AtomicFileWriter.h"
 #include "FileError.h"
 #include "FormatError.h"
 #include "LinkIndexResolver.h"
@@ -19,6 +20,9 @@ void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
                         const PhotoRefused &photoRefused,
                         const ThumbnailBatchDecoder::Decode &decode) {
     table.ClearWorkspace();
+    // Temporary files of a save that was cut short (the program killed, a file size limit)
+    // would stay in the folder for good.
+    AtomicFileWriter::removeLeftovers(folder);
     // Counting pages by base name keeps the pairing linear in large folders and still
     // reads a page once for every entry that matches.
     const QHash<QString, int> pagesByBaseName = pageCountsByBaseName(pageFiles);

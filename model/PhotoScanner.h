@@ -16,6 +16,7 @@ public:
     using PhotoReady = std::function<void(int index, DecodedPhoto &&thumbnail)>;
     using PhotoRefused = ThumbnailBatchDecoder::Refusal;
 
+    // Removes what a cut-short save left in folder (AtomicFileWriter::removeLeftovers).
     // Empties table, then for each photo n of photoFiles (bare names in folder): appends a
     // blank record with PhotoFile n; for every entry of pageFiles with the same page base
     // name (letter case kept; every entry counts, not only the first) sets HasPage "1" and

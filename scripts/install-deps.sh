@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
-  libgl-dev libjpeg62-turbo-dev libexif-dev
+  libgl-dev libjpeg62-turbo-dev libexif-dev zlib1g-dev
   qt6-translations-l10n
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev

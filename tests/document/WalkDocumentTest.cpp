@@ -115,6 +115,7 @@ private slots:
     void setLink_data();
     void setLink();
     void setLinkReplacesALink();
+    void setLinksIsOneStepWithoutReturnLinks();
     void setLinkToFileWithLineBreak_data();
     void setLinkToFileWithLineBreak();
     void setLinkTargetOutsideTable_data();
@@ -153,6 +154,8 @@ private slots:
     void readPageText_data();
     void readPageText();
     void readMissingPage();
+    void readPageTooLargeToShow_data();
+    void readPageTooLargeToShow();
     void generatePage_data();
     void generatePage();
     void savePage();
@@ -227,6 +230,38 @@ void WalkDocumentTest::setLink() {
     COMPARE_RECORDS(records(document), expected);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toInt(), photo);
+}
+
+// Proposed links are made as they stand: one step for all, no return link even where every
+// link gets one, a name no page can carry left out with its message.
+void WalkDocumentTest::setLinksIsOneStepWithoutReturnLinks() {
+    WalkDocument document;
+    load(document, {"a.jpg", "b.jpg", "c\nd.jpg"});
+    document.setCurrentPhoto(-1);
+    document.setAlwaysAddReturnLinks(true);
+    const std::vector<PhotoRecord> before = records(document);
+    std::vector<PhotoRecord> expected = before;
+    QString failure;
+
+    const int made = document.setLinks({{0, Right, 1, 0.9}, {1, Up, 0, 0.5}, {1, Right, 2, 0.7}},
+                                       "предложенные связи", failure);
+
+    QCOMPARE(made, 2);
+    QVERIFY2(failure.contains("c⏎d.jpg"), qPrintable(failure));
+    expected[0].LinkOn[Right] = "1";
+    expected[0].LinkPhoto[Right] = "1";
+    expected[0].LinkPage[Right] = "b.htm";
+    expected[0].Modified = "1";
+    expected[1].LinkOn[Up] = "1";
+    expected[1].LinkPhoto[Up] = "0";
+    expected[1].LinkPage[Up] = "a.htm";
+    expected[1].Modified = "1";
+    COMPARE_RECORDS(records(document), expected);
+    QCOMPARE(document.history().count(), 1);
+    QCOMPARE(document.history().undoText(), "предложенные связи");
+
+    document.history().undo();
+    COMPARE_RECORDS(records(document), before);
 }
 
 void WalkDocumentTest::setLinkReplacesALink() {
@@ -809,6 +844,40 @@ void WalkDocumentTest::readMissingPage() {
 
     QVERIFY_THROWS_EXCEPTION(FileError, document.readPageText());
     QCOMPARE(document.pageText(), "other text");
+}
+
+// Rows: the page of photo a; a page the page pane would take seconds to lay out is refused
+// naming it, and the text shown stays.
+void WalkDocumentTest::readPageTooLargeToShow_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a line of 16384 characters") << QByteArray(16384, 'x') << "";
+    QTest::newRow("a line of 16385 characters") << QByteArray(16385, 'x') << "16384 знаков";
+    QTest::newRow("4 MB on one line") << QByteArray(4 << 20, 'x') << "16384 знаков";
+    QTest::newRow("5 MB") << QByteArray(5 << 20, '\n') << "больше 4 МБ";
+}
+
+void WalkDocumentTest::readPageTooLargeToShow() {
+    QFETCH(QByteArray, page);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    putFile(folder.filePath("a.htm"), page);
+    WalkDocument document;
+    load(document, {"a.jpg"}, folder.path());
+    document.table().at(0).HasPage = "1";
+    document.showPageText("other text");
+    try {
+        document.readPageText();
+        QVERIFY2(reason.isEmpty(), "a page too large to show was shown");
+        QCOMPARE(document.pageText().size(), page.size());
+    } catch (const FileError &error) {
+        QVERIFY2(!reason.isEmpty(), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(folder.filePath("a.htm")) &&
+                     error.message().contains(reason),
+                 qPrintable(error.message()));
+        QCOMPARE(document.pageText(), "other text");
+    }
 }
 
 void WalkDocumentTest::generatePage_data() {

@@ -37,6 +37,9 @@ private slots:
     void editUndoesAndRedoes();
     void replacedLinkComesBack();
     void typingIsOneStepPerPhoto();
+    void pageTypingIsOneStepPerPhoto();
+    void editChangingNothingIsNoStep_data();
+    void editChangingNothingIsNoStep();
     void undoShowsThePhotoItChanges();
     void undoAfterSaveMarksModified();
     void returnLinkAddedAtOnceIsOneStep();
@@ -179,6 +182,62 @@ void UndoTest::typingIsOneStepPerPhoto() {
     history().undo();
     QCOMPARE(table().at(2).PhotoComment, QString());
     QCOMPARE(table().at(2).Modified, QStringLiteral("0"));
+}
+
+void UndoTest::pageTypingIsOneStepPerPhoto() {
+    m_window->button_KodClick();
+    const QString generated2 = m_window->pagePane()->toPlainText();
+    m_window->pagePane()->setFocus();
+    m_window->pagePane()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m_window->pagePane(), "<P>");
+    QTest::keyClicks(m_window->pagePane(), "<B>");
+    QCOMPARE(history().count(), 1);
+    open(3);
+    m_window->button_KodClick();
+    const QString generated3 = m_window->pagePane()->toPlainText();
+    m_window->pagePane()->setFocus();
+    m_window->pagePane()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m_window->pagePane(), "<I>");
+    QCOMPARE(history().count(), 2);
+
+    history().undo();
+    QCOMPARE(table().CurrentPhoto, 3);
+    QCOMPARE(m_window->pagePane()->toPlainText(), generated3);
+    QCOMPARE(table().at(2).Modified, QStringLiteral("1"));
+    history().undo();
+    QCOMPARE(table().CurrentPhoto, 2);
+    QCOMPARE(m_window->pagePane()->toPlainText(), generated2);
+}
+
+// Rows: an edit made twice; the second leaves the record as it was and leaves no step.
+void UndoTest::editChangingNothingIsNoStep_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("double-click on the cell just emptied") << "double-click";
+    QTest::newRow("Delete on the cell just emptied") << "delete";
+}
+
+void UndoTest::editChangingNothingIsNoStep() {
+    QFETCH(QString, edit);
+    PhotoRecord &record = table().at(2);
+    record.LinkOn[Up] = "1";
+    record.LinkPhoto[Up] = "4";
+    record.LinkPage[Up] = "IMG_0004.htm";
+    open(2);
+    const int stepsBefore = history().count();
+    const auto once = [&] {
+        if (edit == "double-click") {
+            QTest::mouseDClick(m_window->hrefCell(Up), Qt::LeftButton);
+        } else {
+            m_window->hrefCell(Up)->setFocus();
+            QTest::keyClick(m_window->hrefCell(Up), Qt::Key_Delete);
+        }
+    };
+    once();
+    QCOMPARE(history().count(), stepsBefore + 1);
+    const PhotoRecord emptied = table().at(2);
+    once();
+    QCOMPARE(table().at(2), emptied);
+    QCOMPARE(history().count(), stepsBefore + 1);
 }
 
 void UndoTest::undoShowsThePhotoItChanges() {

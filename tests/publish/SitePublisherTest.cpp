@@ -1,4 +1,5 @@
 #include "SitePublisher.h"
+#include "FileCallRecorder.h"
 #include "FileError.h"
 #include "FormatError.h"
 #include "JpegDecoder.h"
@@ -7,6 +8,7 @@
 #include "TestFiles.h"
 #include "TestPhotos.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -144,6 +146,7 @@ private slots:
     void secondRunRewritesOnlyWhatChanged();
     void photoThatCannotBeReadIsLeftOut();
     void walkThatCannotBePublished();
+    void linksAndLeftoversInTheSite();
     void commandExitCodes();
 };
 
@@ -469,6 +472,48 @@ void SitePublisherTest::walkThatCannotBePublished() {
     writeFile(site.path(), QStringLiteral("file"), "x");
     QVERIFY_THROWS_EXCEPTION(FileError,
                              publish(source.path(), site.path() + QStringLiteral("/file")));
+}
+
+// A link in the place of a site's file is replaced, and the file it led to keeps its bytes;
+// the temporary files of a run that stopped halfway go, one being written now stays.
+void SitePublisherTest::linksAndLeftoversInTheSite() {
+    QTemporaryDir source, site, outside;
+    writeQuarteredPhoto(source.path(), QStringLiteral("p.jpg"), QSize(300, 400), {});
+    writeWalkPage(source.path(), QStringLiteral("p.jpg"), {});
+    const QString usersFile = outside.filePath(QStringLiteral("users.html"));
+    putFile(usersFile, "the user's own");
+    QVERIFY(QDir().mkpath(site.filePath(QStringLiteral("images"))));
+    const QStringList linked{QStringLiteral("p.html"), QStringLiteral("images/p-300.jpg")};
+    for (const QString &name : linked)
+        QVERIFY(QFile::link(usersFile, site.filePath(name)));
+    const QStringList leftovers{QStringLiteral(".pelorin-a1B2c3"),
+                                QStringLiteral("images/.pelorin-d4E5f6")};
+    for (const QString &name : leftovers) {
+        QFile file(site.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("cut short"), 9);
+        QVERIFY(file.flush()); // before the time is set, which a later write would change
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
+    }
+    const QString beingWritten = site.filePath(QStringLiteral(".pelorin-q9W8e7"));
+    putFile(beingWritten, "being written");
+
+    FileCallRecorder::reset();
+    const SitePublisher::Summary summary = publish(source.path(), site.path());
+    // Every file of the site, and its manifest, is on the disk before it takes its name.
+    QCOMPARE(FileCallRecorder::unsyncedRenames(), 0);
+    QCOMPARE(FileCallRecorder::syncedRenames(), int(summary.written.size()) + 1);
+    for (const QString &name : linked)
+        QVERIFY2(!QFileInfo(site.filePath(name)).isSymLink(), qPrintable(name));
+    QCOMPARE(fileBytes(usersFile), QByteArray("the user's own"));
+    QVERIFY(
+        readText(site.filePath(QStringLiteral("p.html"))).contains(QStringLiteral("p-300.jpg")));
+    QCOMPARE(JpegDecoder::readSize(site.filePath(QStringLiteral("images/p-300.jpg"))),
+             QSize(300, 400));
+    for (const QString &name : leftovers)
+        QVERIFY2(!QFileInfo::exists(site.filePath(name)), qPrintable(name));
+    QCOMPARE(fileBytes(beingWritten), QByteArray("being written"));
 }
 
 void SitePublisherTest::commandExitCodes() {

@@ -2,8 +2,11 @@
 #include "FileError.h"
 #include "TestPhotos.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <atomic>
 #include <thread>
 
@@ -36,6 +39,26 @@ void expectRefusedByAll(const QString &path, const QString &expectedText) {
         }
     }
 }
+QByteArray fixtureBytes(const QString &name) {
+    QFile file(fixture(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The photo with its frame header (SOF0, SOF2, SOF9 …) claiming size instead.
+QByteArray withClaimedSize(QByteArray bytes, QSize size) {
+    for (qsizetype at = 2; at + 9 < bytes.size();) {
+        const auto marker = uchar(bytes[at + 1]);
+        const bool frame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            qToBigEndian<quint16>(quint16(size.height()), bytes.data() + at + 5);
+            qToBigEndian<quint16>(quint16(size.width()), bytes.data() + at + 7);
+            return bytes;
+        }
+        at += 2 + qFromBigEndian<quint16>(bytes.constData() + at + 2);
+    }
+    qFatal("no frame header");
+}
 } // namespace
 
 class JpegDecoderTest : public QObject {
@@ -62,6 +85,11 @@ private slots:
     void damagedDataLeavesGreyRemainder_data();
     void damagedDataLeavesGreyRemainder();
     void photoRewrittenWhileReadIsNoFault();
+    void claimedSizeAroundTheLimit_data();
+    void claimedSizeAroundTheLimit();
+    void scansAroundTheLimit_data();
+    void scansAroundTheLimit();
+    void cutProgressivePhotoKeepsItsScans();
 
 private:
     QTemporaryDir m_dir;
@@ -302,6 +330,108 @@ void JpegDecoderTest::photoRewrittenWhileReadIsNoFault() {
     stop = true;
     rewriter.join();
     QCOMPARE(decoded + refused, 60);
+}
+
+// Rows: a few hundred bytes whose header claims a size near the limit of 250 megapixels.
+// Over it, every reading refuses the photo naming the size; up to it, the photo is read,
+// and as its data ends at once, quickly and marked damaged, whatever its coding.
+void JpegDecoderTest::claimedSizeAroundTheLimit_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("baseline, 20000 × 12500, the limit")
+        << "baseline.jpg" << QSize(20000, 12500) << false;
+    QTest::newRow("baseline, 20000 × 12501") << "baseline.jpg" << QSize(20000, 12501) << true;
+    QTest::newRow("progressive, 25000 × 10000")
+        << "progressive.jpg" << QSize(25000, 10000) << false;
+    QTest::newRow("progressive, 25000 × 10001") << "progressive.jpg" << QSize(25000, 10001) << true;
+    QTest::newRow("progressive, 15000 × 15000")
+        << "progressive.jpg" << QSize(15000, 15000) << false;
+    QTest::newRow("arithmetic, 15000 × 15000") << "arith.jpg" << QSize(15000, 15000) << false;
+    QTest::newRow("arithmetic, 15812 × 15812") << "arith.jpg" << QSize(15812, 15812) << true;
+}
+
+void JpegDecoderTest::claimedSizeAroundTheLimit() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(bool, refused);
+    const QString path =
+        writeFile(m_dir.path(), "claimed.jpg", withClaimedSize(fixtureBytes(name), size));
+    if (refused) {
+        expectRefusedByAll(path, QStringLiteral("%1 × %2").arg(size.width()).arg(size.height()));
+        return;
+    }
+    QCOMPARE(JpegDecoder::readSize(path), size);
+    const DecodedPhoto thumbnail = JpegDecoder::decodeThumbnail(path);
+    QCOMPARE(thumbnail.pixelSize, size);
+    QCOMPARE(thumbnail.imageSize, JpegDecoder::ThumbnailBox);
+    QVERIFY(thumbnail.damaged);
+    QCOMPARE(pixelAt(thumbnail, 150, 110), QColor(128, 128, 128));
+}
+
+// Rows: a progressive photo cut after so many scans; up to 100 scans it is read.
+void JpegDecoderTest::scansAroundTheLimit_data() {
+    QTest::addColumn<int>("scans");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("99 scans") << 99 << false;
+    QTest::newRow("100 scans") << 100 << false;
+    QTest::newRow("101 scans") << 101 << true;
+}
+
+void JpegDecoderTest::scansAroundTheLimit() {
+    QFETCH(int, scans);
+    QFETCH(bool, refused);
+    const QByteArray bytes = fixtureBytes("manyscans.jpg");
+    qsizetype cut = 0;
+    for (int scan = 0; scan <= scans; ++scan) {
+        cut = bytes.indexOf("\xff\xda", cut + 1);
+        QVERIFY(cut > 0);
+    }
+    const QString path = writeFile(m_dir.path(), "scans.jpg", bytes.left(cut) + "\xff\xd9");
+    for (const bool full : {false, true}) {
+        try {
+            const DecodedPhoto photo =
+                full ? JpegDecoder::decodeFull(path) : JpegDecoder::decodeThumbnail(path);
+            QVERIFY2(!refused, "read a photo of too many scans");
+            QCOMPARE(photo.pixelSize, QSize(8, 8));
+        } catch (const FileError &error) {
+            QVERIFY2(refused, qPrintable(error.message()));
+            QVERIFY2(error.message().contains("100 проходов"), qPrintable(error.message()));
+        }
+    }
+}
+
+// A progressive photo cut short in its last scans still shows what the earlier scans hold.
+void JpegDecoderTest::cutProgressivePhotoKeepsItsScans() {
+    QImage image(QSize(512, 2048), QImage::Format_RGB32);
+    image.fill(Right);
+    QPainter(&image).fillRect(0, 0, 256, 2048, Left);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(95);
+    QVERIFY(writer.write(image));
+    // Cut in the middle of the last scan after the first that holds more than a few bytes.
+    QList<qsizetype> scans;
+    for (qsizetype at = bytes.indexOf("\xff\xda"); at >= 0; at = bytes.indexOf("\xff\xda", at + 1))
+        scans << at;
+    scans << bytes.size();
+    qsizetype cut = 0;
+    for (qsizetype i = 1; i + 1 < scans.size(); ++i) {
+        if (scans[i + 1] - scans[i] > 256)
+            cut = scans[i] + (scans[i + 1] - scans[i]) / 2;
+    }
+    QVERIFY(cut > 0);
+    const QString path = writeFile(m_dir.path(), "cut-progressive.jpg", bytes.left(cut));
+    const DecodedPhoto full = JpegDecoder::decodeFull(path);
+    QVERIFY(full.damaged);
+    for (const int y : {0, 1024, 2047}) {
+        QVERIFY2(sameColour(pixelAt(full, 10, y), Left), qPrintable(pixelAt(full, 10, y).name()));
+        QVERIFY2(sameColour(pixelAt(full, 500, y), Right),
+                 qPrintable(pixelAt(full, 500, y).name()));
+    }
 }
 
 QTEST_GUILESS_MAIN(JpegDecoderTest)

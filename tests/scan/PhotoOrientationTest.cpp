@@ -12,6 +12,14 @@ namespace {
 // Stored landscape, so that a quarter turn shows in the size.
 const QSize Stored(160, 120);
 
+// An application segment of marker (0xe1 XMP, 0xe2 ICC) with header and filler bytes of
+// padding, as photo editors put them before the EXIF block.
+QByteArray appSegment(int marker, const QByteArray &header, int padding) {
+    const QByteArray body = header + QByteArray(padding, 'p');
+    const int length = int(body.size()) + 2;
+    return QByteArray("\xff", 1) + char(marker) + char(length >> 8) + char(length & 0xff) + body;
+}
+
 } // namespace
 
 class PhotoOrientationTest : public QObject {
@@ -45,6 +53,19 @@ void PhotoOrientationTest::decodesUpright_data() {
     QTest::newRow("no EXIF block") << QByteArray() << Stored << Corners{TL, TR, BL, BR};
     QTest::newRow("0 out of range") << exifSegment(0) << Stored << Corners{TL, TR, BL, BR};
     QTest::newRow("9 out of range") << exifSegment(9) << Stored << Corners{TL, TR, BL, BR};
+    QTest::newRow("3 big-endian") << exifSegment(3, true) << Stored << Corners{BR, BL, TR, TL};
+    QTest::newRow("5 big-endian") << exifSegment(5, true) << turned << Corners{TL, BL, TR, BR};
+    QTest::newRow("7 big-endian") << exifSegment(7, true) << turned << Corners{BR, TR, BL, TL};
+    QTest::newRow("8 big-endian") << exifSegment(8, true) << turned << Corners{TR, BR, TL, BL};
+    // The block may come after other segments that run well past the first kilobytes.
+    const QByteArray xmp = appSegment(0xe1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29), 8192);
+    const QByteArray icc = appSegment(0xe2, QByteArray("ICC_PROFILE\0\x01\x01", 14), 20480);
+    QTest::newRow("8 after an 8 KB XMP segment")
+        << xmp + exifSegment(8) << turned << Corners{TR, BR, TL, BL};
+    QTest::newRow("6 after a 20 KB ICC segment")
+        << icc + exifSegment(6) << turned << Corners{BL, TL, BR, TR};
+    QTest::newRow("7 big-endian after both")
+        << xmp + icc + exifSegment(7, true) << turned << Corners{BR, TR, BL, TL};
     // A block cut short: the segment's length still covers it, its IFD does not.
     QByteArray cut = exifSegment(6).left(16);
     cut[3] = char(cut.size() - 2);

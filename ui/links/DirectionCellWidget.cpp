@@ -32,6 +32,32 @@ void DirectionCellWidget::setDropHint(DropHint hint) {
     update();
 }
 
+void DirectionCellWidget::setProposal(const QImage &picture, double confidence) {
+    m_proposal = picture;
+    m_proposalConfidence = confidence;
+    update();
+}
+
+void DirectionCellWidget::paintProposal(QPainter &painter) {
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(0.45);
+    painter.drawImage(rect(), m_proposal);
+    painter.setOpacity(1);
+    const QColor colour(0x00, 0x8c, 0x80); // as the map draws proposals
+    painter.setPen(QPen(colour, 2, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    const QString text = QString::number(m_proposalConfidence, 'f', 2);
+    const QRect label = QFontMetrics(font()).boundingRect(text).adjusted(-2, 0, 2, 0);
+    const QRect corner(rect().bottomRight() - QPoint(label.width() + 2, label.height() + 2),
+                       label.size());
+    painter.fillRect(corner, colour);
+    painter.setPen(Qt::white);
+    painter.drawText(corner, Qt::AlignCenter, text);
+    painter.restore();
+}
+
 void DirectionCellWidget::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     if (!picture().isNull()) {
@@ -43,6 +69,8 @@ void DirectionCellWidget::paintEvent(QPaintEvent *) {
         painter.drawImage(
             QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
             picture());
+    } else if (!m_proposal.isNull()) {
+        paintProposal(painter);
     }
     if (hasFocus()) {
         // A frame in the selection colour; a drop target's frame, tinted, goes over it.

@@ -23,6 +23,11 @@ public:
     DropHint dropHint() const { return m_dropHint; }
     void setDropHint(DropHint hint);
 
+    // A proposed link, shown while the cell has no picture of its own: the photo faded in a
+    // dashed frame, with the confidence. A null picture shows none.
+    void setProposal(const QImage &picture, double confidence);
+    const QImage &proposal() const { return m_proposal; }
+
     static inline const QString ReplaceText = QStringLiteral("Заменить");
     static constexpr int FocusFrameWidth = 2;
 
@@ -32,8 +37,12 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void paintProposal(QPainter &painter);
+
     DropHint m_dropHint = DropHint::None;
     QSize m_proportions;
+    QImage m_proposal;
+    double m_proposalConfidence = 0;
 };
 
 } // namespace pelorin

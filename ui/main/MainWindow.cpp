@@ -27,6 +27,7 @@
 #include "PublishDialog.h"
 #include "SettingsDialog.h"
 #include "StretchToggleButton.h"
+#include "SuggestionTools.h"
 #include "TextFlag.h"
 #include "WalkTools.h"
 
@@ -137,6 +138,7 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     // Connected after the start folder is set: its scan waits for the dialogs (startUp).
     connectWorkspace();
     m_walkTools = new WalkTools(*this);
+    new SuggestionTools(*this);
     orderTabChain();
 }
 

@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "PublishCommand.h"
 #include "RegenerateCommand.h"
+#include "SuggestCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -50,6 +51,14 @@ const QCommandLineOption KeepPositionOption(
     QStringLiteral("keep-position"),
     QStringLiteral("С --publish: оставить в снимках место съёмки (координаты GPS)."));
 
+const QCommandLineOption SuggestOption(
+    QStringLiteral("suggest"),
+    QStringLiteral(
+        "Предложить связи фотографий папки ПАПКА по времени съёмки, GPS и компасу, без "
+        "окна: по строке на связь, фото<TAB>направление<TAB>другое фото<TAB>уверенность; "
+        "код 2 — папку не прочитать."),
+    QStringLiteral("ПАПКА"));
+
 void describe(QCommandLineParser &arguments) {
     arguments.setApplicationDescription(
         QStringLiteral("Pelorin составляет фотопрогулки: связанные страницы HTML для папки "
@@ -62,6 +71,7 @@ void describe(QCommandLineParser &arguments) {
     arguments.addOption(PublishOption);
     arguments.addOption(KeepDateOption);
     arguments.addOption(KeepPositionOption);
+    arguments.addOption(SuggestOption);
     arguments.addPositionalArgument(QStringLiteral("папка"),
                                     QStringLiteral("Папка, которую открыть (по умолчанию — "
                                                    "текущая)."),
@@ -79,9 +89,10 @@ bool needsNoWindow(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         const char *argument = argv[i];
         if (isOption(argument, "--regenerate") || isOption(argument, "--check") ||
-            isOption(argument, "--publish") || std::strcmp(argument, "--help") == 0 ||
-            std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help-all") == 0 ||
-            std::strcmp(argument, "--version") == 0 || std::strcmp(argument, "-v") == 0)
+            isOption(argument, "--publish") || isOption(argument, "--suggest") ||
+            std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 ||
+            std::strcmp(argument, "--help-all") == 0 || std::strcmp(argument, "--version") == 0 ||
+            std::strcmp(argument, "-v") == 0)
             return true;
     }
     return false;
@@ -122,6 +133,8 @@ int main(int argc, char **argv) {
         if (arguments.isSet(CheckOption))
             return pelorin::CheckCommand::run(arguments.value(CheckOption),
                                               arguments.value(StartOption), out, err);
+        if (arguments.isSet(SuggestOption))
+            return pelorin::SuggestCommand::run(arguments.value(SuggestOption), out, err);
         return pelorin::RegenerateCommand::run(arguments.value(RegenerateOption), out, err);
     }
 

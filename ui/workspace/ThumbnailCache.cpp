@@ -1,5 +1,7 @@
 #include "ThumbnailCache.h"
 
+#include "AtomicFileWriter.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -7,10 +9,12 @@
 #include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QtEndian>
+
+#include <optional>
+#include <zlib.h>
 
 namespace pelorin {
 
@@ -64,6 +68,26 @@ QByteArray pngWithText(const QImage &picture, const QByteArray &uri, const QByte
     return png.insert(headerEnd, textChunk(UriKey, uri) + textChunk(MTimeKey, mtime));
 }
 
+// A text value inflated from a zTXt chunk, or nothing when it would be longer than
+// MaxTextSize: a few hundred bytes may inflate to gigabytes.
+std::optional<QByteArray> inflateText(QByteArrayView compressed) {
+    QByteArray text(ThumbnailCache::MaxTextSize + 1, Qt::Uninitialized);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return std::nullopt;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.data()));
+    stream.avail_in = uInt(compressed.size());
+    stream.next_out = reinterpret_cast<Bytef *>(text.data());
+    stream.avail_out = uInt(text.size());
+    const int result = inflate(&stream, Z_FINISH);
+    const qsizetype length = text.size() - qsizetype(stream.avail_out);
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        return std::nullopt;
+    text.truncate(length);
+    return text;
+}
+
 // The text chunks before the image data, key to value. Qt's own reader cannot give these:
 // it splits keys at ':'. zTXt is read too, as Qt-based programs write long values so.
 QHash<QByteArray, QByteArray> pngTexts(const QByteArray &png) {
@@ -74,15 +98,14 @@ QHash<QByteArray, QByteArray> pngTexts(const QByteArray &png) {
         const QByteArray type = png.mid(at + 4, 4);
         if (type == "IDAT" || length > png.size() - at - 12)
             break;
-        const QByteArray data = png.mid(at + 8, length);
+        const QByteArrayView data(png.constData() + at + 8, length);
         const qsizetype separator = data.indexOf('\0');
         if (type == "tEXt" && separator > 0) {
-            texts.insert(data.left(separator), data.mid(separator + 1));
+            texts.insert(data.first(separator).toByteArray(),
+                         data.sliced(separator + 1).toByteArray());
         } else if (type == "zTXt" && separator > 0 && data.size() > separator + 2) {
-            // qUncompress wants the expected size first; it grows its buffer as needed.
-            QByteArray stream(4, Qt::Uninitialized);
-            qToBigEndian<quint32>(quint32(4096), stream.data());
-            texts.insert(data.left(separator), qUncompress(stream + data.mid(separator + 2)));
+            if (const auto text = inflateText(data.sliced(separator + 2)))
+                texts.insert(data.first(separator).toByteArray(), *text);
         }
         at += length + 12;
     }
@@ -118,7 +141,8 @@ QImage ThumbnailCache::lookup(const QString &path) {
     const QString name = entryName(photoUri);
     for (const char *size : {"large", "x-large", "xx-large"}) {
         QFile file(cache.filePath(QLatin1String(size) + u'/' + name));
-        if (!file.open(QIODevice::ReadOnly))
+        // An entry is a few hundred kilobytes at most; a larger file is not read into memory.
+        if (!file.open(QIODevice::ReadOnly) || file.size() > MaxEntrySize)
             continue;
         QByteArray png = file.readAll();
         const QHash<QByteArray, QByteArray> texts = pngTexts(png);
@@ -145,10 +169,14 @@ bool ThumbnailCache::store(const QString &path, const QImage &picture) {
     const QByteArray png = pngWithText(picture, photoUri, modificationTime(QFileInfo(path)));
     if (png.isEmpty())
         return false;
-    QSaveFile file(QDir(large).filePath(entryName(photoUri)));
-    return file.open(QIODevice::WriteOnly) &&
-           file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
-           file.write(png) == png.size() && file.commit();
+    // Renamed over the entry's name: a link of that name, which another user of a shared
+    // cache could have put there, is replaced and never written through.
+    try {
+        AtomicFileWriter::replace(QDir(large).filePath(entryName(photoUri)), png, 0600);
+    } catch (const FileError &) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace pelorin

@@ -15,6 +15,11 @@ class ThumbnailCache {
 public:
     // Longest side of a "large" entry.
     static constexpr int LargeSize = 256;
+    // Entries larger than this are passed over unread; an xx-large one takes a few MB.
+    static constexpr qint64 MaxEntrySize = 16 * 1024 * 1024;
+    // Longest text value read from an entry (a URI, a time); longer ones are passed over
+    // before they are inflated whole.
+    static constexpr qsizetype MaxTextSize = 64 * 1024;
 
     static QString folder();
     // The file URI of the photo at path, as the entries name it.
@@ -25,8 +30,10 @@ public:
     static QImage lookup(const QString &path);
 
     // Writes picture (the photo upright, at most LargeSize each way) as the photo's large
-    // entry, atomically, readable by the user alone. False when it could not be written or
-    // the photo lies inside the cache itself.
+    // entry, atomically, readable by the user alone; every write checked to the end, so a
+    // full disk leaves the old entry or none, never a cut one. A link in the entry's place is
+    // replaced, not followed. False when it could not be written or the photo lies inside
+    // the cache itself.
     static bool store(const QString &path, const QImage &picture);
 };
 

@@ -36,6 +36,7 @@ constexpr int LabelHeight = WalkMapLayout::LabelHeight;
 // A name may take the width of its cell less a little gap to the next one.
 constexpr int NameWidth = WalkMapLayout::CellWidth - 4;
 constexpr double DeadEndRadius = 6;
+const QColor ProposalColor(0x00, 0x8c, 0x80);
 
 // The photos of the map, each a thumbnail with its name below, drawn by one item: a walk of
 // a thousand photos builds and draws quickly. Names are left out where the map is drawn
@@ -275,6 +276,7 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     addLines(map, brokenLinks, QPen(WalkBadgePainter::color(WalkFinding::Broken), 2.2));
 
     const QFont labelFont = this->labelFont();
+    addProposals(table, labelFont);
     std::vector<MapPhotosItem::Photo> photos;
     photos.reserve(size_t(table.count()));
     QPainterPath frames;
@@ -327,6 +329,25 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     map->setSceneRect(map->itemsBoundingRect().adjusted(-20, -20, 20, 20));
 }
 
+void WalkMapWidget::addProposals(const PhotoTable &table, const QFont &font) {
+    QGraphicsScene *map = scene();
+    QPainterPath arrows;
+    for (const LinkSuggestion &proposal : m_proposals) {
+        if (proposal.photo >= table.count() || proposal.target >= table.count())
+            continue;
+        const QPointF from = m_centres[size_t(proposal.photo)];
+        const QPointF to = m_centres[size_t(proposal.target)];
+        const QLineF line(from, to);
+        const QPointF normal = QPointF(-line.dy(), line.dx()) / std::max(1.0, line.length()) * 4;
+        addArrow(arrows, rimPoint(from, to) + normal, rimPoint(to, from) + normal);
+        QGraphicsSimpleTextItem *label =
+            map->addSimpleText(QString::number(proposal.confidence, 'f', 2), font);
+        label->setBrush(ProposalColor);
+        label->setPos(line.center() + normal * 2 - label->boundingRect().center());
+    }
+    addLines(map, arrows, QPen(ProposalColor, 1.6, Qt::DashLine));
+}
+
 void WalkMapWidget::addLegend(const QFont &font) {
     // Above the map's top-left corner, so that a saved map explains itself.
     QGraphicsScene *map = scene();
@@ -353,6 +374,8 @@ void WalkMapWidget::addLegend(const QFont &font) {
           QStringLiteral("устаревшая"), false);
     entry(QPen(WalkBadgePainter::color(WalkFinding::Broken), 2.2),
           QStringLiteral("на несуществующую страницу"), true);
+    if (!m_proposals.empty())
+        entry(QPen(ProposalColor, 1.6, Qt::DashLine), QStringLiteral("предложенная"), false);
     for (const Mark mark : m_marks) {
         switch (mark) {
         case Mark::Start: {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinkSuggestion.h"
 #include "WalkFinding.h"
 #include "WalkMapLayout.h"
 
@@ -39,6 +40,9 @@ public:
     void setThumbnailSource(ThumbnailSource source);
     void forgetThumbnails();
 
+    // Links proposed and not yet made, drawn dashed with their confidence by showWalk.
+    void setProposals(std::vector<LinkSuggestion> proposals) { m_proposals = std::move(proposals); }
+
     // Draws the walk of table anew.
     void showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings, int start);
     // The photo on the map at a point of the scene, or -1.
@@ -68,6 +72,7 @@ protected:
 private:
     const QPixmap &thumbnail(int photo);
     QRectF pictureRect() const;
+    void addProposals(const PhotoTable &table, const QFont &font);
     // What the colours of the arrows and frames mean.
     void addLegend(const QFont &font);
     QFont labelFont() const;
@@ -79,6 +84,7 @@ private:
     QHash<quint64, int> m_photoByCell;
     std::vector<Mark> m_marks;
     QGraphicsItem *m_currentFrame = nullptr;
+    std::vector<LinkSuggestion> m_proposals;
 };
 
 } // namespace pelorin

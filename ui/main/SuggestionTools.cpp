@@ -1,0 +1,96 @@
+#include "SuggestionTools.h"
+
+#include "CaptureExifReader.h"
+#include "DirectionCellWidget.h"
+#include "LinkSuggestionGenerator.h"
+#include "MainWindow.h"
+#include "PhotoBlockWidget.h"
+#include "SuggestionReviewWidget.h"
+#include "WalkMapWidget.h"
+#include "WalkTools.h"
+#include "WalkWatcher.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void initSuggestPictures() {
+    Q_INIT_RESOURCE(SuggestPictures);
+}
+
+namespace pelorin {
+
+SuggestionTools::SuggestionTools(MainWindow &window)
+    : QObject(&window)
+    , m_window(window)
+    , m_review(new SuggestionReviewWidget(window.document()))
+    , m_action(new QAction(QStringLiteral("Пред&ложить связи…"), &window)) {
+    initSuggestPictures();
+    m_window.addLowerPaneView(m_review);
+    m_action->setObjectName(QStringLiteral("Menu_SuggestLinks"));
+    m_action->setIcon(QIcon(QStringLiteral(":/suggest/suggest-links.svg")));
+    connect(m_action, &QAction::triggered, this, &SuggestionTools::suggestLinks);
+    QMenu *edit = m_window.editMenu();
+    edit->addSeparator();
+    edit->addAction(m_action);
+
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("button_SuggestLinks"));
+    button->setAutoRaise(true);
+    // Like the window's own tool buttons, out of the Tab chain.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(QStringLiteral("Предложить связи по времени съёмки, GPS и компасу"));
+    button->setIcon(m_action->icon());
+    button->setFixedSize(25, 22);
+    connect(button, &QToolButton::clicked, m_action, &QAction::trigger);
+    m_window.toolBar()->addWidget(button);
+
+    connect(
+        m_review, &SuggestionReviewWidget::photoActivated, this,
+        [this](int photo, int direction) { m_window.walkTools()->goToFinding(photo, direction); });
+    connect(m_review, &SuggestionReviewWidget::shownChanged, this, [this] {
+        showProposalsInCells();
+        // The map draws them with the walk, when it is next drawn.
+        m_window.walkTools()->mapView()->setProposals(m_review->shown());
+        m_window.walkTools()->watcher()->scheduleCheck();
+    });
+    connect(&m_window.document(), &WalkDocument::currentPhotoChanged, this,
+            &SuggestionTools::showProposalsInCells);
+}
+
+void SuggestionTools::showProposalsInCells() {
+    const WalkDocument &document = m_window.document();
+    const int current = document.hasOpenPhoto() ? document.currentPhoto() : -1;
+    const std::vector<LinkSuggestion> &shown = m_review->shown();
+    for (int d = 0; d < DirectionCount; ++d) {
+        const auto found = std::find_if(shown.begin(), shown.end(), [&](const LinkSuggestion &s) {
+            return s.photo == current && s.direction == d;
+        });
+        if (found == shown.end())
+            m_window.hrefCell(d)->setProposal({}, 0);
+        else
+            m_window.hrefCell(d)->setProposal(m_window.photoBlock()->thumbnail(found->target),
+                                              found->confidence);
+    }
+}
+
+void SuggestionTools::suggestLinks() {
+    const WalkDocument &document = m_window.document();
+    if (document.folder().isEmpty()) {
+        m_window.statusBar()->showMessage(
+            QStringLiteral("Предложить связи нельзя: папка с фотографиями не загружена"));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_review->showSuggestions(LinkSuggestionGenerator::suggest(
+        document.table(), CaptureExifReader::readPhotos(document.folder(), document.table())));
+    QApplication::restoreOverrideCursor();
+    m_window.showLowerPaneView(m_review);
+}
+
+} // namespace pelorin

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+
+namespace pelorin {
+
+class MainWindow;
+class SuggestionReviewWidget;
+
+// "Правка → Предложить связи…" and its tool button: proposes the links of the folder's
+// photos from their capture time, GPS and compass and shows them for review in the lower
+// pane.
+class SuggestionTools : public QObject {
+    Q_OBJECT
+public:
+    explicit SuggestionTools(MainWindow &window);
+
+    SuggestionReviewWidget *reviewView() const { return m_review; }
+    QAction *action() const { return m_action; }
+
+    // Reads the photos' EXIF blocks and shows what they suggest.
+    void suggestLinks();
+
+private:
+    // The current photo's empty cells show what is proposed for them.
+    void showProposalsInCells();
+
+    MainWindow &m_window;
+    SuggestionReviewWidget *m_review;
+    QAction *m_action;
+};
+
+} // namespace pelorin
