@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times publishing a walk against libvips making the same three widths of the same photos,
 // in the same run. Not a test: run it by hand on an otherwise idle machine (see README.md).
 

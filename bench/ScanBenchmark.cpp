@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the folder scan against two references on the same synthetic photos (or on the
 // photos of a folder as they are) and reports peak memory. Not a test: run it by hand on an
 // otherwise idle machine (see README.md).

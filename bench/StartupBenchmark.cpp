@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the program's start: from launching it to the main window's first paint, with no
 // folder and with a folder named on the command line (whose scan then runs with the window
 // on screen). Not a test: run it by hand on an otherwise idle machine (see README.md).

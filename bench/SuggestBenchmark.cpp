@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times proposing the links of a made-up walk of 200 and of 5,000 photos. Not a test: run
 // it by hand on an otherwise idle machine (see README.md).
 

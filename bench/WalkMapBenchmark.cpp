@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times checking, laying out and drawing the map of a large walk, and the check after an
 // edit. Not a test: run it by
 // hand on an otherwise idle machine (see README.md).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # pelorin_gzip(FILE): writes FILE.gz beside FILE, compressed as Debian wants installed
 # documentation: at the highest level, without a name or time inside.
 function(pelorin_gzip file)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G DEB` in the build folder makes pelorin_<version>_<arch>.deb. Its dependencies
 # come from the shared libraries the program links (dpkg-shlibdeps); those of the web
 # engine bring its helper process.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # pelorin_release_notes(NEWS): turns the release notes into what the installed program
 # tells of its releases: sets PELORIN_APPSTREAM_RELEASES, the <release> entries of the
 # AppStream metadata, newest first, and writes changelog.gz, the Debian changelog of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's icon at the sizes of the hicolor theme, at build time, with the same
 // SVG renderer the program uses. Usage: pelorin_icon_renderer ICON.svg OUTPUT_DIR SIZE...
 // writes OUTPUT_DIR/SIZExSIZE/NAME.png for each size.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and runs each on its seed corpus.
 # Usage: fuzz.sh [SECONDS per target, default 60] [BUILD_DIR, default build-fuzz]
 #        [TARGET...]   (default: all three)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Pelorin needs, builds it and starts it, optionally on a folder.
 # Usage: scripts/run.sh [FOLDER]
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Pelorin needs, builds it and runs every test: once in a plain build,
 # once under AddressSanitizer and UndefinedBehaviorSanitizer; then runs the fuzz targets.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into every test program: scans fill the desktop's thumbnail cache and the window
 // remembers its layout, and a test must never write into the user's own cache or
 // configuration. Each run gets empty folders of its own, set before main() (so before Qt

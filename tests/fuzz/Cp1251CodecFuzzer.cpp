@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows-1251 codec: any bytes decode to a text that encodes to the same bytes; any
 // text encodes without fault, and a text of code page characters comes back as it was.
 #include "Cp1251Codec.h"

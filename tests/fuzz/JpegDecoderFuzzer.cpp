@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any file as a photo: the header read, the thumbnail decode and the full decode fail
 // only with our FileError, and those that succeed agree on the photo's size.
 #include "FileError.h"

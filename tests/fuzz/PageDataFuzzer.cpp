@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any page file: reading its data block fails only with our error; a block read whole,
 // regenerated into a page and written, reads back to the same record and settings.
 #include "Error.h"

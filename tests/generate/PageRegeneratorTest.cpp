@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PageRegenerator.h"
 #include "Cp1251Codec.h"
 #include "FileError.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DBUILD=<build folder> -DPREFIX=<folder> -P InstallTree.cmake: installs the build
 # into an empty PREFIX, so that nothing of an earlier install is checked.
 file(REMOVE_RECURSE "${PREFIX}")

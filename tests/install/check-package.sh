@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-package.sh BUILD PREFIX APP_ID: builds the Debian package of BUILD and checks that
 # it holds exactly the files a plain install puts into PREFIX, laid out under /usr, with the
 # desktop entry, icons, metadata, manual page, copyright file and changelog, and dependencies

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-licence-lines.sh SOURCE: every source file under SOURCE names its licence by an SPDX
 # line at its top (line 1, or line 2 after a #! line or an XML declaration), written in the
 # file's own comment syntax:

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # licence-lines-test.sh CHECKER: the licence line check on a small tree made here, holding
 # files with right and wrong lines and files the check must leave alone; it names exactly
 # the wrong ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PageTextFile.h"
 #include "../support/FileCallRecorder.h"
 #include "../support/FilePermissionsEnforced.h"

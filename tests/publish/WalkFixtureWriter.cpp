@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the small walk of PublishFixture.h into the folder given, or with a count the grid
 // walk of that many photos, for the browser test.
 #include "PublishFixture.h"

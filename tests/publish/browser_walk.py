@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Walks a published site in headless Chromium, as a phone and as a desktop browser.
 
 Arguments: the pelorin program and the program that writes the small test walk.

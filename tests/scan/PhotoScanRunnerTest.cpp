@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PhotoScanRunner.h"
 #include "FileError.h"
 #include "PhotoBlockWidget.h"

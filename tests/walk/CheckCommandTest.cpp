@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CheckCommand.h"
 #include "../support/FilePermissionsEnforced.h"
 #include "Cp1251Codec.h"
