@@ -79,7 +79,7 @@ PageRegenerator::regenerate(const QString &folder, const QStringList &headTempla
         }
         table.at(n) = page.at(0);
         table.settings() = page.settings();
-        previewSizes[n] = pixelSize - QSize(4, 4);
+        previewSizes[n] = pagePictureSize(pixelSize);
     }
 
     // The stored photo indices follow the photos' names, as after a scan; every page is

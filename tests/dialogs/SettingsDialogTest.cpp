@@ -19,7 +19,7 @@ namespace {
 // Two photos, the second one current, so that a write to the wrong record shows.
 struct Work {
     WalkDocument document;
-    QUndoStack history;
+    QUndoStack &history = document.history();
     PhotoTable &table = document.table();
     Work() {
         table.AddBlankRecord();
@@ -116,7 +116,7 @@ void SettingsDialogTest::filledFromTable() {
     photo.InvertBorder = invertBorder;
     const PhotoTable before = table;
 
-    SettingsDialog dialog(work.document, work.history);
+    SettingsDialog dialog(work.document);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Настройка"));
     QCOMPARE(child<QLineEdit>(&dialog, "Edit1")->text(), QStringLiteral("Frame"));
     QCOMPARE(child<QLineEdit>(&dialog, "Edit2")->text(), QStringLiteral("nav"));
@@ -158,7 +158,7 @@ void SettingsDialogTest::optionFollowsClick() {
     PhotoTable &table = work.table;
     table.at(1).UseScript = "1";
     table.at(1).*field = "0";
-    SettingsDialog dialog(work.document, work.history);
+    SettingsDialog dialog(work.document);
     dialog.show();
     const PhotoRecord before = table.at(1);
     QCheckBox *checkBoxUnderTest = checkBox(&dialog, box);
@@ -205,7 +205,7 @@ void SettingsDialogTest::settingBoxesFromTheTableChangesNothing() {
     Work work;
     PhotoTable &table = work.table;
     const PhotoRecord before = table.at(1);
-    SettingsDialog dialog(work.document, work.history);
+    SettingsDialog dialog(work.document);
     // Filled from the program: no option is written, the photo stays unmodified.
     for (const char *name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"})
         checkBox(&dialog, name)->setChecked(true);
@@ -218,7 +218,7 @@ void SettingsDialogTest::uncheckingScriptClearsDependentOptions() {
     table.at(1).UseScript = "1";
     table.at(1).ShowNavPanel = "1";
     table.at(1).ShowComment = "1";
-    SettingsDialog dialog(work.document, work.history);
+    SettingsDialog dialog(work.document);
     dialog.show();
     const PhotoRecord before = table.at(1);
 
@@ -240,7 +240,7 @@ void SettingsDialogTest::colourPickIsStoredAtOnce() {
     Work work;
     PhotoTable &table = work.table;
     {
-        SettingsDialog dialog(work.document, work.history);
+        SettingsDialog dialog(work.document);
         dialog.show();
         QSignalSpy colour(&work.document, &WalkDocument::settingsChanged);
         auto *grid = child<ColorGridWidget>(&dialog, "CColorGrid1");
@@ -272,7 +272,7 @@ void SettingsDialogTest::colourPickIsStoredAtOnce() {
     // A colour applies at once and is no step to undo.
     QCOMPARE(work.history.count(), 0);
 
-    SettingsDialog next(work.document, work.history);
+    SettingsDialog next(work.document);
     QCOMPARE(child<ColorGridWidget>(&next, "CColorGrid1")->foregroundIndex(), 9);
 }
 
@@ -280,7 +280,7 @@ void SettingsDialogTest::acceptStoresTextsAndMarksModified() {
     Work work;
     PhotoTable &table = work.table;
     table.settings().LinkPathPrefix = "old/";
-    SettingsDialog dialog(work.document, work.history);
+    SettingsDialog dialog(work.document);
     dialog.show();
     auto *frameName = child<QLineEdit>(&dialog, "Edit1");
     frameName->selectAll();
@@ -319,7 +319,7 @@ void SettingsDialogTest::closeBoxDiscardsTextEdits() {
     Work work;
     PhotoTable &table = work.table;
     const WindowSettings before = table.settings();
-    SettingsDialog dialog(work.document, work.history);
+    SettingsDialog dialog(work.document);
     dialog.show();
     for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"})
         QTest::keyClicks(child<QLineEdit>(&dialog, name), "changed");
@@ -334,7 +334,7 @@ void SettingsDialogTest::currentPhotoPastTableThrows() {
     Work work;
     PhotoTable &table = work.table;
     table.CurrentPhoto = 2;
-    QVERIFY_THROWS_EXCEPTION(IndexError, SettingsDialog dialog(work.document, work.history));
+    QVERIFY_THROWS_EXCEPTION(IndexError, SettingsDialog dialog(work.document));
 }
 
 void SettingsDialogTest::noCurrentPhotoLeavesWindowWideSettings() {
@@ -343,7 +343,7 @@ void SettingsDialogTest::noCurrentPhotoLeavesWindowWideSettings() {
     table.at(0).UseScript = QStringLiteral("1");
     table.at(1).UseScript = QStringLiteral("1");
     table.CurrentPhoto = -1;
-    SettingsDialog dialog(work.document, work.history);
+    SettingsDialog dialog(work.document);
     dialog.show();
 
     // The four photo options cannot be changed, and say why.
@@ -371,7 +371,7 @@ void SettingsDialogTest::noCurrentPhotoLeavesWindowWideSettings() {
 
 void SettingsDialogTest::nothingClipped() {
     Work work;
-    SettingsDialog dialog(work.document, work.history);
+    SettingsDialog dialog(work.document);
     dialog.show();
     QVERIFY(dialog.width() >= 473 && dialog.height() >= 191);
     const auto children = dialog.findChildren<QWidget *>();

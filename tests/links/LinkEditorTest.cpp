@@ -270,7 +270,7 @@ void LinkEditorTest::linkToOwnPageIsRefused() {
     QCOMPARE(m_window->statusBar()->currentMessage(), message);
     QVERIFY(m_window->hrefCell(direction)->picture().isNull());
     QVERIFY(!m_window->areaShape(direction)->isVisible());
-    QCOMPARE(m_window->history().count(), 0);
+    QCOMPARE(m_window->document().history().count(), 0);
     QCOMPARE(dropped.count(), 0);
 }
 
@@ -728,7 +728,7 @@ void LinkEditorTest::linkOutsideRangesChangesNothing() {
     m_window->linkEditor()->linkThumbnail(thumbnail, direction);
     QCOMPARE(current(), before);
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(m_window->history().count(), 0);
+    QCOMPARE(m_window->document().history().count(), 0);
     for (int d = 0; d < DirectionCount; ++d)
         QVERIFY(m_window->hrefCell(d)->picture().isNull());
 }

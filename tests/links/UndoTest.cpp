@@ -49,7 +49,7 @@ private slots:
 
 private:
     PhotoTable &table() const { return m_window->photoTable(); }
-    QUndoStack &history() const { return m_window->history(); }
+    QUndoStack &history() const { return m_window->document().history(); }
     QAction *action(const char *name) const {
         return m_window->findChild<QAction *>(QLatin1String(name));
     }

@@ -339,7 +339,7 @@ void MainWindowTest::pagePaneShowsCurrentPhotosPage() {
 void MainWindowTest::generateDoesNothingWithoutCurrentPhoto() {
     const auto window = startedWindow();
     QToolButton *generate = toolButton(*window, QStringLiteral("button_GenerationKod"));
-    generate->setEnabled(true);
+    generate->defaultAction()->setEnabled(true);
     window->pagePane()->setPlainText(QStringLiteral("typed by hand"));
 
     window->photoTable().CurrentPhoto = -1;

@@ -117,7 +117,7 @@ void SuggestionReviewTest::proposalsShownForReview() {
 
 void SuggestionReviewTest::acceptOneIsOneStep() {
     suggest();
-    QUndoStack &history = m_window->history();
+    QUndoStack &history = m_window->document().history();
     const int steps = history.count();
     review().accept(2);
     QCOMPARE(linkOf(*m_window, "b.jpg", Down), QStringLiteral("a.htm"));
@@ -132,7 +132,7 @@ void SuggestionReviewTest::acceptOneIsOneStep() {
 
 void SuggestionReviewTest::acceptFromThresholdIsOneStep() {
     suggest();
-    QUndoStack &history = m_window->history();
+    QUndoStack &history = m_window->document().history();
     const int steps = history.count();
     review().setThreshold(0.9);
     review().acceptFromThreshold();
@@ -148,7 +148,7 @@ void SuggestionReviewTest::acceptFromThresholdIsOneStep() {
 
 void SuggestionReviewTest::acceptAllThenSave() {
     suggest();
-    QUndoStack &history = m_window->history();
+    QUndoStack &history = m_window->document().history();
     const int steps = history.count();
     review().acceptAll();
     QCOMPARE(history.count(), steps + 1);

@@ -3,6 +3,7 @@
 #include "../workspace/WorkspaceFixture.h"
 #include "DirectionCellWidget.h"
 #include "FileError.h"
+#include "FolderBrowserWidget.h"
 #include "LinkEditor.h"
 #include "PageTextFile.h"
 #include "PhotoBlockWidget.h"
@@ -19,6 +20,8 @@
 #include <QFontMetrics>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -49,6 +52,32 @@ void writeWalk(const QString &folder) {
     writePage(folder, "p2.htm", PhotoRecord::blank());
 }
 
+// The photo the map frames as current: the centre of its one thick frame, as a photo index.
+int framedPhoto(const WalkMapWidget &map, int photoCount) {
+    int framed = -1;
+    for (QGraphicsItem *item : map.scene()->items()) {
+        const auto *rect = qgraphicsitem_cast<QGraphicsRectItem *>(item);
+        if (!rect || rect->pen().width() < 3)
+            continue;
+        for (int n = 0; n < photoCount; ++n) {
+            if (rect->rect().center() == map.photoCentre(n)) {
+                if (framed >= 0)
+                    return -2; // more than one photo framed
+                framed = n;
+            }
+        }
+    }
+    return framed;
+}
+
+// Chooses the line of list that reads text and double-clicks it.
+void doubleClickLine(QListWidget *list, const QString &text) {
+    const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    list->setCurrentItem(found.constFirst());
+    emit list->itemDoubleClicked(found.constFirst());
+}
+
 // Lets the watcher's deferred check run.
 void settle() {
     QCoreApplication::processEvents();
@@ -66,6 +95,8 @@ private slots:
     void returnLinkAfterADrop();
     void returnLinkAtEachDropWhenAlwaysOn();
     void mapShowsAndSavesTheWalk();
+    void choiceIsFramedOnTheMapAndShownInTheLinkEditor_data();
+    void choiceIsFramedOnTheMapAndShownInTheLinkEditor();
     void mapMarksAndNames();
     void mapExportLeavesOutCurrentFrame();
 };
@@ -249,6 +280,63 @@ void WalkToolsTest::mapShowsAndSavesTheWalk() {
     } catch (const FileError &error) {
         QVERIFY2(error.message().contains(nowhere), qPrintable(error.message()));
     }
+}
+
+void WalkToolsTest::choiceIsFramedOnTheMapAndShownInTheLinkEditor_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("walk map") << "map";
+    QTest::newRow("walk check") << "check";
+    QTest::newRow("photo list") << "photos";
+    QTest::newRow("page list") << "pages";
+}
+
+// However a photo is chosen, every view follows: the map frames it, the link editor shows
+// its comment and links.
+void WalkToolsTest::choiceIsFramedOnTheMapAndShownInTheLinkEditor() {
+    QFETCH(QString, route);
+    QTemporaryDir dir;
+    writeWalk(dir.path());
+    // p2 leads one way to p0 and has a comment of its own.
+    PhotoRecord p2 = linkedRecord({{Right, 0}}, QStringLiteral("у моста"));
+    p2.ShowComment = QStringLiteral("1");
+    writePage(dir.path(), "p2.htm", p2);
+    auto window = openWindow(dir.path());
+    window->photoSelector()->ImageListFotoBlockDblClick(1);
+    WalkTools *tools = window->walkTools();
+    // The map stays in view while the choice is made, except where the check view is.
+    action(*window, route == "check" ? "Menu_View_WalkCheck" : "Menu_View_WalkMap")->trigger();
+    settle();
+    WalkMapWidget *map = tools->mapView();
+    if (route == "map") {
+        QCOMPARE(framedPhoto(*map, 4), 1);
+        map->centerOn(map->photoCentre(2));
+        QTest::mouseDClick(map->viewport(), Qt::LeftButton, {},
+                           map->mapFromScene(map->photoCentre(2)));
+    } else if (route == "check") {
+        WalkCheckWidget *view = tools->checkView();
+        QTreeWidgetItem *line = nullptr;
+        for (int n = 0; view->findingItem(n) && !line; ++n) {
+            if (view->findingItem(n)->text(0) == "p2.jpg")
+                line = view->findingItem(n);
+        }
+        QVERIFY(line);
+        view->setCurrentItem(line);
+        emit view->itemDoubleClicked(line, 0);
+    } else if (route == "photos") {
+        doubleClickLine(window->folderBrowser()->photoFileList(), "p2.jpg");
+    } else {
+        doubleClickLine(window->folderBrowser()->pageFileList(), "p2.htm");
+    }
+    settle();
+    QCOMPARE(window->document().currentPhoto(), 2);
+    QCOMPARE(window->commentBox()->text(), QStringLiteral("у моста"));
+    QVERIFY(!window->hrefCell(Right)->picture().isNull());
+    QVERIFY(window->hrefCell(Left)->picture().isNull());
+    if (!map->isVisible()) {
+        action(*window, "Menu_View_WalkMap")->trigger();
+        settle();
+    }
+    QCOMPARE(framedPhoto(*map, 4), 2);
 }
 
 // The texts of the map's legend and labels.

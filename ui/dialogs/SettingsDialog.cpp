@@ -2,8 +2,6 @@
 #include "SettingsDialog.h"
 
 #include "ColorGridWidget.h"
-#include "RecordEditCommand.h"
-#include "SettingsEditCommand.h"
 #include "TextFlag.h"
 
 #include <QCheckBox>
@@ -20,10 +18,9 @@ namespace {
 constexpr int DependentIndent = 16;
 } // namespace
 
-SettingsDialog::SettingsDialog(WalkDocument &document, QUndoStack &history, QWidget *parent)
+SettingsDialog::SettingsDialog(WalkDocument &document, QWidget *parent)
     : QDialog(parent)
-    , m_document(document)
-    , m_history(history) {
+    , m_document(document) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Настройка"));
 
@@ -34,11 +31,9 @@ SettingsDialog::SettingsDialog(WalkDocument &document, QUndoStack &history, QWid
     m_edit1 = makeEdit(QStringLiteral("Edit1"), groupBox1);
 
     QGroupBox *groupBox6 = makeGroupBox(QStringLiteral("GroupBox6"), QStringLiteral("Скрипт"));
-    m_checkBox3 = makeCheckBox(QStringLiteral("CheckBox3"),
-                               QStringLiteral("Подключить скрипт для навигации"));
-    m_checkBox2 =
-        makeCheckBox(QStringLiteral("CheckBox2"), QStringLiteral("Включить панель навигации"));
-    m_checkBox1 = makeCheckBox(QStringLiteral("CheckBox1"), QStringLiteral("Включить комментарий"));
+    m_checkBox3 = makeCheckBox(QStringLiteral("CheckBox3"), Option::UseScript);
+    m_checkBox2 = makeCheckBox(QStringLiteral("CheckBox2"), Option::ShowNavPanel);
+    m_checkBox1 = makeCheckBox(QStringLiteral("CheckBox1"), Option::ShowComment);
     auto *scriptLayout = new QVBoxLayout(groupBox6);
     scriptLayout->addWidget(m_checkBox3);
     for (QWidget *dependent :
@@ -58,8 +53,7 @@ SettingsDialog::SettingsDialog(WalkDocument &document, QUndoStack &history, QWid
 
     QGroupBox *groupBox4 =
         makeGroupBox(QStringLiteral("GroupBox4"), QStringLiteral("Цвет границы области ссылки"));
-    m_checkBox4 = makeCheckBox(QStringLiteral("CheckBox4"),
-                               QStringLiteral("Инвертировать цвет границы области"));
+    m_checkBox4 = makeCheckBox(QStringLiteral("CheckBox4"), Option::InvertBorder);
     m_colorGrid = new ColorGridWidget(groupBox4);
     auto *borderLayout = new QVBoxLayout(groupBox4);
     borderLayout->addWidget(m_checkBox4);
@@ -137,26 +131,22 @@ QLineEdit *SettingsDialog::makeEdit(const QString &name, QGroupBox *box) {
     return edit;
 }
 
-QCheckBox *SettingsDialog::makeCheckBox(const QString &name, const QString &text) {
-    auto *box = new QCheckBox(text, this);
+QCheckBox *SettingsDialog::makeCheckBox(const QString &name, Option option) {
+    auto *box = new QCheckBox(WalkDocument::optionTitle(option), this);
     box->setObjectName(name);
     return box;
 }
 
-void SettingsDialog::setOption(QCheckBox *box, WalkDocument::Option option) {
-    const int photo = m_document.currentPhoto();
-    const bool checked = box->isChecked();
-    RecordEditCommand::apply(m_history, m_document, photo,
-                             QStringLiteral("параметр «%1»").arg(box->text()),
-                             [&] { m_document.setOption(photo, option, checked); });
+void SettingsDialog::setOption(QCheckBox *box, Option option) {
+    m_document.setOption(m_document.currentPhoto(), option, box->isChecked());
 }
 
 void SettingsDialog::CheckBox4Click() {
-    setOption(m_checkBox4, WalkDocument::Option::InvertBorder);
+    setOption(m_checkBox4, Option::InvertBorder);
 }
 
 void SettingsDialog::CheckBox3Click() {
-    setOption(m_checkBox3, WalkDocument::Option::UseScript);
+    setOption(m_checkBox3, Option::UseScript);
     const bool checked = m_checkBox3->isChecked();
     m_checkBox2->setEnabled(checked);
     m_checkBox1->setEnabled(checked);
@@ -168,11 +158,11 @@ void SettingsDialog::CheckBox3Click() {
 }
 
 void SettingsDialog::CheckBox2Click() {
-    setOption(m_checkBox2, WalkDocument::Option::ShowNavPanel);
+    setOption(m_checkBox2, Option::ShowNavPanel);
 }
 
 void SettingsDialog::CheckBox1Click() {
-    setOption(m_checkBox1, WalkDocument::Option::ShowComment);
+    setOption(m_checkBox1, Option::ShowComment);
 }
 
 void SettingsDialog::CColorGrid1Change() {
@@ -180,8 +170,7 @@ void SettingsDialog::CColorGrid1Change() {
 }
 
 void SettingsDialog::Button1Click() {
-    SettingsEditCommand::apply(m_history, m_document, m_edit1->text(), m_edit2->text(),
-                               m_edit3->text(), m_edit4->text());
+    m_document.setSettingTexts(m_edit1->text(), m_edit2->text(), m_edit3->text(), m_edit4->text());
     accept();
 }
 

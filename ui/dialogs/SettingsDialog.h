@@ -9,7 +9,6 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QUndoStack;
 
 namespace pelorin {
 
@@ -29,24 +28,26 @@ public:
 
     // Reads the current photo's options; with no photo current they are disabled and only
     // the window-wide settings can be changed.
-    SettingsDialog(WalkDocument &document, QUndoStack &history, QWidget *parent = nullptr);
+    SettingsDialog(WalkDocument &document, QWidget *parent = nullptr);
 
 private:
+    using Option = WalkDocument::Option;
+
     void CheckBox4Click();
     void CheckBox3Click();
     void CheckBox2Click();
     void CheckBox1Click();
-    // The option of the current photo as a step of the history, named after box.
-    void setOption(QCheckBox *box, WalkDocument::Option option);
+    // The option of the current photo as box has it now.
+    void setOption(QCheckBox *box, Option option);
     void CColorGrid1Change();
     void Button1Click();
 
     QGroupBox *makeGroupBox(const QString &name, const QString &title);
     QLineEdit *makeEdit(const QString &name, QGroupBox *box);
-    QCheckBox *makeCheckBox(const QString &name, const QString &text);
+    // A check box showing option by its name.
+    QCheckBox *makeCheckBox(const QString &name, Option option);
 
     WalkDocument &m_document;
-    QUndoStack &m_history;
     QLineEdit *m_edit1 = nullptr;
     QLineEdit *m_edit2 = nullptr;
     QLineEdit *m_edit3 = nullptr;

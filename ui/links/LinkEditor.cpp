@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LinkEditor.h"
 
-#include "CommentEditCommand.h"
 #include "ControlDrag.h"
 #include "DirectionCellWidget.h"
-#include "PageTextEditCommand.h"
 #include "PhotoBlockWidget.h"
-#include "RecordEditCommand.h"
 #include "TextFlag.h"
 #include "WalkDocument.h"
 
@@ -16,8 +13,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
-#include <QUndoStack>
 #include <algorithm>
 
 namespace pelorin {
@@ -27,11 +22,9 @@ const QString ThumbnailPrefix = QStringLiteral("I");
 const QString CellPrefix = QStringLiteral("ImgHref");
 } // namespace
 
-LinkEditor::LinkEditor(WalkDocument &document, QUndoStack &history, const Controls &controls,
-                       QObject *parent)
+LinkEditor::LinkEditor(WalkDocument &document, const Controls &controls, QObject *parent)
     : QObject(parent)
     , m_document(document)
-    , m_history(history)
     , m_controls(controls) {
     for (DirectionCellWidget *cell : m_controls.hrefCells) {
         cell->setAcceptDrops(true);
@@ -90,19 +83,12 @@ void LinkEditor::linkThumbnail(int thumbnail, int direction) {
     const int photo = m_document.currentPhoto();
     if (photo < 0 || !hasThumbnail(thumbnail) || direction < 0 || direction >= DirectionCount)
         return;
-    const QString text = QStringLiteral("ссылка %1").arg(directionTitle(direction));
-    const PhotoSnapshot before = m_document.snapshot(photo);
-    // Made before the step opens: a link that cannot be made leaves no empty step.
     if (!m_document.setLink(photo, direction, thumbnail)) {
         emit linkRefused(QStringLiteral("Ссылка %1 не сделана: фотография %2 не может вести на "
                                         "свою же страницу")
                              .arg(directionTitle(direction), m_document.record(photo).PhotoFile));
         return;
     }
-    m_history.beginMacro(text);
-    const auto closeStep = qScopeGuard([this] { m_history.endMacro(); });
-    m_history.push(new RecordEditCommand(m_document, before, m_document.snapshot(photo), text));
-    // A return link added at once belongs to the same step.
     emit linkDropped(photo, direction, thumbnail);
 }
 
@@ -115,9 +101,7 @@ void LinkEditor::ImageListHrefBlockDblClick(QObject *sender) {
     const int d = directionOf(sender);
     if (photo < 0 || d < 0)
         return;
-    RecordEditCommand::apply(m_history, m_document, photo,
-                             QStringLiteral("удаление ссылки %1").arg(directionTitle(d)),
-                             [&] { m_document.removeLink(photo, d); });
+    m_document.removeLink(photo, d);
 }
 
 void LinkEditor::Edit4Edited(const QString &text) {
@@ -130,7 +114,7 @@ void LinkEditor::Edit4Edited(const QString &text) {
     }
     const int photo = m_document.currentPhoto();
     if (photo >= 0)
-        CommentEditCommand::apply(m_history, m_document, photo, filtered);
+        m_document.setComment(photo, filtered);
 }
 
 void LinkEditor::Memo3Edited() {
@@ -141,7 +125,7 @@ void LinkEditor::Memo3Edited() {
     // Filling the pane from a page or the generator replaces its text without undo
     // history; an edit by the user always leaves something to undo.
     if (pane->document()->isUndoAvailable() && m_document.hasCurrentRecord())
-        PageTextEditCommand::apply(m_history, m_document, text);
+        m_document.setPageText(text);
     else
         m_document.showPageText(text);
 }

@@ -8,7 +8,6 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QUndoStack;
 class QWidget;
 
 namespace pelorin {
@@ -40,8 +39,7 @@ public:
 
     static constexpr int FrameWidth = 4;
 
-    LinkEditor(WalkDocument &document, QUndoStack &history, const Controls &controls,
-               QObject *parent = nullptr);
+    LinkEditor(WalkDocument &document, const Controls &controls, QObject *parent = nullptr);
 
     // The thumbnails that can be dragged; called again after the block is replaced.
     void setPhotoBlock(PhotoBlockWidget *block);
@@ -52,8 +50,8 @@ public:
     // cell under it and says whether a drop there is accepted.
     bool ImageAllDragOver(QObject *sender, const QString &source);
     void ImageAllDragDrop(QObject *sender, const QString &source);
-    // What a drop of thumbnail onto the cell of direction does: the link, and whatever
-    // follows it (linkDropped), as one step.
+    // What a drop of thumbnail onto the cell of direction does: the link as one step, then
+    // linkDropped.
     void linkThumbnail(int thumbnail, int direction);
     void ImageListHrefBlockClick(QObject *sender);
     void ImageListHrefBlockDblClick(QObject *sender);
@@ -86,7 +84,6 @@ private:
     void showDropTarget(int direction, bool accepted);
 
     WalkDocument &m_document;
-    QUndoStack &m_history;
     Controls m_controls;
     PhotoBlockWidget *m_block = nullptr;
     int m_pressedCell = -1; // cell under the last press, until it moves or is released

@@ -2,9 +2,7 @@
 #include "ReturnLinkOffer.h"
 
 #include "Direction.h"
-#include "RecordEditCommand.h"
 #include "ReturnLinkBuilder.h"
-#include "WalkChecker.h"
 #include "WalkDocument.h"
 
 #include <QAction>
@@ -12,17 +10,16 @@
 
 namespace pelorin {
 
-ReturnLinkOffer::ReturnLinkOffer(WalkDocument &document, QUndoStack &history, QStatusBar &statusBar,
-                                 QWidget &window)
+ReturnLinkOffer::ReturnLinkOffer(WalkDocument &document, QStatusBar &statusBar, QWidget &window)
     : QObject(&window)
     , m_document(document)
-    , m_history(history)
     , m_statusBar(statusBar)
     , m_action(new QAction(QStringLiteral("О&братная ссылка"), &window)) {
     m_action->setObjectName(QStringLiteral("Menu_ReturnLink"));
     m_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     m_action->setEnabled(false);
     connect(m_action, &QAction::triggered, this, &ReturnLinkOffer::AddReturnLink);
+    connect(&m_document, &WalkDocument::returnLinkAdded, this, &ReturnLinkOffer::announce);
 }
 
 void ReturnLinkOffer::offer(int photo, int direction) {
@@ -51,7 +48,6 @@ int ReturnLinkOffer::AddReturnLink() {
         return -1;
     const int photo = m_photo;
     const int direction = m_direction;
-    const int back = oppositeDirection(direction);
     withdraw();
     if (!ReturnLinkBuilder::canAdd(table, photo, direction)) {
         m_statusBar.showMessage(
@@ -60,21 +56,15 @@ int ReturnLinkOffer::AddReturnLink() {
                 .arg(table.at(photo).PhotoFile));
         return -1;
     }
-    const int target = WalkChecker::linkTarget(table, photo, direction);
-    RecordEditCommand::apply(m_history, m_document, target,
-                             QStringLiteral("обратная ссылка %1").arg(directionTitle(back)),
-                             [&] { m_document.addReturnLink(photo, direction); });
-    m_statusBar.showMessage(QStringLiteral("%1 ведёт %2 обратно к %3")
-                                .arg(table.at(target).PhotoFile, directionTitle(back).toLower(),
-                                     table.at(photo).PhotoFile));
-    emit returnLinkAdded(target);
-    return target;
+    return m_document.addReturnLink(photo, direction);
 }
 
-void ReturnLinkOffer::linkDropped(int photo, int direction) {
-    offer(photo, direction);
-    if (m_photo >= 0 && m_document.settings().AlwaysAddReturnLinks)
-        AddReturnLink();
+void ReturnLinkOffer::announce(int photo, int direction, int target) {
+    const PhotoTable &table = m_document.table();
+    m_statusBar.showMessage(QStringLiteral("%1 ведёт %2 обратно к %3")
+                                .arg(table.at(target).PhotoFile,
+                                     directionTitle(oppositeDirection(direction)).toLower(),
+                                     table.at(photo).PhotoFile));
 }
 
 } // namespace pelorin

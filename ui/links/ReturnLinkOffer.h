@@ -5,7 +5,6 @@
 
 class QAction;
 class QStatusBar;
-class QUndoStack;
 class QWidget;
 
 namespace pelorin {
@@ -14,14 +13,13 @@ class WalkDocument;
 
 // The command "Обратная ссылка" (Ctrl+R): after a drop links photo A to B, or when a one-way
 // link is chosen in the walk check, it links B back to A in the opposite direction. The
-// status bar offers it; the setting AlwaysAddReturnLinks makes every drop add it at once.
-// Each return link is a step of the undo history.
+// status bar offers it, and tells each return link the document adds, also those the setting
+// AlwaysAddReturnLinks adds at every drop.
 class ReturnLinkOffer : public QObject {
     Q_OBJECT
 public:
     // The command's action belongs to window, where its shortcut works.
-    ReturnLinkOffer(WalkDocument &document, QUndoStack &history, QStatusBar &statusBar,
-                    QWidget &window);
+    ReturnLinkOffer(WalkDocument &document, QStatusBar &statusBar, QWidget &window);
 
     QAction *action() const { return m_action; }
 
@@ -32,15 +30,12 @@ public:
     // Adds the offered return link and says so; returns the photo that got it, or -1 when
     // nothing could be added.
     int AddReturnLink();
-    // What follows a drop of target onto direction of photo.
-    void linkDropped(int photo, int direction);
-
-signals:
-    void returnLinkAdded(int photo);
 
 private:
+    // Says that target's opposite direction now leads back to photo.
+    void announce(int photo, int direction, int target);
+
     WalkDocument &m_document;
-    QUndoStack &m_history;
     QStatusBar &m_statusBar;
     QAction *m_action;
     int m_photo = -1;

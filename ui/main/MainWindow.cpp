@@ -26,13 +26,11 @@
 #include "PreviewImageWidget.h"
 #include "PreviewPaneWidget.h"
 #include "PublishDialog.h"
-#include "RecordEditCommand.h"
 #include "SettingsDialog.h"
 #include "StretchToggleButton.h"
 #include "SuggestionTools.h"
 #include "TextFlag.h"
 #include "WalkTools.h"
-#include "WalkWatcher.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -93,8 +91,7 @@ QWidget *makePanel(const QString &name, QWidget *parent = nullptr) {
 } // namespace
 
 MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
-    : QMainWindow(parent)
-    , m_history(new QUndoStack(this)) {
+    : QMainWindow(parent) {
     initToolBarPictures();
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Pelorin"));
@@ -146,10 +143,7 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     orderTabChain();
 }
 
-MainWindow::~MainWindow() {
-    // The history empties itself as it goes, after the widgets its signals would reach.
-    m_history->disconnect(this);
-}
+MainWindow::~MainWindow() = default;
 
 std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
     auto window = std::make_unique<MainWindow>(startFolder);
@@ -241,7 +235,7 @@ void MainWindow::buildMenu() {
     connect(
         addItem(file, QStringLiteral("Menu_Publish"), QStringLiteral("Оп&убликовать прогулку…")),
         &QAction::triggered, this, [this] {
-            const int start = m_walkTools->watcher()->start();
+            const int start = m_document.startPhoto();
             PublishDialog::open(m_document.folder(),
                                 start >= 0 ? photoTable().at(start).PhotoFile : QString(), this);
         });
@@ -258,14 +252,14 @@ void MainWindow::buildMenu() {
     connect(exit, &QAction::triggered, this, &MainWindow::Menu_ExitClick);
     buildEditMenu(bar);
 
-    connect(addItem(bar, QStringLiteral("N5"), QStringLiteral("&Настройка")), &QAction::triggered,
-            this, &MainWindow::N5Click);
+    m_settingsAction = addItem(bar, QStringLiteral("N5"), QStringLiteral("&Настройка"));
+    connect(m_settingsAction, &QAction::triggered, this, &MainWindow::N5Click);
     connect(addItem(bar, QStringLiteral("N6"), QStringLiteral("&?")), &QAction::triggered, this,
             &MainWindow::N6Click);
 }
 
 void MainWindow::buildEditMenu(QMenuBar *bar) {
-    auto *edit = bar->addMenu(QStringLiteral("&Правка"));
+    QMenu *edit = m_editMenu = bar->addMenu(QStringLiteral("&Правка"));
     edit->setObjectName(QStringLiteral("Menu_Edit"));
     // The items name the step they act on: "Отменить: ссылка Вправо".
     const auto addStep = [this, edit](const QString &name, const QString &caption,
@@ -277,25 +271,28 @@ void MainWindow::buildEditMenu(QMenuBar *bar) {
         action->setShortcuts(keys);
         action->setEnabled(false);
         edit->addAction(action);
-        connect(action, &QAction::triggered, m_history, act);
-        connect(m_history, canChanged, action, &QAction::setEnabled);
-        connect(m_history, textChanged, action, [action, caption](const QString &step) {
+        QUndoStack *history = &m_document.history();
+        connect(action, &QAction::triggered, history, act);
+        connect(history, canChanged, action, &QAction::setEnabled);
+        connect(history, textChanged, action, [action, caption](const QString &step) {
             action->setText(step.isEmpty() ? caption : caption + QStringLiteral(": ") + step);
         });
         return action;
     };
-    addStep(QStringLiteral("Menu_Undo"), QStringLiteral("&Отменить"), {QKeySequence::Undo},
-            &QUndoStack::undo, &QUndoStack::undoTextChanged, &QUndoStack::canUndoChanged);
-    addStep(QStringLiteral("Menu_Redo"), QStringLiteral("&Повторить"),
-            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-            &QUndoStack::redo, &QUndoStack::redoTextChanged, &QUndoStack::canRedoChanged);
+    m_undoAction =
+        addStep(QStringLiteral("Menu_Undo"), QStringLiteral("&Отменить"), {QKeySequence::Undo},
+                &QUndoStack::undo, &QUndoStack::undoTextChanged, &QUndoStack::canUndoChanged);
+    m_redoAction = addStep(
+        QStringLiteral("Menu_Redo"), QStringLiteral("&Повторить"),
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        &QUndoStack::redo, &QUndoStack::redoTextChanged, &QUndoStack::canRedoChanged);
 }
 
 void MainWindow::buildUndoButtons(QToolBar *bar) {
     // The tool buttons run the menu's actions and say what they would undo or redo.
-    const std::pair<const char *, const char *> steps[] = {{"Undo", "undo"}, {"Redo", "redo"}};
-    for (const auto &[name, picture] : steps) {
-        auto *action = findChild<QAction *>(QStringLiteral("Menu_%1").arg(QLatin1String(name)));
+    const std::tuple<QAction *, const char *, const char *> steps[] = {
+        {m_undoAction, "Undo", "undo"}, {m_redoAction, "Redo", "redo"}};
+    for (const auto &[action, name, picture] : steps) {
         action->setIcon(QIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(picture))));
         const auto hint = [action] {
             action->setToolTip(QStringLiteral("%1 (%2)").arg(
@@ -315,7 +312,7 @@ void MainWindow::buildUndoButtons(QToolBar *bar) {
 }
 
 void MainWindow::buildToolBar() {
-    auto *bar = new QToolBar;
+    QToolBar *bar = m_toolBar = new QToolBar;
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setMovable(false);
     bar->setFloatable(false);
@@ -356,24 +353,30 @@ void MainWindow::buildToolBar() {
         return QStringLiteral("%1 (%2)").arg(
             hint, command->shortcut().toString(QKeySequence::NativeText));
     };
+    // A button that runs a menu command, enabled with it.
+    const auto addCommand = [&](QAction *command, const QString &name, const QString &hint,
+                                const QString &picture) {
+        command->setToolTip(withShortcut(hint, command));
+        command->setIcon(QIcon(QStringLiteral(":/toolbar/%1.svg").arg(picture)));
+        auto *button = addButton(name, command->toolTip(), picture, command->isEnabled());
+        button->setDefaultAction(command);
+        return button;
+    };
 
     addButton(QStringLiteral("button_CreateFotoBlock"),
               withShortcut(QStringLiteral("Загрузить фотографии"), m_menuLoad),
               QStringLiteral("load-photos"), true, &MainWindow::loadFolder);
     m_buttonGenerate =
-        addButton(QStringLiteral("button_GenerationKod"),
-                  withShortcut(QStringLiteral("Сгенерировать текст"), m_menuGenerate),
-                  QStringLiteral("generate-page"), false, &MainWindow::button_GenerationKodClick);
-    m_buttonSave = addButton(QStringLiteral("button_Save"),
-                             withShortcut(QStringLiteral("Сохранить страницу"), m_menuSave),
-                             QStringLiteral("save-page"), false, &MainWindow::button_SaveClick);
+        addCommand(m_menuGenerate, QStringLiteral("button_GenerationKod"),
+                   QStringLiteral("Сгенерировать текст"), QStringLiteral("generate-page"));
+    m_buttonSave = addCommand(m_menuSave, QStringLiteral("button_Save"),
+                              QStringLiteral("Сохранить страницу"), QStringLiteral("save-page"));
     addGap(QStringLiteral("ToolButton5"));
     buildUndoButtons(bar);
     addGap(QStringLiteral("ToolButtonUndo"));
     m_buttonViewE =
-        addButton(QStringLiteral("button_ViewE"),
-                  withShortcut(QStringLiteral("Предварительный просмотр"), m_menuViewE),
-                  QStringLiteral("preview-page"), false, &MainWindow::button_ViewEClick);
+        addCommand(m_menuViewE, QStringLiteral("button_ViewE"),
+                   QStringLiteral("Предварительный просмотр"), QStringLiteral("preview-page"));
     addGap(QStringLiteral("ToolButton6"));
     m_buttonViewFotoBlock =
         addButton(QStringLiteral("button_ViewFotoBlock"), QStringLiteral("Показать фотографии"),
@@ -442,7 +445,7 @@ QWidget *MainWindow::buildLinkEditor() {
     m_titleBox = new QLineEdit(m_panel10);
     m_titleBox->setObjectName(QStringLiteral("Edit1"));
     m_titleBox->setGeometry(3, 2, 157, 21);
-    m_commentBox = new QLineEdit(WalkDocument::CommentPlaceholder, m_panel10);
+    m_commentBox = new QLineEdit(CommentPlaceholder, m_panel10);
     m_commentBox->setObjectName(QStringLiteral("Edit4"));
     m_commentBox->setGeometry(2, 24, 159, 21);
     m_commentBox->setEnabled(false);
@@ -504,9 +507,16 @@ QWidget *MainWindow::buildLowerPane() {
     for (QPlainTextEdit *pane : {m_memo4, m_memo3, m_memo1, m_memo2})
         stack->addWidget(pane, 0, 0);
 
-    // The template panes edit the document's templates as they stand.
-    m_memo1->setPlainText(m_document.headTemplate().join(QLatin1Char('\n')));
-    m_memo2->setPlainText(m_document.tailTemplate().join(QLatin1Char('\n')));
+    // The template panes show the document's templates and edit them.
+    const auto showTemplates = [this] {
+        for (const auto &[pane, lines] : {std::pair{m_memo1, m_document.headTemplate()},
+                                          std::pair{m_memo2, m_document.tailTemplate()}}) {
+            if (PageTextFile::splitLines(pane->toPlainText()) != lines)
+                pane->setPlainText(lines.join(QLatin1Char('\n')));
+        }
+    };
+    showTemplates();
+    connect(&m_document, &WalkDocument::templatesChanged, this, showTemplates);
     connect(m_memo1, &QPlainTextEdit::textChanged, this, [this] {
         m_document.setHeadTemplate(PageTextFile::splitLines(m_memo1->toPlainText()));
     });
@@ -550,8 +560,8 @@ void MainWindow::buildFileDialogs() {
 
 void MainWindow::buildLinkEditing() {
     m_linkEditor = new LinkEditor(
-        m_document, *m_history,
-        {m_hrefCells, m_cellPanels, m_titleBox, m_commentBox, m_memo3, previewImage()}, this);
+        m_document, {m_hrefCells, m_cellPanels, m_titleBox, m_commentBox, m_memo3, previewImage()},
+        this);
     m_linkEditor->setPhotoBlock(m_photoBlock);
     connect(m_linkEditor, &LinkEditor::linkRefused, this,
             [this](const QString &message) { statusBar()->showMessage(message); });
@@ -610,15 +620,12 @@ void MainWindow::BuildPhotoBlock() {
     const auto rebuilt = qScopeGuard([this] { emit workspaceRebuilt(); });
     m_folderBrowser->rereadPages();
     ClearWorkspace();
-    // The indexes of the steps would name other photos.
-    m_history->clear();
     const QString folder = m_folderBrowser->currentFolder();
     // Also when the scan stops early: the photos it got as far as can be edited.
     const auto loaded = qScopeGuard([this, folder] {
-        const int bevels = 2 * PreviewFrameWidget::BevelWidth;
         std::vector<QSize> sizes;
         for (int i = 0; i < m_photoBlock->count(); ++i)
-            sizes.push_back(m_photoBlock->photoSize(i) - QSize(bevels, bevels));
+            sizes.push_back(pagePictureSize(m_photoBlock->photoSize(i)));
         m_document.loaded(folder, std::move(sizes));
     });
     PhotoScanRunner::run(folder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
@@ -715,9 +722,7 @@ void MainWindow::ApplyBorderColor(bool inverted) {
 }
 
 void MainWindow::UpdatePreviewCommand(int photo) {
-    const bool hasPage = isOn(m_document.record(photo).HasPage);
-    m_buttonViewE->setEnabled(hasPage);
-    m_menuViewE->setEnabled(hasPage);
+    m_menuViewE->setEnabled(isOn(m_document.record(photo).HasPage));
 }
 
 void MainWindow::GeneratePage(int photo) {
@@ -727,18 +732,15 @@ void MainWindow::GeneratePage(int photo) {
 void MainWindow::EnableEditCommands() {
     const bool open = m_document.hasOpenPhoto();
     for (QWidget *command :
-         {static_cast<QWidget *>(m_buttonSave), static_cast<QWidget *>(m_buttonGenerate),
-          static_cast<QWidget *>(m_buttonKod), static_cast<QWidget *>(m_speedButton2),
+         {static_cast<QWidget *>(m_buttonKod), static_cast<QWidget *>(m_speedButton2),
           static_cast<QWidget *>(m_speedButton1)})
         command->setEnabled(open);
     m_menuSave->setEnabled(open);
     m_menuGenerate->setEnabled(open);
-    if (open) {
+    if (open)
         UpdatePreviewCommand(m_document.currentPhoto());
-    } else {
-        m_buttonViewE->setEnabled(false);
+    else
         m_menuViewE->setEnabled(false);
-    }
     m_menuSaveAll->setEnabled(m_pageSaver->hasUnsavedWork());
     bool otherView = !m_browserPanel->isHidden();
     for (const QPlainTextEdit *pane : {m_memo1, m_memo2, m_memo3, m_memo4})
@@ -789,12 +791,12 @@ void MainWindow::openRecentFolder(const QString &folder) {
 void MainWindow::closePhoto() {
     ClearHrefCells();
     m_document.setCurrentPhoto(-1);
-    m_commentBox->setText(WalkDocument::CommentPlaceholder);
+    m_commentBox->setText(CommentPlaceholder);
     previewImage()->clearPicture();
     for (QPlainTextEdit *pane : {m_memo1, m_memo2, m_memo3, m_memo4})
         pane->hide();
     HideLinkAreas();
-    m_buttonSave->setEnabled(false);
+    m_menuSave->setEnabled(false);
 }
 
 void MainWindow::showPhoto(int p, const QImage &picture) {
@@ -847,7 +849,8 @@ void MainWindow::showRecord(int p) {
 
 void MainWindow::connectDocument() {
     // Every edit, undo and redo changes what can be saved.
-    connect(m_history, &QUndoStack::indexChanged, this, &MainWindow::EnableEditCommands);
+    connect(&m_document.history(), &QUndoStack::indexChanged, this,
+            &MainWindow::EnableEditCommands);
     connect(&m_document, &WalkDocument::recordChanged, this, [this](int photo) {
         if (photo != m_document.currentPhoto())
             return;
@@ -873,7 +876,7 @@ void MainWindow::connectDocument() {
         closePhoto();
         EnableEditCommands();
         if (!m_document.hasUnsavedWork())
-            m_history->setClean();
+            m_document.history().setClean();
     });
     // The block marks the photos whose changes are not saved yet.
     for (const auto changed : {&WalkDocument::recordChanged, &WalkDocument::pageSaved})
@@ -986,12 +989,7 @@ void MainWindow::toggleStretch(WalkDocument::Stretch stretch, QString PhotoRecor
     const int photo = m_document.currentPhoto();
     if (photo < 0)
         return;
-    const bool on = !isOn(m_document.record(photo).*flag);
-    RecordEditCommand::apply(*m_history, m_document, photo,
-                             stretch == WalkDocument::Stretch::Vertical
-                                 ? QStringLiteral("растяжение по вертикали")
-                                 : QStringLiteral("растяжение по горизонтали"),
-                             [&] { m_document.setStretch(photo, stretch, on); });
+    m_document.setStretch(photo, stretch, !isOn(m_document.record(photo).*flag));
 }
 
 void MainWindow::SpeedButton1Click() {
@@ -1025,7 +1023,7 @@ void MainWindow::Menu_ExitClick() {
 
 void MainWindow::N5Click() {
     try {
-        SettingsDialog dialog(m_document, *m_history, this);
+        SettingsDialog dialog(m_document, this);
         dialog.exec();
     } catch (const Error &) {
         // A current photo outside the table: the dialog has no options to show.

@@ -17,7 +17,6 @@ class QToolBar;
 class QPlainTextEdit;
 class QSplitter;
 class QToolButton;
-class QUndoStack;
 
 namespace pelorin {
 
@@ -37,13 +36,15 @@ class WalkTools;
 
 // The main window TForm1: tool bar, menu, the upper band (preview with its link areas, link
 // grid, folder browser), the lower pane (photo block and four text panes) and the status
-// bar. It owns the walk document and the undo history of its edits, composes the views
-// that show the document, asks the save question and shows results. Widgets carry the
-// names of the window layout as object names.
+// bar. It owns the walk document, composes the views that show it, asks the save question
+// and shows results. Widgets carry the names of the window layout as object names.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // startFolder is where the folder browser starts; empty means the working directory.
+    // What the comment box shows while no photo is open.
+    static inline const QString CommentPlaceholder = QStringLiteral("На этом снимке...");
+
     explicit MainWindow(const QString &startFolder = QString(), QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -52,8 +53,6 @@ public:
 
     WalkDocument &document() { return m_document; }
     PhotoTable &photoTable() { return m_document.table(); }
-    // Every edit of the work, as steps to undo and redo.
-    QUndoStack &history() const { return *m_history; }
 
     // HrefCells and AreaShapes: the cell image and the link area of each direction.
     DirectionCellWidget *hrefCell(int direction) const { return m_hrefCells.at(direction); }
@@ -111,6 +110,11 @@ public:
     void addLowerPaneView(QWidget *view);
     void showLowerPaneView(QWidget *view);
     WalkTools *walkTools() const { return m_walkTools; }
+    // Where further commands go: the menu "Правка", the menu item "Настройка" (menus are
+    // placed before it) and the tool bar.
+    QMenu *editMenu() const { return m_editMenu; }
+    QAction *settingsAction() const { return m_settingsAction; }
+    QToolBar *toolBar() const { return m_toolBar; }
     // The photo block in front: every text pane and further view of the lower pane hidden.
     void showPhotoBlock();
 
@@ -187,7 +191,6 @@ private:
     void openFolderOf(QFileDialog *dialog);
 
     WalkDocument m_document;
-    QUndoStack *m_history;
     PageSaver *m_pageSaver = nullptr;
     PhotoSelector *m_photoSelector = nullptr;
     bool m_loadStartFolder = false; // a start folder was given and found
@@ -199,6 +202,11 @@ private:
     QSplitter *m_bands = nullptr;
     bool m_bandsMovedByUser = false;
     QMenu *m_recentFolders = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QToolBar *m_toolBar = nullptr;       // ToolBar1
+    QAction *m_settingsAction = nullptr; // N5
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     QAction *m_menuLoad = nullptr;
     QAction *m_menuGenerate = nullptr;
     QAction *m_menuSave = nullptr;

@@ -29,14 +29,14 @@ namespace pelorin {
 SuggestionTools::SuggestionTools(MainWindow &window)
     : QObject(&window)
     , m_window(window)
-    , m_review(new SuggestionReviewWidget(window.document(), window.history()))
+    , m_review(new SuggestionReviewWidget(window.document()))
     , m_action(new QAction(QStringLiteral("Пред&ложить связи…"), &window)) {
     initSuggestPictures();
     m_window.addLowerPaneView(m_review);
     m_action->setObjectName(QStringLiteral("Menu_SuggestLinks"));
     m_action->setIcon(QIcon(QStringLiteral(":/suggest/suggest-links.svg")));
     connect(m_action, &QAction::triggered, this, &SuggestionTools::suggestLinks);
-    auto *edit = m_window.findChild<QMenu *>(QStringLiteral("Menu_Edit"));
+    QMenu *edit = m_window.editMenu();
     edit->addSeparator();
     edit->addAction(m_action);
 
@@ -49,7 +49,7 @@ SuggestionTools::SuggestionTools(MainWindow &window)
     button->setIcon(m_action->icon());
     button->setFixedSize(25, 22);
     connect(button, &QToolButton::clicked, m_action, &QAction::trigger);
-    m_window.findChild<QToolBar *>(QStringLiteral("ToolBar1"))->addWidget(button);
+    m_window.toolBar()->addWidget(button);
 
     connect(
         m_review, &SuggestionReviewWidget::photoActivated, this,

@@ -2,7 +2,6 @@
 #include "WalkTools.h"
 
 #include "DirectionCellWidget.h"
-#include "FolderBrowserWidget.h"
 #include "LinkEditor.h"
 #include "MainWindow.h"
 #include "PhotoBlockWidget.h"
@@ -32,7 +31,7 @@ WalkTools::WalkTools(MainWindow &window)
     : QObject(&window)
     , m_window(window)
     , m_watcher(new WalkWatcher(window.photoTable(), this))
-    , m_offer(new ReturnLinkOffer(window.document(), window.history(), *window.statusBar(), window))
+    , m_offer(new ReturnLinkOffer(window.document(), *window.statusBar(), window))
     , m_checkView(new WalkCheckWidget)
     , m_mapView(new WalkMapWidget) {
     initWalkPictures();
@@ -49,20 +48,17 @@ WalkTools::WalkTools(MainWindow &window)
     connect(&m_window.document(), &WalkDocument::recordChanged, m_watcher,
             &WalkWatcher::recordChanged);
     connect(m_window.linkEditor(), &LinkEditor::linkDropped, m_offer,
-            [this](int photo, int direction, int) { m_offer->linkDropped(photo, direction); });
+            [this](int photo, int direction, int) { m_offer->offer(photo, direction); });
     connect(&m_window, &MainWindow::workspaceRebuilt, this, [this] {
         // The photo indexes now mean other photos.
         m_offer->withdraw();
         m_mapView->forgetThumbnails();
-        m_watcher->setStart(-1);
     });
-    // Choosing a photo changes the one the map frames.
-    connect(m_window.photoBlock(), &PhotoBlockWidget::thumbnailDoubleClicked, m_watcher,
+    // Choosing a photo, whatever the way, changes the one the map frames.
+    connect(&m_window.document(), &WalkDocument::currentPhotoChanged, m_watcher,
             &WalkWatcher::scheduleCheck);
-    connect(m_window.folderBrowser(), &FolderBrowserWidget::photoFileActivated, m_watcher,
-            &WalkWatcher::scheduleCheck);
-    connect(m_window.folderBrowser(), &FolderBrowserWidget::pageFileActivated, m_watcher,
-            &WalkWatcher::scheduleCheck);
+    connect(&m_window.document(), &WalkDocument::startPhotoChanged, m_watcher,
+            &WalkWatcher::setStart);
     connect(m_mapView, &WalkMapWidget::photoActivated, this,
             [this](int photo) { goToFinding(photo, -1); });
 
@@ -83,9 +79,9 @@ WalkTools::WalkTools(MainWindow &window)
 void WalkTools::buildMenus() {
     QMenuBar *bar = m_window.menuBar();
     // Between "Правка" and "Настройка".
-    QAction *settings = m_window.findChild<QAction *>(QStringLiteral("N5"));
+    QAction *settings = m_window.settingsAction();
 
-    auto *edit = m_window.findChild<QMenu *>(QStringLiteral("Menu_Edit"));
+    QMenu *edit = m_window.editMenu();
     edit->addSeparator();
     edit->addAction(m_offer->action());
     edit->addSeparator();
@@ -126,7 +122,7 @@ void WalkTools::buildMenus() {
 
 QToolButton *WalkTools::addToolButton(const QString &name, const QString &hint,
                                       const QString &picture, QAction *action) {
-    auto *bar = m_window.findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+    QToolBar *bar = m_window.toolBar();
     auto *button = new QToolButton;
     button->setObjectName(name);
     button->setAutoRaise(true);
@@ -183,7 +179,7 @@ void WalkTools::markStart() {
     const PhotoTable &table = m_window.photoTable();
     if (!m_window.document().hasOpenPhoto())
         return;
-    m_watcher->setStart(table.CurrentPhoto);
+    m_window.document().setStartPhoto(table.CurrentPhoto);
     m_window.statusBar()->showMessage(
         QStringLiteral("Прогулка начинается с %1").arg(table.at(table.CurrentPhoto).PhotoFile));
 }

@@ -2,8 +2,6 @@
 #include "SuggestionReviewWidget.h"
 
 #include "Direction.h"
-#include "Error.h"
-#include "RecordEditCommand.h"
 #include "TextFlag.h"
 #include "WalkDocument.h"
 
@@ -13,17 +11,14 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace pelorin {
 
-SuggestionReviewWidget::SuggestionReviewWidget(WalkDocument &document, QUndoStack &history,
-                                               QWidget *parent)
+SuggestionReviewWidget::SuggestionReviewWidget(WalkDocument &document, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
-    , m_history(history)
     , m_list(new QTableWidget(0, 4))
     , m_threshold(new QSlider(Qt::Horizontal))
     , m_thresholdLabel(new QLabel)
@@ -158,18 +153,7 @@ int SuggestionReviewWidget::acceptRows(const QList<int> &rows, const QString &te
     QString failure;
     if (!free.empty()) {
         m_accepting = true;
-        m_history.beginMacro(text);
-        for (const LinkSuggestion &suggestion : free) {
-            try {
-                RecordEditCommand::apply(m_history, m_document, suggestion.photo, text, [&] {
-                    m_document.setLink(suggestion.photo, suggestion.direction, suggestion.target);
-                });
-                ++made;
-            } catch (const Error &error) {
-                failure = error.message();
-            }
-        }
-        m_history.endMacro();
+        made = m_document.setLinks(free, text, failure);
         m_accepting = false;
     }
     std::vector<LinkSuggestion> kept;

@@ -10,7 +10,6 @@
 class QLabel;
 class QSlider;
 class QTableWidget;
-class QUndoStack;
 
 namespace pelorin {
 
@@ -24,7 +23,7 @@ class WalkDocument;
 class SuggestionReviewWidget : public QWidget {
     Q_OBJECT
 public:
-    SuggestionReviewWidget(WalkDocument &document, QUndoStack &history, QWidget *parent = nullptr);
+    SuggestionReviewWidget(WalkDocument &document, QWidget *parent = nullptr);
 
     // Shows suggestions of the document's photos, leaving out the rejected ones and those
     // whose cell holds a link by now.
@@ -60,7 +59,6 @@ private:
     void showThreshold();
 
     WalkDocument &m_document;
-    QUndoStack &m_history;
     std::vector<LinkSuggestion> m_shown;
     QSet<QString> m_rejected; // by folder, photo, direction and target file
     QTableWidget *m_list;

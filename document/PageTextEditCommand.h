@@ -9,11 +9,13 @@ namespace pelorin {
 // per photo while the editing goes on.
 class PageTextEditCommand : public RecordEditCommand {
 public:
-    static constexpr int Id = 2;
+    // before and after are the record around the edit, textBefore and textAfter the page
+    // text.
+    PageTextEditCommand(WalkDocument &document, const PhotoSnapshot &before,
+                        const PhotoSnapshot &after, const QString &textBefore,
+                        const QString &textAfter);
 
-    // The page text of the current photo becomes text, as a step or as part of the editing
-    // step on top of stack.
-    static void apply(QUndoStack &stack, WalkDocument &document, const QString &text);
+    static constexpr int Id = 2;
 
     void undo() override;
     void redo() override;
@@ -21,10 +23,6 @@ public:
     bool mergeWith(const QUndoCommand *other) override;
 
 private:
-    PageTextEditCommand(WalkDocument &document, const PhotoSnapshot &before,
-                        const PhotoSnapshot &after, const QString &textBefore,
-                        const QString &textAfter);
-
     QString m_textBefore;
     QString m_textAfter;
 };

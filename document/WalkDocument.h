@@ -1,31 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "LinkSuggestion.h"
 #include "PhotoSnapshot.h"
 #include "PhotoTable.h"
 
 #include <QObject>
 #include <QSize>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
+
+class QUndoCommand;
+class QUndoStack;
 
 namespace pelorin {
 
 // The work on one folder, whatever shows it: the photo table, the folder it belongs to,
-// the head and tail templates, each photo's picture size and the current photo. Its verbs
-// are the edits; each keeps a record's links consistent (LinkOn, LinkPhoto, LinkPage,
-// LinkTitle), marks the photo modified and says what changed. Verbs taking a photo index
-// throw IndexError for one outside the table, before anything changes.
+// the head and tail templates, each photo's picture size, the current photo and the undo
+// history of the edits. Its verbs are the edits; each keeps a record's links consistent
+// (LinkOn, LinkPhoto, LinkPage, LinkTitle), marks the photo modified, pushes itself as a
+// step of the history and says what changed. Verbs taking a photo index throw IndexError
+// for one outside the table, before anything changes.
 class WalkDocument : public QObject {
     Q_OBJECT
 public:
-    // What the comment box shows while no photo is open.
-    static inline const QString CommentPlaceholder = QStringLiteral("На этом снимке...");
-
     enum class Option { InvertBorder, UseScript, ShowNavPanel, ShowComment };
     enum class Stretch { Vertical, Horizontal };
 
     explicit WalkDocument(QObject *parent = nullptr);
+    ~WalkDocument() override;
+
+    // Every edit of the work, as steps to undo and redo; emptied by clear().
+    QUndoStack &history() const { return *m_history; }
 
     // The records as they stand. Changes go through the verbs below; the scan fills the
     // table between clear() and loaded().
@@ -36,7 +44,7 @@ public:
 
     // The folder the table was built from: pages are written there. Empty until loaded.
     QString folder() const { return m_folder; }
-    // Empties the table and forgets the folder, as before a scan.
+    // Empties the table, the history and forgets the folder, as before a scan.
     void clear();
     // The scan has filled the table from folder; pictureSizes are the page picture sizes of
     // the photos the scan got as far as, by photo index.
@@ -50,8 +58,12 @@ public:
 
     const QStringList &headTemplate() const { return m_headTemplate; }
     const QStringList &tailTemplate() const { return m_tailTemplate; }
-    void setHeadTemplate(const QStringList &lines) { m_headTemplate = lines; }
-    void setTailTemplate(const QStringList &lines) { m_tailTemplate = lines; }
+    void setHeadTemplate(const QStringList &lines);
+    void setTailTemplate(const QStringList &lines);
+
+    // The photo the walk begins with, -1 for none; a new folder has none.
+    int startPhoto() const { return m_startPhoto; }
+    void setStartPhoto(int photo);
 
     int currentPhoto() const { return m_table.CurrentPhoto; }
     // A photo is open for editing: current, and one the scan gave a picture.
@@ -64,35 +76,44 @@ public:
     // one of its edits; nothing when it is current already.
     void reveal(int photo);
 
-    // The edits.
-    // Links direction of photo to target's page; returns whether it did. A link of a photo
-    // to its own page is refused, as is a direction outside the grid: nothing changes. Throws
+    // The edits, each a step of the history (one that changes nothing is none).
+    // Links direction of photo to target's page; with AlwaysAddReturnLinks set, the return
+    // link follows in the same step. Returns whether it linked: a link of a photo to its own
+    // page is refused, as is a direction outside the grid, and nothing changes. Throws
     // FileError when target's file name holds a line break, which no page can carry.
     bool setLink(int photo, int direction, int target);
+    // Makes the proposed links as they stand, without return links, together as one step
+    // named text; returns how many it made. A link that cannot be made is left out and the
+    // message of its error is put in failure.
+    int setLinks(const std::vector<LinkSuggestion> &links, const QString &text, QString &failure);
     void removeLink(int photo, int direction);
     void setStretch(int photo, Stretch stretch, bool on);
     // Stores the comment with double quotes and backslashes replaced (the page script puts
-    // it between double quotes); returns the stored text.
+    // it between double quotes); returns the stored text. Typing goes on as one step per
+    // photo.
     QString setComment(int photo, const QString &text);
     static QString filterComment(const QString &text);
     // Turning the script off also turns the navigation panel and the comment off.
     void setOption(int photo, Option option, bool on);
-    // The window-wide texts, accepted together; the current photo is marked modified, as
-    // its page carries them.
+    // The name of an option as the settings dialog shows it and the history names its step.
+    static QString optionTitle(Option option);
+    // The window-wide texts, accepted together as one step; the current photo is marked
+    // modified, as its page carries them.
     void setSettingTexts(const QString &frameName, const QString &navLayerId,
                          const QString &commentLayerId, const QString &linkPathPrefix);
-    // Settings that apply at once and are no change of a photo.
+    // Settings that apply at once, are no change of a photo and no step.
     void setBorderColorIndex(int index);
     void setAlwaysAddReturnLinks(bool on);
     // Links the target of photo's direction back to photo in the opposite direction, when
-    // ReturnLinkBuilder::canAdd holds; returns the target, or -1 and changes nothing (also
-    // for a direction outside 0..8).
+    // ReturnLinkBuilder::canAdd holds, as a step; returns the target, or -1 and changes
+    // nothing (also for a direction outside 0..8).
     int addReturnLink(int photo, int direction);
 
     // The page text of the current photo as the page pane shows it: its page as read, a
     // generated text or the user's edit.
     const QString &pageText() const { return m_pageText; }
-    // An edit of the page text by the user: the current photo is modified.
+    // An edit of the page text by the user: the current photo is modified; one step per
+    // photo while the editing goes on.
     void setPageText(const QString &text);
     // Longest line of a page text the page pane is given.
     static constexpr qsizetype MaxShownLineLength = 16384;
@@ -133,8 +154,18 @@ signals:
     void pageTextChanged();
     void pageSaved(int photo);
     void revealRequested(int photo);
+    void templatesChanged();
+    void startPhotoChanged(int photo);
+    // A return link was added: target's opposite direction now leads back to photo.
+    void returnLinkAdded(int photo, int direction, int target);
 
 private:
+    // Makes edit (a change of photo's record) and pushes it as one step named text.
+    void editRecord(int photo, const QString &text, const std::function<void()> &edit);
+    // The edits themselves, without a step; putLink returns whether it linked.
+    bool putLink(int photo, int direction, int target);
+    void putOption(int photo, Option option, bool on);
+    std::optional<PhotoSnapshot> currentSnapshot() const;
     // The record of photo, marked modified.
     PhotoRecord &edited(int photo);
     // Whether the page just written for photo shows its links to the check.
@@ -151,6 +182,8 @@ private:
     QStringList m_headTemplate;
     QStringList m_tailTemplate;
     QString m_pageText;
+    int m_startPhoto = -1;
+    QUndoStack *m_history;
 };
 
 } // namespace pelorin

@@ -7,8 +7,6 @@
 #include <QUndoCommand>
 #include <optional>
 
-class QUndoStack;
-
 namespace pelorin {
 
 class WalkDocument;
@@ -17,17 +15,15 @@ class WalkDocument;
 // photo, which they marked modified, comes back with them.
 class SettingsEditCommand : public QUndoCommand {
 public:
-    static void apply(QUndoStack &stack, WalkDocument &document, const QString &frameName,
-                      const QString &navLayerId, const QString &commentLayerId,
-                      const QString &linkPathPrefix);
+    // The settings around an edit already made, and the current photo's record if any.
+    SettingsEditCommand(WalkDocument &document, const WindowSettings &before,
+                        const WindowSettings &after, std::optional<PhotoSnapshot> photoBefore,
+                        std::optional<PhotoSnapshot> photoAfter);
 
     void undo() override;
     void redo() override;
 
 private:
-    SettingsEditCommand(WalkDocument &document, const WindowSettings &before,
-                        const WindowSettings &after, std::optional<PhotoSnapshot> photoBefore,
-                        std::optional<PhotoSnapshot> photoAfter);
     void put(const WindowSettings &settings, const std::optional<PhotoSnapshot> &photo);
 
     WalkDocument &m_document;

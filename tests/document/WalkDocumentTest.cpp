@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -115,6 +116,7 @@ private slots:
     void setLink_data();
     void setLink();
     void setLinkReplacesALink();
+    void setLinksIsOneStepWithoutReturnLinks();
     void setLinkToFileWithLineBreak_data();
     void setLinkToFileWithLineBreak();
     void setLinkTargetOutsideTable_data();
@@ -217,8 +219,10 @@ void WalkDocumentTest::setLink() {
     if (!made) {
         COMPARE_RECORDS(records(document), expected);
         QCOMPARE(changed.count(), 0);
+        QCOMPARE(document.history().count(), 0);
         return;
     }
+    QCOMPARE(document.history().count(), 1);
     PhotoRecord &record = expected[size_t(photo)];
     record.LinkOn[direction] = "1";
     record.LinkPhoto[direction] = linkPhoto;
@@ -227,6 +231,38 @@ void WalkDocumentTest::setLink() {
     COMPARE_RECORDS(records(document), expected);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toInt(), photo);
+}
+
+// Proposed links are made as they stand: one step for all, no return link even where every
+// link gets one, a name no page can carry left out with its message.
+void WalkDocumentTest::setLinksIsOneStepWithoutReturnLinks() {
+    WalkDocument document;
+    load(document, {"a.jpg", "b.jpg", "c\nd.jpg"});
+    document.setCurrentPhoto(-1);
+    document.setAlwaysAddReturnLinks(true);
+    const std::vector<PhotoRecord> before = records(document);
+    std::vector<PhotoRecord> expected = before;
+    QString failure;
+
+    const int made = document.setLinks({{0, Right, 1, 0.9}, {1, Up, 0, 0.5}, {1, Right, 2, 0.7}},
+                                       "предложенные связи", failure);
+
+    QCOMPARE(made, 2);
+    QVERIFY2(failure.contains("c⏎d.jpg"), qPrintable(failure));
+    expected[0].LinkOn[Right] = "1";
+    expected[0].LinkPhoto[Right] = "1";
+    expected[0].LinkPage[Right] = "b.htm";
+    expected[0].Modified = "1";
+    expected[1].LinkOn[Up] = "1";
+    expected[1].LinkPhoto[Up] = "0";
+    expected[1].LinkPage[Up] = "a.htm";
+    expected[1].Modified = "1";
+    COMPARE_RECORDS(records(document), expected);
+    QCOMPARE(document.history().count(), 1);
+    QCOMPARE(document.history().undoText(), "предложенные связи");
+
+    document.history().undo();
+    COMPARE_RECORDS(records(document), before);
 }
 
 void WalkDocumentTest::setLinkReplacesALink() {

@@ -3,8 +3,6 @@
 
 #include "WalkDocument.h"
 
-#include <QUndoStack>
-
 namespace pelorin {
 
 PageTextEditCommand::PageTextEditCommand(WalkDocument &document, const PhotoSnapshot &before,
@@ -13,15 +11,6 @@ PageTextEditCommand::PageTextEditCommand(WalkDocument &document, const PhotoSnap
     : RecordEditCommand(document, before, after, QStringLiteral("текст страницы"))
     , m_textBefore(textBefore)
     , m_textAfter(textAfter) {}
-
-void PageTextEditCommand::apply(QUndoStack &stack, WalkDocument &document, const QString &text) {
-    const int photo = document.currentPhoto();
-    const PhotoSnapshot before = document.snapshot(photo);
-    const QString textBefore = document.pageText();
-    document.setPageText(text);
-    stack.push(
-        new PageTextEditCommand(document, before, document.snapshot(photo), textBefore, text));
-}
 
 void PageTextEditCommand::undo() {
     RecordEditCommand::undo();

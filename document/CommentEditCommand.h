@@ -9,13 +9,10 @@ namespace pelorin {
 // keys it took.
 class CommentEditCommand : public RecordEditCommand {
 public:
-    using RecordEditCommand::RecordEditCommand;
+    CommentEditCommand(WalkDocument &document, const PhotoSnapshot &before,
+                       const PhotoSnapshot &after);
 
     static constexpr int Id = 1;
-
-    // Sets photo's comment to text (filtered by the document) as a step, or as part of the
-    // typing step on top of stack.
-    static void apply(QUndoStack &stack, WalkDocument &document, int photo, const QString &text);
 
     int id() const override { return Id; }
     bool mergeWith(const QUndoCommand *other) override;

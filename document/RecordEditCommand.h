@@ -4,9 +4,6 @@
 #include "PhotoSnapshot.h"
 
 #include <QUndoCommand>
-#include <functional>
-
-class QUndoStack;
 
 namespace pelorin {
 
@@ -21,11 +18,6 @@ public:
     // before and after are the record around an edit already made.
     RecordEditCommand(WalkDocument &document, const PhotoSnapshot &before,
                       const PhotoSnapshot &after, const QString &text);
-
-    // Makes edit (a verb of document on photo) and pushes it as one step named text; an
-    // edit that changed nothing is no step.
-    static void apply(QUndoStack &stack, WalkDocument &document, int photo, const QString &text,
-                      const std::function<void()> &edit);
 
     void undo() override;
     void redo() override;

@@ -3,17 +3,7 @@
 
 #include "WalkDocument.h"
 
-#include <QUndoStack>
-
 namespace pelorin {
-
-namespace {
-std::optional<PhotoSnapshot> currentSnapshot(const WalkDocument &document) {
-    if (!document.hasCurrentRecord())
-        return std::nullopt;
-    return document.snapshot(document.currentPhoto());
-}
-} // namespace
 
 SettingsEditCommand::SettingsEditCommand(WalkDocument &document, const WindowSettings &before,
                                          const WindowSettings &after,
@@ -25,16 +15,6 @@ SettingsEditCommand::SettingsEditCommand(WalkDocument &document, const WindowSet
     , m_after(after)
     , m_photoBefore(std::move(photoBefore))
     , m_photoAfter(std::move(photoAfter)) {}
-
-void SettingsEditCommand::apply(QUndoStack &stack, WalkDocument &document, const QString &frameName,
-                                const QString &navLayerId, const QString &commentLayerId,
-                                const QString &linkPathPrefix) {
-    const WindowSettings before = document.settings();
-    const std::optional<PhotoSnapshot> photoBefore = currentSnapshot(document);
-    document.setSettingTexts(frameName, navLayerId, commentLayerId, linkPathPrefix);
-    stack.push(new SettingsEditCommand(document, before, document.settings(), photoBefore,
-                                       currentSnapshot(document)));
-}
 
 void SettingsEditCommand::undo() {
     put(m_before, m_photoBefore);

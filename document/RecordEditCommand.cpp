@@ -3,8 +3,6 @@
 
 #include "WalkDocument.h"
 
-#include <QUndoStack>
-
 namespace pelorin {
 
 RecordEditCommand::RecordEditCommand(WalkDocument &document, const PhotoSnapshot &before,
@@ -13,15 +11,6 @@ RecordEditCommand::RecordEditCommand(WalkDocument &document, const PhotoSnapshot
     , m_document(document)
     , m_before(before)
     , m_after(after) {}
-
-void RecordEditCommand::apply(QUndoStack &stack, WalkDocument &document, int photo,
-                              const QString &text, const std::function<void()> &edit) {
-    const PhotoSnapshot before = document.snapshot(photo);
-    edit();
-    const PhotoSnapshot after = document.snapshot(photo);
-    if (after != before)
-        stack.push(new RecordEditCommand(document, before, after, text));
-}
 
 void RecordEditCommand::undo() {
     m_document.reveal(m_before.photo);

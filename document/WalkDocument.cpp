@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WalkDocument.h"
 
+#include "CommentEditCommand.h"
+#include "Direction.h"
+#include "Error.h"
 #include "FileError.h"
 #include "FormatError.h"
 #include "LinkAreaLayout.h"
@@ -8,27 +11,60 @@
 #include "PageGenerator.h"
 #include "PageNames.h"
 #include "PageTemplates.h"
+#include "PageTextEditCommand.h"
 #include "PageTextFile.h"
+#include "RecordEditCommand.h"
 #include "ReturnLinkBuilder.h"
+#include "SettingsEditCommand.h"
 #include "TextFlag.h"
 #include "WalkChecker.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QUndoStack>
 
 namespace pelorin {
 
 WalkDocument::WalkDocument(QObject *parent)
     : QObject(parent)
     , m_headTemplate(PageTemplates::startUpHead())
-    , m_tailTemplate(PageTemplates::startTail()) {}
+    , m_tailTemplate(PageTemplates::startTail())
+    , m_history(new QUndoStack(this)) {}
+
+WalkDocument::~WalkDocument() {
+    // The history empties itself as it goes, after whatever its signals would reach.
+    m_history->disconnect();
+}
 
 void WalkDocument::clear() {
+    // The indexes of the steps would name other photos.
+    m_history->clear();
     m_table.ClearWorkspace();
     m_folder.clear();
     m_pictureSizes.clear();
     m_saveCounts.clear();
     showPageText(QString());
+    setStartPhoto(-1);
     emit workReset();
+}
+
+void WalkDocument::setHeadTemplate(const QStringList &lines) {
+    if (lines == m_headTemplate)
+        return;
+    m_headTemplate = lines;
+    emit templatesChanged();
+}
+
+void WalkDocument::setTailTemplate(const QStringList &lines) {
+    if (lines == m_tailTemplate)
+        return;
+    m_tailTemplate = lines;
+    emit templatesChanged();
+}
+
+void WalkDocument::setStartPhoto(int photo) {
+    m_startPhoto = photo;
+    emit startPhotoChanged(photo);
 }
 
 void WalkDocument::loaded(const QString &folder, std::vector<QSize> pictureSizes) {
@@ -79,7 +115,50 @@ bool WalkDocument::hasCurrentRecord() const {
     return m_table.hasCurrentPhoto() && m_table.CurrentPhoto < m_table.count();
 }
 
+void WalkDocument::editRecord(int photo, const QString &text, const std::function<void()> &edit) {
+    const PhotoSnapshot before = snapshot(photo);
+    edit();
+    const PhotoSnapshot after = snapshot(photo);
+    if (after != before)
+        m_history->push(new RecordEditCommand(*this, before, after, text));
+}
+
 bool WalkDocument::setLink(int photo, int direction, int target) {
+    if (!isLinkCell(photo, direction)) {
+        m_table.at(target);
+        return false;
+    }
+    const QString text = QStringLiteral("ссылка %1").arg(directionTitle(direction));
+    const PhotoSnapshot before = snapshot(photo);
+    // Made before the step opens: a link that cannot be made leaves no empty step.
+    if (!putLink(photo, direction, target))
+        return false;
+    m_history->beginMacro(text);
+    const auto closeStep = qScopeGuard([this] { m_history->endMacro(); });
+    m_history->push(new RecordEditCommand(*this, before, snapshot(photo), text));
+    // A return link added at once belongs to the same step.
+    if (settings().AlwaysAddReturnLinks)
+        addReturnLink(photo, direction);
+    return true;
+}
+
+int WalkDocument::setLinks(const std::vector<LinkSuggestion> &links, const QString &text,
+                           QString &failure) {
+    int made = 0;
+    m_history->beginMacro(text);
+    const auto closeStep = qScopeGuard([this] { m_history->endMacro(); });
+    for (const LinkSuggestion &link : links) {
+        try {
+            editRecord(link.photo, text,
+                       [&] { made += putLink(link.photo, link.direction, link.target); });
+        } catch (const Error &error) {
+            failure = error.message();
+        }
+    }
+    return made;
+}
+
+bool WalkDocument::putLink(int photo, int direction, int target) {
     const bool inGrid = isLinkCell(photo, direction);
     const QString targetFile = m_table.at(target).PhotoFile;
     // The visitor would click through to the page already shown.
@@ -104,17 +183,25 @@ bool WalkDocument::setLink(int photo, int direction, int target) {
 void WalkDocument::removeLink(int photo, int direction) {
     if (!isLinkCell(photo, direction))
         return;
-    PhotoRecord &record = edited(photo);
-    // The page name stays, unused while the link is off.
-    record.LinkPhoto[size_t(direction)] = QStringLiteral("-1");
-    record.LinkOn[size_t(direction)] = flagText(false);
-    emit recordChanged(photo);
+    editRecord(photo, QStringLiteral("удаление ссылки %1").arg(directionTitle(direction)), [&] {
+        PhotoRecord &record = edited(photo);
+        // The page name stays, unused while the link is off.
+        record.LinkPhoto[size_t(direction)] = QStringLiteral("-1");
+        record.LinkOn[size_t(direction)] = flagText(false);
+        emit recordChanged(photo);
+    });
 }
 
 void WalkDocument::setStretch(int photo, Stretch stretch, bool on) {
-    PhotoRecord &record = edited(photo);
-    (stretch == Stretch::Vertical ? record.StretchV : record.StretchH) = flagText(on);
-    emit recordChanged(photo);
+    const bool vertical = stretch == Stretch::Vertical;
+    editRecord(photo,
+               vertical ? QStringLiteral("растяжение по вертикали")
+                        : QStringLiteral("растяжение по горизонтали"),
+               [&] {
+                   PhotoRecord &record = edited(photo);
+                   (vertical ? record.StretchV : record.StretchH) = flagText(on);
+                   emit recordChanged(photo);
+               });
 }
 
 QString WalkDocument::filterComment(const QString &text) {
@@ -124,13 +211,34 @@ QString WalkDocument::filterComment(const QString &text) {
 }
 
 QString WalkDocument::setComment(int photo, const QString &text) {
+    const PhotoSnapshot before = snapshot(photo);
     PhotoRecord &record = edited(photo);
     record.PhotoComment = filterComment(text);
     emit recordChanged(photo);
+    m_history->push(new CommentEditCommand(*this, before, snapshot(photo)));
     return record.PhotoComment;
 }
 
+QString WalkDocument::optionTitle(Option option) {
+    switch (option) {
+    case Option::InvertBorder:
+        return QStringLiteral("Инвертировать цвет границы области");
+    case Option::UseScript:
+        return QStringLiteral("Подключить скрипт для навигации");
+    case Option::ShowNavPanel:
+        return QStringLiteral("Включить панель навигации");
+    case Option::ShowComment:
+        return QStringLiteral("Включить комментарий");
+    }
+    return QString();
+}
+
 void WalkDocument::setOption(int photo, Option option, bool on) {
+    editRecord(photo, QStringLiteral("параметр «%1»").arg(optionTitle(option)),
+               [&] { putOption(photo, option, on); });
+}
+
+void WalkDocument::putOption(int photo, Option option, bool on) {
     PhotoRecord &record = edited(photo);
     switch (option) {
     case Option::InvertBorder:
@@ -153,8 +261,16 @@ void WalkDocument::setOption(int photo, Option option, bool on) {
     emit recordChanged(photo);
 }
 
+std::optional<PhotoSnapshot> WalkDocument::currentSnapshot() const {
+    if (!hasCurrentRecord())
+        return std::nullopt;
+    return snapshot(m_table.CurrentPhoto);
+}
+
 void WalkDocument::setSettingTexts(const QString &frameName, const QString &navLayerId,
                                    const QString &commentLayerId, const QString &linkPathPrefix) {
+    const WindowSettings before = m_table.settings();
+    const std::optional<PhotoSnapshot> photoBefore = currentSnapshot();
     WindowSettings &settings = m_table.settings();
     settings.FrameName = frameName;
     settings.NavLayerId = navLayerId;
@@ -165,6 +281,8 @@ void WalkDocument::setSettingTexts(const QString &frameName, const QString &navL
         edited(m_table.CurrentPhoto);
         emit recordChanged(m_table.CurrentPhoto);
     }
+    m_history->push(
+        new SettingsEditCommand(*this, before, m_table.settings(), photoBefore, currentSnapshot()));
 }
 
 void WalkDocument::setBorderColorIndex(int index) {
@@ -182,16 +300,25 @@ int WalkDocument::addReturnLink(int photo, int direction) {
     if (!isLinkCell(photo, direction) || !ReturnLinkBuilder::canAdd(m_table, photo, direction))
         return -1;
     const int target = WalkChecker::linkTarget(m_table, photo, direction);
-    setLink(target, oppositeDirection(direction), photo);
+    const int back = oppositeDirection(direction);
+    editRecord(target, QStringLiteral("обратная ссылка %1").arg(directionTitle(back)),
+               [&] { putLink(target, back, photo); });
+    emit returnLinkAdded(photo, direction, target);
     return target;
 }
 
 void WalkDocument::setPageText(const QString &text) {
-    m_pageText = text;
-    if (hasCurrentRecord()) {
-        edited(m_table.CurrentPhoto);
-        emit recordChanged(m_table.CurrentPhoto);
+    if (!hasCurrentRecord()) {
+        m_pageText = text;
+        return;
     }
+    const int photo = m_table.CurrentPhoto;
+    const PhotoSnapshot before = snapshot(photo);
+    const QString textBefore = m_pageText;
+    m_pageText = text;
+    edited(photo);
+    emit recordChanged(photo);
+    m_history->push(new PageTextEditCommand(*this, before, snapshot(photo), textBefore, text));
 }
 
 void WalkDocument::showPageText(const QString &text) {
