@@ -2,6 +2,7 @@
 #include "AboutDialog.h"
 
 #include "MainWindow.h"
+#include "WindowActions.h"
 
 #include <QApplication>
 #include <QImage>
@@ -34,7 +35,7 @@ void AboutDialogTest::openingsOnlyShowTheBox() {
                 dialog->close();
             }
         });
-        window->N6Click();
+        window->actions().openAbout()->trigger();
         QVERIFY(shown);
     }
     QCOMPARE(window->headTemplatePane()->toPlainText(), head);

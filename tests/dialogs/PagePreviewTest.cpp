@@ -137,7 +137,7 @@ void PagePreviewTest::photoComesBack() {
     if (action == QLatin1String("select"))
         QTest::mouseDClick(window->photoBlock()->thumbnailWidget(1), Qt::LeftButton);
     else if (action == QLatin1String("reload"))
-        window->ReloadFolder();
+        window->reloadFolder();
     else
         QTest::mouseClick(toolButton(*window, "button_ViewFotoBlock"), Qt::LeftButton);
 

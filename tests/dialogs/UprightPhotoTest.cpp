@@ -4,6 +4,7 @@
 #include "PhotoBlockWidget.h"
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
+#include "WindowActions.h"
 #include "WorkspaceFixture.h"
 
 #include <QJsonDocument>
@@ -104,7 +105,7 @@ void UprightPhotoTest::photoShownAndPublishedUpright() {
              qPrintable(describe(cornersOf(preview, preview.rect()))));
     QCOMPARE(window->previewFrame()->photoSize(), upright);
 
-    window->GeneratePage(0);
+    window->actions().generatePage()->trigger();
     const QStringList page = window->pagePane()->toPlainText().split(u'\n');
     for (const QString &line : pageLines)
         QVERIFY2(page.contains(line), qPrintable(line));

@@ -3,9 +3,10 @@
 #include "MainWindow.h"
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
-#include "StretchToggleButton.h"
 
+#include <QAction>
 #include <QTest>
+#include <QToolButton>
 
 using namespace pelorin;
 
@@ -152,7 +153,7 @@ void LinkAreasTest::areasFollowLayout() {
     record.StretchV = stretchV ? QStringLiteral("1") : QStringLiteral("0");
     record.StretchH = stretchH ? QStringLiteral("1") : QStringLiteral("0");
 
-    window->ShowLinkAreas(0);
+    window->showLinkAreas(0);
 
     for (int d = 0; d < DirectionCount; ++d) {
         LinkAreaShape *shape = window->areaShape(d);
@@ -172,21 +173,19 @@ void LinkAreasTest::stretchToggles() {
     QFETCH(bool, vertical);
     const auto window = shownWindow();
     window->previewFrame()->setPhotoSize(QSize(640, 480));
-    StretchToggleButton *button =
-        vertical ? window->stretchVerticalButton() : window->stretchHorizontalButton();
+    QToolButton *button =
+        window->findChild<QToolButton *>(vertical ? "SpeedButton2" : "SpeedButton1");
     PhotoRecord &record = window->photoTable().at(0);
     QString &flag = vertical ? record.StretchV : record.StretchH;
     // Links in the outer rows and columns only, so either stretch halves them.
     record.LinkOn[UpLeft] = QStringLiteral("1");
     record.LinkOn[DownRight] = QStringLiteral("1");
     // Selecting a photo enables the buttons.
-    button->setEnabled(true);
-    QVERIFY(!button->isOn());
+    button->defaultAction()->setEnabled(true);
     QVERIFY(button->isCheckable() && !button->isChecked());
 
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(flag, QStringLiteral("1"));
-    QVERIFY(button->isOn());
     QVERIFY(button->isChecked()); // on is drawn pressed
     QCOMPARE(record.Modified, QStringLiteral("1"));
     const QRect halved = vertical ? QRect(2, 2, 212, 238) : QRect(2, 2, 318, 158);
@@ -195,10 +194,9 @@ void LinkAreasTest::stretchToggles() {
 
     // The window has no photo of a folder open, so each edit's refresh of the commands
     // disables the button again.
-    button->setEnabled(true);
+    button->defaultAction()->setEnabled(true);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(flag, QStringLiteral("0"));
-    QVERIFY(!button->isOn());
     QVERIFY(!button->isChecked());
     QCOMPARE(record.Modified, QStringLiteral("1"));
     QCOMPARE(window->areaShape(UpLeft)->area(), QRect(2, 2, 212, 158));
@@ -211,9 +209,9 @@ void LinkAreasTest::stretchDoesNothingWithoutCurrentPhoto_data() {
 void LinkAreasTest::stretchDoesNothingWithoutCurrentPhoto() {
     QFETCH(bool, vertical);
     const auto window = shownWindow();
-    StretchToggleButton *button =
-        vertical ? window->stretchVerticalButton() : window->stretchHorizontalButton();
-    button->setEnabled(true);
+    QToolButton *button =
+        window->findChild<QToolButton *>(vertical ? "SpeedButton2" : "SpeedButton1");
+    button->defaultAction()->setEnabled(true);
     PhotoRecord &record = window->photoTable().at(0);
     record.LinkOn[Up] = QStringLiteral("1");
     window->photoTable().CurrentPhoto = -1;
@@ -221,7 +219,6 @@ void LinkAreasTest::stretchDoesNothingWithoutCurrentPhoto() {
 
     QTest::mouseClick(button, Qt::LeftButton);
 
-    QVERIFY(!button->isOn());
     QVERIFY(!button->isChecked());
     QCOMPARE(record, before);
     for (int d = 0; d < DirectionCount; ++d)

@@ -8,7 +8,7 @@
 #include "PhotoBlockWidget.h"
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
-#include "StretchToggleButton.h"
+#include "WindowActions.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -108,7 +108,7 @@ void LinkEditorTest::init() {
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
     m_block = m_window->photoBlock();
-    m_window->ReloadFolder();
+    m_window->reloadFolder();
     PhotoTable &table = m_window->photoTable();
     table.CurrentPhoto = Current;
     m_window->previewFrame()->setPhotoSize(QSize(640, 480));
@@ -322,8 +322,8 @@ void LinkEditorTest::stretchFollowsDropAndRemoval() {
     table.at(Current).LinkOn[UpLeft] = QStringLiteral("1");
     table.at(Current).LinkOn[Up] = QStringLiteral("1");
     table.at(Current).StretchV = QStringLiteral("1");
-    m_window->stretchVerticalButton()->setOn(true);
-    m_window->ShowLinkAreas(Current);
+    m_window->actions().stretchVertical()->setChecked(true);
+    m_window->showLinkAreas(Current);
     QCOMPARE(m_window->areaShape(Up)->area(), QRect(214, 2, 212, 158));
 
     drop(4, Down);

@@ -7,10 +7,10 @@
 #include "LinkAreaShape.h"
 #include "PageNames.h"
 #include "PhotoBlockWidget.h"
+#include "PageSaver.h"
 #include "PhotoSelector.h"
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
-#include "StretchToggleButton.h"
 #include "TextFlag.h"
 #include "WorkspaceFixture.h"
 
@@ -142,8 +142,8 @@ void verifyShown(MainWindow &window, const QTemporaryDir &dir, int photo) {
         QCOMPARE(window.areaShape(UpLeft)->area(), UpLeftAreas[photo]);
     QCOMPARE(window.commentBox()->text(), expected.PhotoComment);
     QCOMPARE(window.commentBox()->isEnabled(), isOn(expected.ShowComment));
-    QCOMPARE(window.stretchVerticalButton()->isOn(), isOn(expected.StretchV));
-    QCOMPARE(window.stretchHorizontalButton()->isOn(), isOn(expected.StretchH));
+    QCOMPARE(toolButton(window, "SpeedButton2")->isChecked(), isOn(expected.StretchV));
+    QCOMPARE(toolButton(window, "SpeedButton1")->isChecked(), isOn(expected.StretchH));
     if (hasPage)
         QCOMPARE(paneLines(window.pagePane()), pageLines(dir, photo));
     else
@@ -157,8 +157,8 @@ void verifyShown(MainWindow &window, const QTemporaryDir &dir, int photo) {
                                        window.pagePane(), window.navigatorPane()})
         textPaneShown = textPaneShown || pane->isVisible();
     QCOMPARE(toolButton(window, "button_ViewFotoBlock")->isEnabled(), textPaneShown);
-    QVERIFY(window.stretchVerticalButton()->isEnabled());
-    QVERIFY(window.stretchHorizontalButton()->isEnabled());
+    QVERIFY(toolButton(window, "SpeedButton2")->isEnabled());
+    QVERIFY(toolButton(window, "SpeedButton1")->isEnabled());
 }
 
 } // namespace
@@ -382,14 +382,15 @@ void PhotoSelectionTest::failedSelectionLeavesNoPhotoOpen() {
 
     // No photo is open: nothing of b is left to be taken for x.y, nor the reverse.
     QCOMPARE(table.CurrentPhoto, -1);
-    QVERIFY(!window->saveButton()->isEnabled());
+    QVERIFY(!toolButton(*window, "button_Save")->isEnabled());
     QVERIFY(window->pagePane()->toPlainText().isEmpty());
     QVERIFY(window->previewImage()->picture().isNull());
     for (int d = 0; d < DirectionCount; ++d) {
         QVERIFY(window->hrefCell(d)->picture().isNull());
         QVERIFY(!window->areaShape(d)->isVisible());
     }
-    window->button_SaveClick();
+    // What the save command does, were it pressed now.
+    window->pageSaver()->SavePage(table.CurrentPhoto);
     QCOMPARE(readFile(dir.path(), "b.htm"), pageOfB);
     QCOMPARE(readFile(dir.path(), "x.y.htm"), vanished == "x.y.htm" ? QByteArray() : pageOfXy);
 }
@@ -402,7 +403,7 @@ void PhotoSelectionTest::viewFotoBlockWithoutCurrentPhoto() {
     QVERIFY(window->areaShape(UpLeft)->isVisible());
 
     // Saving leaves no photo current.
-    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(toolButton(*window, "button_Save"), Qt::LeftButton);
     QCOMPARE(window->photoTable().CurrentPhoto, -1);
     QTest::mouseClick(toolButton(*window, "button_KodTop"), Qt::LeftButton);
     window->areaShape(Forward)->show();
@@ -420,8 +421,7 @@ void PhotoSelectionTest::generatesPageAtPhotosOwnSize() {
 
     // b is 320 by 240 while a, 640 by 480, is shown: the page image is 2 pixels larger
     // than the displayed preview, and the UpLeft area its first third.
-    window->GeneratePage(1);
-    const QStringList page = paneLines(window->pagePane());
+    const QStringList page = window->document().generatePage(1);
     QVERIFY(page.contains(QStringLiteral(
         "<IMG SRC='b.jpg' WIDTH='318' HEIGHT='238' BORDER=0 ALT='' USEMAP='#b_Map'>")));
     QVERIFY(page.contains(

@@ -12,6 +12,7 @@
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
 #include "PreviewPaneWidget.h"
+#include "WindowActions.h"
 
 #include <QAction>
 #include <QDir>
@@ -232,14 +233,14 @@ void PreviewZoomTest::pageIsTheSameAtAnyZoom() {
     window.resize(1280, 1000);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.ReloadFolder();
+    window.reloadFolder();
     PreviewPaneWidget *pane = window.previewPane();
     const QString page = QDir(dir.path()).filePath("a.htm");
 
     // Links Right of a to b as the user does, at the view the pane has, and saves.
     const auto linkAndSave = [&] {
         window.linkEditor()->linkThumbnail(1, Right);
-        window.button_SaveClick();
+        window.actions().savePage()->trigger();
         return fileBytes(page);
     };
 

@@ -6,8 +6,8 @@
 #include "PhotoBlockWidget.h"
 #include "PhotoSelector.h"
 #include "ReturnLinkOffer.h"
-#include "StretchToggleButton.h"
 #include "WalkTools.h"
+#include "WindowActions.h"
 
 #include <QAction>
 #include <QDir>
@@ -53,6 +53,9 @@ private:
     QAction *action(const char *name) const {
         return m_window->findChild<QAction *>(QLatin1String(name));
     }
+    QToolButton *button(const char *name) const {
+        return m_window->findChild<QToolButton *>(QLatin1String(name));
+    }
     void open(int photo) { m_window->photoSelector()->ImageListFotoBlockDblClick(photo); }
 
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -70,7 +73,7 @@ void UndoTest::init() {
     m_window = std::make_unique<MainWindow>(m_folder->path());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->ReloadFolder();
+    m_window->reloadFolder();
     open(2);
     QCOMPARE(history().count(), 0);
 }
@@ -117,12 +120,12 @@ void UndoTest::editUndoesAndRedoes() {
     } else if (edit == "remove") {
         QTest::mouseDClick(m_window->hrefCell(Up), Qt::LeftButton);
     } else if (edit == "stretch") {
-        QTest::mouseClick(m_window->stretchVerticalButton(), Qt::LeftButton);
+        QTest::mouseClick(button("SpeedButton2"), Qt::LeftButton);
     } else if (edit == "comment") {
         m_window->commentBox()->setFocus();
         QTest::keyClicks(m_window->commentBox(), "a\"b");
     } else {
-        m_window->button_KodClick();
+        m_window->actions().showPageText()->trigger();
         m_window->pagePane()->moveCursor(QTextCursor::End);
         QTest::keyClicks(m_window->pagePane(), "<P>");
     }
@@ -140,7 +143,7 @@ void UndoTest::editUndoesAndRedoes() {
     QCOMPARE(action("Menu_Redo")->text(), QStringLiteral("&Повторить: ") + step);
     // What the window shows follows the record.
     QCOMPARE(m_window->commentBox()->text(), before.PhotoComment);
-    QCOMPARE(m_window->stretchVerticalButton()->isOn(), false);
+    QCOMPARE(button("SpeedButton2")->isChecked(), false);
     QCOMPARE(m_window->hrefCell(Right)->picture().isNull(), true);
     QCOMPARE(m_window->hrefCell(Up)->picture(), m_window->photoBlock()->thumbnail(4));
 
@@ -186,7 +189,7 @@ void UndoTest::typingIsOneStepPerPhoto() {
 }
 
 void UndoTest::pageTypingIsOneStepPerPhoto() {
-    m_window->button_KodClick();
+    m_window->actions().showPageText()->trigger();
     const QString generated2 = m_window->pagePane()->toPlainText();
     m_window->pagePane()->setFocus();
     m_window->pagePane()->moveCursor(QTextCursor::End);
@@ -194,7 +197,7 @@ void UndoTest::pageTypingIsOneStepPerPhoto() {
     QTest::keyClicks(m_window->pagePane(), "<B>");
     QCOMPARE(history().count(), 1);
     open(3);
-    m_window->button_KodClick();
+    m_window->actions().showPageText()->trigger();
     const QString generated3 = m_window->pagePane()->toPlainText();
     m_window->pagePane()->setFocus();
     m_window->pagePane()->moveCursor(QTextCursor::End);
@@ -250,7 +253,7 @@ void UndoTest::undoShowsThePhotoItChanges() {
     QCOMPARE(table().CurrentPhoto, 2);
     QCOMPARE(table().at(2).LinkOn[DownRight], QString());
     QVERIFY(m_window->hrefCell(DownRight)->picture().isNull());
-    QVERIFY(m_window->saveButton()->isEnabled());
+    QVERIFY(button("button_Save")->isEnabled());
 
     open(0);
     history().redo();
@@ -316,7 +319,7 @@ void UndoTest::undoKeysWorkInTheTextBoxes() {
 void UndoTest::newScanForgetsTheSteps() {
     m_window->linkEditor()->linkThumbnail(1, Left);
     table().at(2).Modified = "0";
-    m_window->ReloadFolder();
+    m_window->reloadFolder();
     QCOMPARE(history().count(), 0);
     QVERIFY(!action("Menu_Undo")->isEnabled());
 }

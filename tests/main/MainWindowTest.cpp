@@ -4,15 +4,17 @@
 #include "DirectionCellWidget.h"
 #include "FolderBrowserWidget.h"
 #include "LinkAreaShape.h"
+#include "LowerPaneWidget.h"
 #include "ModalDialogCloser.h"
 #include "PhotoBlockWidget.h"
+#include "PhotoSelector.h"
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
-#include "StretchToggleButton.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -40,6 +42,13 @@ QToolButton *toolButton(const MainWindow &window, const QString &name) {
     if (!button)
         qFatal("no tool button %s", qPrintable(name));
     return button;
+}
+
+// Runs a tool button's command as its handler would, whether or not the window's state lets
+// the button be pressed now.
+void runCommand(QToolButton *button) {
+    button->defaultAction()->setEnabled(true);
+    button->defaultAction()->trigger();
 }
 
 QAction *menuItem(const MainWindow &window, const QString &name) {
@@ -286,22 +295,22 @@ void MainWindowTest::switchesViews() {
     QFETCH(QStringList, clicks);
     QFETCH(QString, shown);
     const auto window = startedWindow();
-    // The buttons' handlers, whether or not the button can be pressed without an open
+    // The buttons' commands, whether or not the button can be pressed without an open
     // photo (commandsFollowTheWindowsState tests that).
     for (const QString &name : clicks)
-        emit toolButton(*window, name)->clicked();
+        runCommand(toolButton(*window, name));
 
     const QList<QPlainTextEdit *> panes = {window->headTemplatePane(), window->tailTemplatePane(),
                                            window->pagePane(), window->navigatorPane()};
     for (QPlainTextEdit *pane : panes)
         QCOMPARE(pane->isVisible(), pane->objectName() == shown);
-    QVERIFY(window->photoBlock()->isVisible());
-    if (!shown.isEmpty()) {
-        // The pane shown lies above the photo block.
-        const QObjectList stack = window->photoBlock()->parent()->children();
-        auto *pane = window->findChild<QPlainTextEdit *>(shown);
-        QVERIFY(stack.indexOf(pane) > stack.indexOf(window->photoBlock()));
-    }
+    // One view at a time fills the lower pane: the text pane shown, else the photo block.
+    QCOMPARE(window->photoBlock()->isVisible(), shown.isEmpty());
+    const QWidget *front = window->findChild<QWidget *>(QStringLiteral("Panel2"));
+    QVERIFY(front);
+    QCOMPARE(window->lowerPane()->currentWidget()->objectName(),
+             shown.isEmpty() ? QStringLiteral("ScrollBox1") : shown);
+    QCOMPARE(window->lowerPane()->currentWidget()->geometry(), front->rect());
 }
 
 void MainWindowTest::pagePaneShowsCurrentPhotosPage() {
@@ -313,9 +322,9 @@ void MainWindowTest::pagePaneShowsCurrentPhotosPage() {
     // An edited template is used as it stands.
     window->tailTemplatePane()->setPlainText(QStringLiteral("<!-- end -->\n</BODY>\n</HTML>"));
     window->pagePane()->setPlainText(QStringLiteral("old text"));
-    // The handler of the button, which only an open photo enables.
+    // The command of the button, which only an open photo enables.
     QToolButton *showPage = toolButton(*window, QStringLiteral("button_Kod"));
-    emit showPage->clicked();
+    runCommand(showPage);
 
     const QStringList page = paneLines(window->pagePane());
     QCOMPARE(page.mid(0, 8), paneLines(window->headTemplatePane()));
@@ -331,7 +340,7 @@ void MainWindowTest::pagePaneShowsCurrentPhotosPage() {
     // Without a current photo the page pane is emptied and still shown.
     window->photoTable().CurrentPhoto = -1;
     QTest::mouseClick(toolButton(*window, QStringLiteral("button_KodTop")), Qt::LeftButton);
-    emit showPage->clicked();
+    runCommand(showPage);
     QVERIFY(window->pagePane()->toPlainText().isEmpty());
     QVERIFY(window->pagePane()->isVisible());
 }
@@ -371,14 +380,29 @@ void MainWindowTest::navigatorCodeFollowsPreviewSize() {
 }
 
 void MainWindowTest::viewFotoBlockShowsOrHidesLinkAreas() {
-    const auto window = startedWindow();
+    // A photo with a page of its own.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    writePhoto(folder.filePath(QStringLiteral("a.jpg")));
+    QFile page(folder.filePath(QStringLiteral("a.htm")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    QVERIFY(page.write("<HTML></HTML>\r\n") > 0);
+    page.close();
+    const auto window = MainWindow::startUp(folder.path());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->photoTable().at(0).LinkOn[Up] = QStringLiteral("1");
-    window->photoTable().at(0).HasPage = QStringLiteral("1");
+    window->photoSelector()->ImageListFotoBlockDblClick(0);
     QToolButton *photos = toolButton(*window, QStringLiteral("button_ViewFotoBlock"));
     QToolButton *preview = toolButton(*window, QStringLiteral("button_ViewE"));
 
-    // The handler of the button, which is enabled only while another view shows.
-    emit photos->clicked();
+    // Enabled only while another view shows.
+    QVERIFY(!photos->isEnabled());
+    QTest::mouseClick(toolButton(*window, QStringLiteral("button_KodTop")), Qt::LeftButton);
+    QVERIFY(photos->isEnabled());
+    window->areaShape(Up)->hide();
+    QTest::mouseClick(photos, Qt::LeftButton);
+    QVERIFY(!photos->isEnabled());
+    QVERIFY(window->photoBlock()->isVisible());
     QVERIFY(window->areaShape(Up)->isVisible());
     QVERIFY(!window->areaShape(Down)->isVisible());
     QVERIFY(preview->isEnabled());
@@ -386,11 +410,13 @@ void MainWindowTest::viewFotoBlockShowsOrHidesLinkAreas() {
     const QObjectList stack = window->previewFrame()->children();
     QVERIFY(stack.indexOf(window->areaShape(Up)) > stack.indexOf(window->previewImage()));
 
-    window->photoTable().CurrentPhoto = -1;
-    emit photos->clicked();
+    // With no photo current the preview has nothing to show.
+    window->document().setCurrentPhoto(-1);
+    QVERIFY(!preview->isEnabled());
+    QTest::mouseClick(toolButton(*window, QStringLiteral("button_KodTop")), Qt::LeftButton);
+    QTest::mouseClick(photos, Qt::LeftButton);
     QVERIFY(!window->areaShape(Up)->isVisible());
     QVERIFY(window->previewImage()->isVisible());
-    QVERIFY(preview->isEnabled());
 }
 
 void MainWindowTest::openCommandsMoveFolderBrowser_data() {

@@ -6,6 +6,7 @@
 #include "PhotoBlockWidget.h"
 #include "PhotoSelector.h"
 #include "PreviewFrameWidget.h"
+#include "WindowActions.h"
 
 #include <QAction>
 #include <QDir>
@@ -203,12 +204,12 @@ void WindowMemoryTest::commandsFollowTheWindowsState() {
     QVERIFY(!enabled(*window, "button_ViewE") && !enabled(*window, "Menu_View_E_"));
 
     // Another view: the photo block command brings the block back and is spent.
-    window->button_KodTopClick();
+    window->actions().showHeadTemplate()->trigger();
     QVERIFY(enabled(*window, "button_ViewFotoBlock"));
-    window->button_ViewFotoBlockClick();
+    window->actions().showPhotos()->trigger();
     QVERIFY(!enabled(*window, "button_ViewFotoBlock"));
 
-    window->SpeedButton1Click();
+    window->actions().stretchHorizontal()->trigger();
     QVERIFY(saveAllEnabled());
     QVERIFY(window->pageSaver()->SavePage(0));
     for (const char *command : PhotoCommands)

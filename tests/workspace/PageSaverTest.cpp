@@ -15,6 +15,7 @@
 #include "PhotoBlockWidget.h"
 #include "PreviewImageWidget.h"
 #include "TextFlag.h"
+#include "WindowActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,6 +60,10 @@ QByteArray fileBytes(const QString &path) {
 
 // A menu item as the user reaches it: the File menu opens first, and its items show then
 // whether they can act.
+QToolButton *saveButton(const MainWindow &window) {
+    return window.findChild<QToolButton *>(QStringLiteral("button_Save"));
+}
+
 QAction *action(MainWindow &window, const char *name) {
     emit window.findChild<QMenu *>(QStringLiteral("N1"))->aboutToShow();
     return window.findChild<QAction *>(QLatin1String(name));
@@ -171,13 +176,13 @@ void PageSaverTest::saveResetsTheWindow() {
     record.ShowComment = QStringLiteral("1");
     link(*window, 2, Left, 0);
     selectByThumbnail(*window, 2);
-    window->pagePane()->show();
+    window->lowerPane()->showView(window->pagePane());
     QVERIFY(window->areaShape(Left)->isVisible());
     QVERIFY(!window->hrefCell(Left)->picture().isNull());
     QVERIFY(!window->previewImage()->picture().isNull());
-    QVERIFY(window->saveButton()->isEnabled());
+    QVERIFY(saveButton(*window)->isEnabled());
 
-    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(saveButton(*window), Qt::LeftButton);
 
     QVERIFY(QFile::exists(dir.filePath("c.htm")));
     QVERIFY(window->hrefCell(Left)->picture().isNull());
@@ -196,7 +201,7 @@ void PageSaverTest::saveResetsTheWindow() {
         QVERIFY(!window->areaShape(d)->isVisible());
     QCOMPARE(record.Modified, QStringLiteral("0"));
     QCOMPARE(record.HasPage, QStringLiteral("1"));
-    QVERIFY(!window->saveButton()->isEnabled());
+    QVERIFY(!saveButton(*window)->isEnabled());
     QCOMPARE(window->photoTable().CurrentPhoto, -1);
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Сохранено: c.htm"));
 }
@@ -247,7 +252,7 @@ void PageSaverTest::failedSaveKeepsEverything() {
     link(*window, 1, Forward, 0);
     const PhotoRecord before = window->photoTable().at(1);
     window->photoTable().CurrentPhoto = 1;
-    window->saveButton()->setEnabled(true);
+    window->actions().savePage()->setEnabled(true);
     window->pagePane()->setPlainText(QStringLiteral("old text"));
 
     if (obstacle == ReadOnlyFolder) {
@@ -275,7 +280,7 @@ void PageSaverTest::failedSaveKeepsEverything() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
     QCOMPARE(window->photoTable().at(1), before);
     QCOMPARE(window->photoTable().CurrentPhoto, 1);
-    QVERIFY(window->saveButton()->isEnabled());
+    QVERIFY(saveButton(*window)->isEnabled());
     QCOMPARE(window->photoBlock()->isMarkShown(1), obstacle != FolderInTheWay);
     // The modified photo was generated before the write failed; the text stays.
     QVERIFY(window->pagePane()->toPlainText().contains("<MAP NAME='b_Map'>"));
@@ -292,7 +297,7 @@ void PageSaverTest::noCurrentPhotoSavesNothing() {
     link(*window, 0, Up, 1);
     window->photoTable().CurrentPhoto = -1;
     action(*window, "Menu_Save")->trigger();
-    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(saveButton(*window), Qt::LeftButton);
     QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), QStringList());
     QCOMPARE(window->photoTable().at(0).Modified, QStringLiteral("1"));
     QVERIFY(window->statusBar()->currentMessage().isEmpty());

@@ -10,13 +10,11 @@
 
 namespace pelorin {
 
-ReturnLinkOffer::ReturnLinkOffer(WalkDocument &document, QStatusBar &statusBar, QWidget &window)
-    : QObject(&window)
+ReturnLinkOffer::ReturnLinkOffer(WalkDocument &document, QStatusBar &statusBar, QAction &action)
+    : QObject(&action)
     , m_document(document)
     , m_statusBar(statusBar)
-    , m_action(new QAction(QStringLiteral("О&братная ссылка"), &window)) {
-    m_action->setObjectName(QStringLiteral("Menu_ReturnLink"));
-    m_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    , m_action(&action) {
     m_action->setEnabled(false);
     connect(m_action, &QAction::triggered, this, &ReturnLinkOffer::AddReturnLink);
     connect(&m_document, &WalkDocument::returnLinkAdded, this, &ReturnLinkOffer::announce);

@@ -5,7 +5,6 @@
 
 class QAction;
 class QStatusBar;
-class QWidget;
 
 namespace pelorin {
 
@@ -18,8 +17,8 @@ class WalkDocument;
 class ReturnLinkOffer : public QObject {
     Q_OBJECT
 public:
-    // The command's action belongs to window, where its shortcut works.
-    ReturnLinkOffer(WalkDocument &document, QStatusBar &statusBar, QWidget &window);
+    // action is the command, enabled while a return link is offered.
+    ReturnLinkOffer(WalkDocument &document, QStatusBar &statusBar, QAction &action);
 
     QAction *action() const { return m_action; }
 

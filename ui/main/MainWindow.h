@@ -1,22 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "LinkAreaOverlay.h"
+#include "LinkPanelWidget.h"
+#include "LowerPaneWidget.h"
 #include "WalkDocument.h"
 
 #include <QMainWindow>
-#include <array>
 #include <memory>
-#include <vector>
 
 class QFileDialog;
 class QImage;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QToolBar;
 class QPlainTextEdit;
 class QSplitter;
-class QToolButton;
 
 namespace pelorin {
 
@@ -24,27 +21,24 @@ class BrowserPanel;
 class DirectionCellWidget;
 class FolderBrowserWidget;
 class LinkAreaShape;
-class PageSaver;
-class PhotoSelector;
 class LinkEditor;
+class PageSaver;
 class PhotoBlockWidget;
+class PhotoSelector;
 class PreviewFrameWidget;
 class PreviewImageWidget;
 class PreviewPaneWidget;
-class StretchToggleButton;
 class WalkTools;
+class WindowActions;
 
 // The main window TForm1: tool bar, menu, the upper band (preview with its link areas, link
-// grid, folder browser), the lower pane (photo block and four text panes) and the status
-// bar. It owns the walk document, composes the views that show it, asks the save question
-// and shows results. Widgets carry the names of the window layout as object names.
+// editor, folder browser), the lower pane (photo block, text panes and further views) and
+// the status bar. It owns the walk document, composes the views that show it, runs the
+// commands of WindowActions, asks the user's questions and shows results.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // startFolder is where the folder browser starts; empty means the working directory.
-    // What the comment box shows while no photo is open.
-    static inline const QString CommentPlaceholder = QStringLiteral("На этом снимке...");
-
     explicit MainWindow(const QString &startFolder = QString(), QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -53,101 +47,47 @@ public:
 
     WalkDocument &document() { return m_document; }
     PhotoTable &photoTable() { return m_document.table(); }
-
-    // HrefCells and AreaShapes: the cell image and the link area of each direction.
-    DirectionCellWidget *hrefCell(int direction) const { return m_hrefCells.at(direction); }
-    LinkAreaShape *areaShape(int direction) const { return m_areaShapes.at(direction); }
-    QWidget *cellPanel(int direction) const { return m_cellPanels.at(direction); }
-
-    PreviewFrameWidget *previewFrame() const { return m_previewFrame; }
-    PreviewPaneWidget *previewPane() const { return m_previewPane; }
-    PreviewImageWidget *previewImage() const;
-    BrowserPanel *browserPanel() const { return m_browserPanel; }
-    FolderBrowserWidget *folderBrowser() const { return m_folderBrowser; }
-    PhotoBlockWidget *photoBlock() const { return m_photoBlock; }
-    PageSaver *pageSaver() const { return m_pageSaver; }
+    WindowActions &actions() const { return *m_actions; }
     // The folder the photo table was built from: pages are written there, whatever folder
     // the browser shows. Empty until a folder is loaded.
     QString workFolder() const { return m_document.folder(); }
-    QToolButton *saveButton() const { return m_buttonSave; }
-    QToolButton *viewFotoBlockButton() const { return m_buttonViewFotoBlock; }
+
+    // The views the window is composed of.
+    DirectionCellWidget *hrefCell(int direction) const {
+        return m_linkPanel->cells().at(direction);
+    }
+    QWidget *cellPanel(int direction) const { return m_linkPanel->cellPanels().at(direction); }
+    LinkAreaShape *areaShape(int direction) const { return m_linkAreas->shape(direction); }
+    QLineEdit *titleBox() const { return m_linkPanel->titleEdit(); }
+    QLineEdit *commentBox() const { return m_linkPanel->commentEdit(); }
+    PreviewPaneWidget *previewPane() const { return m_previewPane; }
+    PreviewFrameWidget *previewFrame() const { return m_previewFrame; }
+    PreviewImageWidget *previewImage() const;
+    BrowserPanel *browserPanel() const { return m_browserPanel; }
+    FolderBrowserWidget *folderBrowser() const { return m_folderBrowser; }
+    LowerPaneWidget *lowerPane() const { return m_lowerPane; }
+    PhotoBlockWidget *photoBlock() const { return m_lowerPane->photoBlock(); }
+    QPlainTextEdit *headTemplatePane() const { return m_lowerPane->headTemplatePane(); }
+    QPlainTextEdit *tailTemplatePane() const { return m_lowerPane->tailTemplatePane(); }
+    QPlainTextEdit *pagePane() const { return m_lowerPane->pagePane(); }
+    QPlainTextEdit *navigatorPane() const { return m_lowerPane->navigatorPane(); }
+    PageSaver *pageSaver() const { return m_pageSaver; }
     PhotoSelector *photoSelector() const { return m_photoSelector; }
     LinkEditor *linkEditor() const { return m_linkEditor; }
-    QLineEdit *titleBox() const { return m_titleBox; }
-    QLineEdit *commentBox() const { return m_commentBox; }
-    QPlainTextEdit *headTemplatePane() const { return m_memo1; }
-    QPlainTextEdit *tailTemplatePane() const { return m_memo2; }
-    QPlainTextEdit *pagePane() const { return m_memo3; }
-    QPlainTextEdit *navigatorPane() const { return m_memo4; }
-    StretchToggleButton *stretchVerticalButton() const { return m_speedButton2; }
-    StretchToggleButton *stretchHorizontalButton() const { return m_speedButton1; }
-    QFileDialog *openPageDialog() const { return m_openDialog1; }
-    QFileDialog *openPictureDialog() const { return m_openPictureDialog1; }
-
-    // Lays out the link grid and the boxes of the upper band from the panels' sizes.
-    void ArrangePanels();
-    void ClearHrefCells();
-    void ShowLinkAreas(int photo);
-    void HideLinkAreas();
-    void ApplyBorderColor(bool inverted);
-    void UpdatePreviewCommand(int photo);
-    // The generated page of a photo becomes the page text.
-    void GeneratePage(int photo);
-    // Enables the commands that can act now and disables the others: those on the open
-    // photo, the preview of its page, saving all, and bringing the photo block back.
-    void EnableEditCommands();
-    // The state with no photo open, as a save leaves it: no current photo, empty direction
-    // cells, preview and page pane, the comment box's placeholder, the text panes hidden,
-    // no link areas, button_Save disabled.
-    void closePhoto();
-    // Shows the current photo p with its picture, as a selection does.
-    void showPhoto(int p, const QImage &picture);
-    // The preview picture in front of the page browser.
-    void showPreview();
-
-    // Further views of the lower pane: shown one at a time like the text panes, hidden
-    // whenever a text pane or the photo block is shown.
-    void addLowerPaneView(QWidget *view);
-    void showLowerPaneView(QWidget *view);
     WalkTools *walkTools() const { return m_walkTools; }
-    // Where further commands go: the menu "Правка", the menu item "Настройка" (menus are
-    // placed before it) and the tool bar.
-    QMenu *editMenu() const { return m_editMenu; }
-    QAction *settingsAction() const { return m_settingsAction; }
-    QToolBar *toolBar() const { return m_toolBar; }
-    // The photo block in front: every text pane and further view of the lower pane hidden.
-    void showPhotoBlock();
+
+    // ShowLinkAreas: the link areas of photo over the preview.
+    void showLinkAreas(int photo);
 
     // What the user asks for with a change of folder, the load command or an open
-    // command: loads the folder the browser shows.
+    // command: loads the folder the browser shows, asking first about unsaved work.
     void loadFolder();
-    // Scans the folder the browser shows into the photo table and the photo block.
-    void ReloadFolder();
-    // The scan alone: the page list is read again, the photo list is taken as shown.
-    void BuildPhotoBlock();
-    // Empties the photo table, the photo block and the preview picture.
-    void ClearWorkspace();
+    // ReloadFolder: scans the folder the browser shows into the photo table and the photo
+    // block, leaving no photo open.
+    void reloadFolder();
     // Writes every page again from its data block with the templates of the window, in the
     // folder the browser shows, then loads that folder again. Asks first about unsaved work.
-    void RegenerateAllPages();
-
-    void button_GenerationKodClick();
-    void button_KodClick();
-    void button_KodNavigatorClick();
-    void button_KodTopClick();
-    void button_KodDownClick();
-    void button_ViewFotoBlockClick();
-    void button_SaveClick();
-    // Shows the saved page of the current photo in the browser pane.
-    void PreviewPage();
-    void button_ViewEClick();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void Menu_Open_HTMClick();
-    void Menu_Open_JPGClick();
-    void Menu_ExitClick();
-    void N5Click();
-    void N6Click();
+    void regenerateAllPages();
 
 signals:
     // The photo table was emptied and filled again from a folder (also when the scan
@@ -155,93 +95,88 @@ signals:
     void workspaceRebuilt();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     // FormClose: unsaved work is offered for saving first; Cancel keeps the window open.
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildMenu();
-    void buildEditMenu(QMenuBar *bar);
-    void buildToolBar();
-    void buildUndoButtons(QToolBar *bar);
+    // Building the window
     QWidget *buildUpperBand();
-    QWidget *buildLinkEditor();
     QWidget *buildPreview();
-    QWidget *buildLowerPane();
-    QPlainTextEdit *makeTextPane(const QString &name, QWidget *parent);
     void buildFileDialogs();
     void buildLinkEditing();
-    void FormCreate(const QString &startFolder);
+    void connectActions();
     void connectWorkspace();
     void connectDocument();
-    // The comment, cells, stretch buttons and border of photo p as its record has them.
-    void showRecord(int p);
+    void formCreate(const QString &startFolder);
     // Tab's way through the window, and the focus it starts with.
     void orderTabChain();
 
-    void showTextPane(QPlainTextEdit *pane);
+    // ArrangePanels: lays out the link grid and the boxes of the upper band from the panels'
+    // sizes.
+    void arrangePanels();
     // Gives the preview band the height the open photo needs, up to what leaves the photo
     // block three rows of thumbnails, until the user moves the band's splitter.
     void fitPreviewBand();
+
+    // Showing the current photo
+    // The state with no photo open, as a save leaves it: no current photo, empty direction
+    // cells, preview and page pane, the comment box's placeholder, no text pane, no link
+    // areas.
+    void closePhoto();
+    // Shows the current photo p with its picture, as a selection does.
+    void showPhoto(int p, const QImage &picture);
+    // The comment, cells and link areas of photo p as its record has them.
+    void showRecord(int p);
+    // The preview picture in front of the page browser, or the page browser in front.
+    void showPreview();
+    void showBrowser();
+    // Whether anything covers the photo block or the preview: the command bringing them back
+    // follows.
+    void notePhotoViewCovered();
+
+    // The commands
+    void generateCurrentPage();
+    void showPageText();
+    void showNavigatorCode();
+    void showPhotos();
+    void previewPage();
+    void toggleStretch(WalkDocument::Stretch stretch, QString PhotoRecord::*flag);
+    // The open commands: the folder browser moves to the folder of the file chosen in dialog.
+    void openFolderOf(QFileDialog *dialog);
+    void openSettings();
+    void openAbout();
+    void publishWalk();
     void fillRecentFolders();
     void openRecentFolder(const QString &folder);
-    void toggleStretch(WalkDocument::Stretch stretch, QString PhotoRecord::*flag);
-    void openFolderOf(QFileDialog *dialog);
+
+    // BuildPhotoBlock: the scan alone; the page list is read again, the photo list is taken
+    // as shown.
+    void buildPhotoBlock();
+    // ClearWorkspace: empties the photo table, the photo block and the preview picture.
+    void clearWorkspace();
 
     WalkDocument m_document;
+    WindowActions *m_actions = nullptr;
     PageSaver *m_pageSaver = nullptr;
     PhotoSelector *m_photoSelector = nullptr;
+    LinkEditor *m_linkEditor = nullptr;
+    WalkTools *m_walkTools = nullptr;
     bool m_loadStartFolder = false; // a start folder was given and found
 
-    std::array<QWidget *, DirectionCount> m_cellPanels{};
-    std::array<DirectionCellWidget *, DirectionCount> m_hrefCells{};
-    std::array<LinkAreaShape *, DirectionCount> m_areaShapes{};
-
-    QSplitter *m_bands = nullptr;
+    QSplitter *m_bands = nullptr; // Bands: the upper band over the lower pane, at Splitter1
     bool m_bandsMovedByUser = false;
-    QMenu *m_recentFolders = nullptr;
-    QMenu *m_editMenu = nullptr;
-    QToolBar *m_toolBar = nullptr;       // ToolBar1
-    QAction *m_settingsAction = nullptr; // N5
-    QAction *m_undoAction = nullptr;
-    QAction *m_redoAction = nullptr;
-    QAction *m_menuLoad = nullptr;
-    QAction *m_menuGenerate = nullptr;
-    QAction *m_menuSave = nullptr;
-    QAction *m_menuSaveAll = nullptr;
-    QAction *m_menuViewE = nullptr;
-    QToolButton *m_buttonGenerate = nullptr;
-    QToolButton *m_buttonKod = nullptr;
-    QToolButton *m_buttonSave = nullptr;
-    QToolButton *m_buttonViewE = nullptr;
-    QToolButton *m_buttonViewFotoBlock = nullptr;
-    StretchToggleButton *m_speedButton1 = nullptr;
-    StretchToggleButton *m_speedButton2 = nullptr;
+    PreviewPaneWidget *m_previewPane = nullptr;     // Panel3
+    PreviewFrameWidget *m_previewFrame = nullptr;   // Panel15
+    LinkAreaOverlay *m_linkAreas = nullptr;         // Shape0..Shape8
+    BrowserPanel *m_browserPanel = nullptr;         // Panel7
+    LinkPanelWidget *m_linkPanel = nullptr;         // Panel4
+    FolderBrowserWidget *m_folderBrowser = nullptr; // Panel5
+    LowerPaneWidget *m_lowerPane = nullptr;         // Panel2
 
-    QWidget *m_panel3 = nullptr;
-    QWidget *m_panel10 = nullptr;
-    QWidget *m_panel11 = nullptr;
-    QLineEdit *m_titleBox = nullptr;
-    QLineEdit *m_commentBox = nullptr;
-    PreviewFrameWidget *m_previewFrame = nullptr;
-    PreviewPaneWidget *m_previewPane = nullptr;
-    BrowserPanel *m_browserPanel = nullptr;
-    FolderBrowserWidget *m_folderBrowser = nullptr;
-
-    PhotoBlockWidget *m_photoBlock = nullptr;
-    QPlainTextEdit *m_memo1 = nullptr;
-    QPlainTextEdit *m_memo2 = nullptr;
-    QPlainTextEdit *m_memo3 = nullptr;
-    QPlainTextEdit *m_memo4 = nullptr;
-
-    QFileDialog *m_openDialog1 = nullptr;
-    QFileDialog *m_openPictureDialog1 = nullptr;
-
-    LinkEditor *m_linkEditor = nullptr;
-    std::vector<QWidget *> m_lowerPaneViews;
-    WalkTools *m_walkTools = nullptr;
+    QFileDialog *m_openPageDialog = nullptr;    // OpenDialog1
+    QFileDialog *m_openPictureDialog = nullptr; // OpenPictureDialog1
 };
 
 } // namespace pelorin

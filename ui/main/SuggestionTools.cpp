@@ -4,52 +4,29 @@
 #include "CaptureExifReader.h"
 #include "DirectionCellWidget.h"
 #include "LinkSuggestionGenerator.h"
+#include "LowerPaneWidget.h"
 #include "MainWindow.h"
 #include "PhotoBlockWidget.h"
 #include "SuggestionReviewWidget.h"
 #include "WalkMapWidget.h"
 #include "WalkTools.h"
 #include "WalkWatcher.h"
+#include "WindowActions.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QStatusBar>
-#include <QToolBar>
-#include <QToolButton>
 #include <algorithm>
-
-// Resources of a static library are registered by hand, outside any namespace.
-static void initSuggestPictures() {
-    Q_INIT_RESOURCE(SuggestPictures);
-}
 
 namespace pelorin {
 
 SuggestionTools::SuggestionTools(MainWindow &window)
     : QObject(&window)
     , m_window(window)
-    , m_review(new SuggestionReviewWidget(window.document()))
-    , m_action(new QAction(QStringLiteral("Пред&ложить связи…"), &window)) {
-    initSuggestPictures();
-    m_window.addLowerPaneView(m_review);
-    m_action->setObjectName(QStringLiteral("Menu_SuggestLinks"));
-    m_action->setIcon(QIcon(QStringLiteral(":/suggest/suggest-links.svg")));
-    connect(m_action, &QAction::triggered, this, &SuggestionTools::suggestLinks);
-    QMenu *edit = m_window.editMenu();
-    edit->addSeparator();
-    edit->addAction(m_action);
-
-    auto *button = new QToolButton;
-    button->setObjectName(QStringLiteral("button_SuggestLinks"));
-    button->setAutoRaise(true);
-    // Like the window's own tool buttons, out of the Tab chain.
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(QStringLiteral("Предложить связи по времени съёмки, GPS и компасу"));
-    button->setIcon(m_action->icon());
-    button->setFixedSize(25, 22);
-    connect(button, &QToolButton::clicked, m_action, &QAction::trigger);
-    m_window.toolBar()->addWidget(button);
+    , m_review(new SuggestionReviewWidget(window.document())) {
+    m_window.lowerPane()->addView(m_review);
+    connect(m_window.actions().suggestLinks(), &QAction::triggered, this,
+            &SuggestionTools::suggestLinks);
 
     connect(
         m_review, &SuggestionReviewWidget::photoActivated, this,
@@ -91,7 +68,7 @@ void SuggestionTools::suggestLinks() {
     m_review->showSuggestions(LinkSuggestionGenerator::suggest(
         document.table(), CaptureExifReader::readPhotos(document.folder(), document.table())));
     QApplication::restoreOverrideCursor();
-    m_window.showLowerPaneView(m_review);
+    m_window.lowerPane()->showView(m_review);
 }
 
 } // namespace pelorin

@@ -3,14 +3,12 @@
 
 #include <QObject>
 
-class QAction;
-
 namespace pelorin {
 
 class MainWindow;
 class SuggestionReviewWidget;
 
-// "Правка → Предложить связи…" and its tool button: proposes the links of the folder's
+// The command "Предложить связи…": proposes the links of the folder's
 // photos from their capture time, GPS and compass and shows them for review in the lower
 // pane.
 class SuggestionTools : public QObject {
@@ -19,7 +17,6 @@ public:
     explicit SuggestionTools(MainWindow &window);
 
     SuggestionReviewWidget *reviewView() const { return m_review; }
-    QAction *action() const { return m_action; }
 
     // Reads the photos' EXIF blocks and shows what they suggest.
     void suggestLinks();
@@ -30,7 +27,6 @@ private:
 
     MainWindow &m_window;
     SuggestionReviewWidget *m_review;
-    QAction *m_action;
 };
 
 } // namespace pelorin

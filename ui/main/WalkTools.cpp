@@ -3,27 +3,19 @@
 
 #include "DirectionCellWidget.h"
 #include "LinkEditor.h"
+#include "LowerPaneWidget.h"
 #include "MainWindow.h"
 #include "PhotoBlockWidget.h"
 #include "PhotoSelector.h"
-#include "PreviewPaneWidget.h"
 #include "ReturnLinkOffer.h"
 #include "WalkCheckWidget.h"
 #include "WalkMapWidget.h"
 #include "WalkWatcher.h"
+#include "WindowActions.h"
 
 #include <QAction>
 #include <QFileDialog>
-#include <QMenu>
-#include <QMenuBar>
 #include <QStatusBar>
-#include <QToolBar>
-#include <QToolButton>
-
-// Resources of a static library are registered by hand, outside any namespace.
-static void initWalkPictures() {
-    Q_INIT_RESOURCE(WalkPictures);
-}
 
 namespace pelorin {
 
@@ -31,17 +23,17 @@ WalkTools::WalkTools(MainWindow &window)
     : QObject(&window)
     , m_window(window)
     , m_watcher(new WalkWatcher(window.photoTable(), this))
-    , m_offer(new ReturnLinkOffer(window.document(), *window.statusBar(), window))
+    , m_offer(new ReturnLinkOffer(window.document(), *window.statusBar(),
+                                  *window.actions().returnLink()))
     , m_checkView(new WalkCheckWidget)
     , m_mapView(new WalkMapWidget) {
-    initWalkPictures();
-    m_window.addLowerPaneView(m_checkView);
-    m_window.addLowerPaneView(m_mapView);
+    m_window.lowerPane()->addView(m_checkView);
+    m_window.lowerPane()->addView(m_mapView);
     m_mapView->setThumbnailSource([this](int photo) {
         const PhotoBlockWidget *block = m_window.photoBlock();
         return photo < block->count() ? block->thumbnail(photo) : QImage();
     });
-    buildMenus();
+    connectActions();
 
     connect(m_watcher, &WalkWatcher::checked, this, &WalkTools::showFindings);
     // Every change of a record, an undo as much as an edit or a save.
@@ -76,75 +68,25 @@ WalkTools::WalkTools(MainWindow &window)
     m_watcher->check();
 }
 
-void WalkTools::buildMenus() {
-    QMenuBar *bar = m_window.menuBar();
-    // Between "Правка" and "Настройка".
-    QAction *settings = m_window.settingsAction();
-
-    QMenu *edit = m_window.editMenu();
-    edit->addSeparator();
-    edit->addAction(m_offer->action());
-    edit->addSeparator();
-    QAction *start = edit->addAction(QStringLiteral("&Начать прогулку с этой фотографии"));
-    start->setObjectName(QStringLiteral("Menu_WalkStart"));
-    connect(start, &QAction::triggered, this, &WalkTools::markStart);
-
-    auto *view = new QMenu(QStringLiteral("&Вид"), bar);
-    view->setObjectName(QStringLiteral("Menu_View"));
-    // The way back to the photo block, also while no photo is current and its tool button
-    // is disabled.
-    QAction *photos = view->addAction(QStringLiteral("&Фотографии"));
-    photos->setObjectName(QStringLiteral("Menu_View_Photos"));
-    connect(photos, &QAction::triggered, &m_window, &MainWindow::showPhotoBlock);
-    QAction *check = view->addAction(QStringLiteral("&Проверка прогулки"));
-    check->setObjectName(QStringLiteral("Menu_View_WalkCheck"));
-    connect(check, &QAction::triggered, this, &WalkTools::showCheckView);
-    QAction *map = view->addAction(QStringLiteral("&Схема прогулки"));
-    map->setObjectName(QStringLiteral("Menu_View_WalkMap"));
-    connect(map, &QAction::triggered, this, &WalkTools::showMapView);
-    QAction *saveMap = view->addAction(QStringLiteral("Сохранить с&хему…"));
-    saveMap->setObjectName(QStringLiteral("Menu_SaveWalkMap"));
-    connect(saveMap, &QAction::triggered, this, &WalkTools::saveMap);
-    // How the photo is shown above.
-    view->addSeparator();
-    view->addActions(m_window.previewPane()->zoomActions());
-    bar->insertMenu(settings, view);
+void WalkTools::connectActions() {
+    const WindowActions &actions = m_window.actions();
+    connect(actions.markWalkStart(), &QAction::triggered, this, &WalkTools::markStart);
+    connect(actions.showWalkCheck(), &QAction::triggered, this, &WalkTools::showCheckView);
+    connect(actions.showWalkMap(), &QAction::triggered, this, &WalkTools::showMapView);
+    connect(actions.saveWalkMap(), &QAction::triggered, this, &WalkTools::saveMap);
     // The map's own menu offers saving where the map is.
     m_mapView->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_mapView->addAction(saveMap);
-
-    m_checkButton =
-        addToolButton(QStringLiteral("button_WalkCheck"), QStringLiteral("Проверка прогулки"),
-                      QStringLiteral("check-walk"), check);
-    m_mapButton = addToolButton(QStringLiteral("button_WalkMap"), QStringLiteral("Схема прогулки"),
-                                QStringLiteral("walk-map"), map);
-}
-
-QToolButton *WalkTools::addToolButton(const QString &name, const QString &hint,
-                                      const QString &picture, QAction *action) {
-    QToolBar *bar = m_window.toolBar();
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    // Like the window's own tool buttons, out of the Tab chain.
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(QStringLiteral(":/walk/%1.svg").arg(picture)));
-    action->setIcon(button->icon());
-    button->setFixedSize(25, 22);
-    connect(button, &QToolButton::clicked, action, &QAction::trigger);
-    bar->addWidget(button);
-    return button;
+    m_mapView->addAction(actions.saveWalkMap());
 }
 
 void WalkTools::showCheckView() {
     m_watcher->check();
-    m_window.showLowerPaneView(m_checkView);
+    m_window.lowerPane()->showView(m_checkView);
 }
 
 void WalkTools::showMapView() {
     m_watcher->check();
-    m_window.showLowerPaneView(m_mapView);
+    m_window.lowerPane()->showView(m_mapView);
     redrawMap();
 }
 

@@ -3,9 +3,6 @@
 
 #include <QObject>
 
-class QAction;
-class QToolButton;
-
 namespace pelorin {
 
 class MainWindow;
@@ -14,9 +11,9 @@ class WalkCheckWidget;
 class WalkMapWidget;
 class WalkWatcher;
 
-// What lets the user see the walk as a whole: the menus "Правка" (the return link, the
-// walk's start) and "Вид" (the walk check and the map), their tool buttons, the two views
-// in the lower pane and the badges of the photo block, all kept up to date as links change.
+// What lets the user see the walk as a whole: the commands of the return link, the walk's
+// start, the walk check and the map, the two views in the lower pane and the badges of the
+// photo block, all kept up to date as links change.
 class WalkTools : public QObject {
     Q_OBJECT
 public:
@@ -25,9 +22,7 @@ public:
     WalkWatcher *watcher() const { return m_watcher; }
     ReturnLinkOffer *returnLinkOffer() const { return m_offer; }
     WalkCheckWidget *checkView() const { return m_checkView; }
-    QToolButton *checkButton() const { return m_checkButton; }
     WalkMapWidget *mapView() const { return m_mapView; }
-    QToolButton *mapButton() const { return m_mapButton; }
 
     void showCheckView();
     void showMapView();
@@ -39,9 +34,7 @@ public:
     void goToFinding(int photo, int direction);
 
 private:
-    void buildMenus();
-    QToolButton *addToolButton(const QString &name, const QString &hint, const QString &picture,
-                               QAction *action);
+    void connectActions();
     void showFindings();
     void redrawMap();
 
@@ -49,9 +42,7 @@ private:
     WalkWatcher *m_watcher;
     ReturnLinkOffer *m_offer;
     WalkCheckWidget *m_checkView;
-    QToolButton *m_checkButton = nullptr;
     WalkMapWidget *m_mapView;
-    QToolButton *m_mapButton = nullptr;
     bool m_mapStale = true; // the map shows an older state of the walk
 };
 

@@ -3,6 +3,7 @@
 
 #include "FileError.h"
 #include "FolderListing.h"
+#include "WidgetBuilder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -59,7 +60,7 @@ bool liesUnder(const QString &folder, const QString &root) {
 FolderBrowserWidget::FolderBrowserWidget(QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("Panel5"));
-    auto *splitter4 = makeSplitter(QStringLiteral("Splitter4"), 3, this);
+    auto *splitter4 = WidgetBuilder::splitter(Qt::Horizontal, QStringLiteral("Splitter4"), 3, this);
     stackLayout(this)->addWidget(splitter4);
 
     m_drives = new QComboBox;
@@ -74,12 +75,13 @@ FolderBrowserWidget::FolderBrowserWidget(QWidget *parent)
     m_panel6 =
         makeColumn(splitter4, {"Panel6", "Panel8", "Panel9"}, m_drives, DriveBoxWidth, m_folders);
 
-    QWidget *panel19 = makePanel(QStringLiteral("Panel19"), splitter4);
+    QWidget *panel19 = WidgetBuilder::panel(QStringLiteral("Panel19"), splitter4);
     panel19->setAutoFillBackground(true);
     QPalette black = panel19->palette();
     black.setColor(QPalette::Window, Qt::black);
     panel19->setPalette(black);
-    auto *splitter5 = makeSplitter(QStringLiteral("Splitter5"), 4, panel19);
+    auto *splitter5 =
+        WidgetBuilder::splitter(Qt::Horizontal, QStringLiteral("Splitter5"), 4, panel19);
     stackLayout(panel19)->addWidget(splitter5);
 
     m_photoMask = makeMaskBox(QStringLiteral("Edit2"), FolderListing::DefaultPhotoMask);
@@ -114,26 +116,11 @@ FolderBrowserWidget::FolderBrowserWidget(QWidget *parent)
     showFolder(QDir::currentPath());
 }
 
-QWidget *FolderBrowserWidget::makePanel(const QString &name, QWidget *parent) {
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(name);
-    return panel;
-}
-
-QSplitter *FolderBrowserWidget::makeSplitter(const QString &name, int handleWidth,
-                                             QWidget *parent) {
-    auto *splitter = new QSplitter(Qt::Horizontal, parent);
-    splitter->setObjectName(name);
-    splitter->setHandleWidth(handleWidth);
-    splitter->setChildrenCollapsible(false);
-    return splitter;
-}
-
 QWidget *FolderBrowserWidget::makeColumn(QWidget *parent, const std::array<const char *, 3> &names,
                                          QWidget *box, int boxWidth, QWidget *list) {
-    QWidget *column = makePanel(QLatin1String(names[0]), parent);
-    QWidget *boxPanel = makePanel(QLatin1String(names[1]), column);
-    QWidget *listPanel = makePanel(QLatin1String(names[2]), column);
+    QWidget *column = WidgetBuilder::panel(QLatin1String(names[0]), parent);
+    QWidget *boxPanel = WidgetBuilder::panel(QLatin1String(names[1]), column);
+    QWidget *listPanel = WidgetBuilder::panel(QLatin1String(names[2]), column);
     // The box is placed by hand, not by a layout: its width follows the window's layout
     // step only.
     box->setParent(boxPanel);

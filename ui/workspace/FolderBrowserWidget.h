@@ -9,7 +9,6 @@
 class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -64,8 +63,6 @@ private:
     void Edit2Change();
     void Edit3Change();
 
-    QWidget *makePanel(const QString &name, QWidget *parent);
-    QSplitter *makeSplitter(const QString &name, int handleWidth, QWidget *parent);
     // A column of the browser: a panel holding a box over a panel holding a list.
     QWidget *makeColumn(QWidget *parent, const std::array<const char *, 3> &names, QWidget *box,
                         int boxWidth, QWidget *list);
