@@ -6,8 +6,8 @@
 #include "IndexError.h"
 #include "LinkAreaShape.h"
 #include "PageNames.h"
-#include "PhotoBlockWidget.h"
 #include "PageSaver.h"
+#include "PhotoBlockWidget.h"
 #include "PhotoSelector.h"
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
@@ -256,7 +256,7 @@ void PhotoSelectionTest::pageChoosesPhotoOfSameBaseName() {
     window->browserPanel()->show();
 
     chooseInList(window->folderBrowser()->pageFileList(), page);
-    QCOMPARE(window->photoSelector()->PageOpenGuard(), photo >= 0);
+    QCOMPARE(window->photoSelector()->pageOpenGuard(), photo >= 0);
     QVERIFY(!window->browserPanel()->isVisible());
     if (photo >= 0) {
         verifyShown(*window, dir, photo);
@@ -322,13 +322,13 @@ void PhotoSelectionTest::listRebuildKeepsUnsavedWork() {
     QVERIFY(QFile::remove(QDir(dir.path()).filePath("b.htm")));
 
     if (modified) {
-        QVERIFY_THROWS_EXCEPTION(FileError, window->photoSelector()->OpenPhotoByFile(1));
+        QVERIFY_THROWS_EXCEPTION(FileError, window->photoSelector()->openPhotoByFile(1));
         QCOMPARE(table.CurrentPhoto, -1);
         QCOMPARE(table.at(3).PhotoComment, QStringLiteral("правка"));
         QCOMPARE(table.at(1).HasPage, QStringLiteral("1"));
         return;
     }
-    window->photoSelector()->OpenPhotoByFile(1);
+    window->photoSelector()->openPhotoByFile(1);
     // Loaded again: the page is gone, and the unmodified edit with it.
     QCOMPARE(table.CurrentPhoto, 1);
     QCOMPARE(table.at(1).HasPage, QStringLiteral("0"));
@@ -364,7 +364,7 @@ void PhotoSelectionTest::failedSelectionLeavesNoPhotoOpen() {
     makeFolder(dir);
     const auto window = openWindow(dir.path());
     PhotoTable &table = window->photoTable();
-    window->photoSelector()->ImageListFotoBlockDblClick(1);
+    window->photoSelector()->openPhoto(1);
     table.at(0).Modified = flagText(otherModified);
     const QByteArray pageOfB = readFile(dir.path(), "b.htm");
     const QByteArray pageOfXy = readFile(dir.path(), "x.y.htm");
@@ -372,13 +372,13 @@ void PhotoSelectionTest::failedSelectionLeavesNoPhotoOpen() {
 
     PhotoSelector *selector = window->photoSelector();
     if (way == "thumbnail")
-        QVERIFY_THROWS_EXCEPTION(Error, selector->ImageListFotoBlockDblClick(3));
+        QVERIFY_THROWS_EXCEPTION(Error, selector->openPhoto(3));
     else if (way == "photo list")
-        QVERIFY_THROWS_EXCEPTION(Error, selector->OpenPhotoByFile(3));
+        QVERIFY_THROWS_EXCEPTION(Error, selector->openPhotoByFile(3));
     else
         QVERIFY_THROWS_EXCEPTION(
             Error,
-            selector->OpenPhotoByPage(window->folderBrowser()->pageFiles().indexOf("x.y.htm")));
+            selector->openPhotoByPage(window->folderBrowser()->pageFiles().indexOf("x.y.htm")));
 
     // No photo is open: nothing of b is left to be taken for x.y, nor the reverse.
     QCOMPARE(table.CurrentPhoto, -1);
@@ -390,7 +390,7 @@ void PhotoSelectionTest::failedSelectionLeavesNoPhotoOpen() {
         QVERIFY(!window->areaShape(d)->isVisible());
     }
     // What the save command does, were it pressed now.
-    window->pageSaver()->SavePage(table.CurrentPhoto);
+    window->pageSaver()->savePage(table.CurrentPhoto);
     QCOMPARE(readFile(dir.path(), "b.htm"), pageOfB);
     QCOMPARE(readFile(dir.path(), "x.y.htm"), vanished == "x.y.htm" ? QByteArray() : pageOfXy);
 }
@@ -442,9 +442,9 @@ void PhotoSelectionTest::damagedPhotoIsShownAndSaidSo() {
     const auto window = openWindow(dir.path());
     window->statusBar()->clearMessage();
 
-    window->photoSelector()->ImageListFotoBlockDblClick(0);
+    window->photoSelector()->openPhoto(0);
     QVERIFY(window->statusBar()->currentMessage().isEmpty());
-    window->photoSelector()->ImageListFotoBlockDblClick(1);
+    window->photoSelector()->openPhoto(1);
     QCOMPARE(
         window->statusBar()->currentMessage(),
         QStringLiteral("Фотография b.jpg повреждена: показана, насколько её удалось прочитать"));

@@ -56,7 +56,7 @@ private:
     QToolButton *button(const char *name) const {
         return m_window->findChild<QToolButton *>(QLatin1String(name));
     }
-    void open(int photo) { m_window->photoSelector()->ImageListFotoBlockDblClick(photo); }
+    void open(int photo) { m_window->photoSelector()->openPhoto(photo); }
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<MainWindow> m_window;
@@ -264,7 +264,7 @@ void UndoTest::undoShowsThePhotoItChanges() {
 void UndoTest::undoAfterSaveMarksModified() {
     m_window->linkEditor()->linkThumbnail(1, Left);
     QVERIFY(!history().isClean());
-    QVERIFY(m_window->pageSaver()->SavePage(2));
+    QVERIFY(m_window->pageSaver()->savePage(2));
     QVERIFY(history().isClean());
     QCOMPARE(table().at(2).Modified, QStringLiteral("0"));
 

@@ -391,7 +391,7 @@ void MainWindowTest::viewFotoBlockShowsOrHidesLinkAreas() {
     const auto window = MainWindow::startUp(folder.path());
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->photoTable().at(0).LinkOn[Up] = QStringLiteral("1");
-    window->photoSelector()->ImageListFotoBlockDblClick(0);
+    window->photoSelector()->openPhoto(0);
     QToolButton *photos = toolButton(*window, QStringLiteral("button_ViewFotoBlock"));
     QToolButton *preview = toolButton(*window, QStringLiteral("button_ViewE"));
 

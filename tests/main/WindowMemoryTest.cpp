@@ -156,7 +156,7 @@ void WindowMemoryTest::previewBandGrowsForTallPhoto() {
     writePhoto(folder.filePath(QStringLiteral("tall.jpg")), QSize(200, 400));
     const auto window = shownWindow(folder.path());
     QSplitter *bands = splitter(*window, "Bands");
-    window->photoSelector()->ImageListFotoBlockDblClick(0);
+    window->photoSelector()->openPhoto(0);
     // At the start-up size there is no height to spare.
     QCOMPARE(bands->sizes().value(0), 210);
 
@@ -197,7 +197,7 @@ void WindowMemoryTest::commandsFollowTheWindowsState() {
     QVERIFY(!enabled(*window, "button_ViewFotoBlock"));
     QVERIFY(!saveAllEnabled());
 
-    window->photoSelector()->ImageListFotoBlockDblClick(0);
+    window->photoSelector()->openPhoto(0);
     for (const char *command : PhotoCommands)
         QVERIFY2(enabled(*window, command), command);
     // The photo has no page yet.
@@ -211,13 +211,13 @@ void WindowMemoryTest::commandsFollowTheWindowsState() {
 
     window->actions().stretchHorizontal()->trigger();
     QVERIFY(saveAllEnabled());
-    QVERIFY(window->pageSaver()->SavePage(0));
+    QVERIFY(window->pageSaver()->savePage(0));
     for (const char *command : PhotoCommands)
         QVERIFY2(!enabled(*window, command), command);
     QVERIFY(!saveAllEnabled());
 
     // Opened again, its page can now be previewed.
-    window->photoSelector()->ImageListFotoBlockDblClick(0);
+    window->photoSelector()->openPhoto(0);
     QVERIFY(enabled(*window, "button_ViewE") && enabled(*window, "Menu_View_E_"));
 }
 

@@ -125,9 +125,9 @@ void WalkToolsTest::badgesAndCheckViewFollowTheTable() {
     QCOMPARE(window->photoTable().CurrentPhoto, 2);
 
     // A link removed shows at once: p1 now leads nowhere and p0 goes one way.
-    window->linkEditor()->ImageListFotoBlockMouseDown();
-    window->photoSelector()->ImageListFotoBlockDblClick(1);
-    window->linkEditor()->ImageListHrefBlockDblClick(window->hrefCell(Left));
+    window->linkEditor()->pressThumbnail();
+    window->photoSelector()->openPhoto(1);
+    window->linkEditor()->doubleClickCell(window->hrefCell(Left));
     settle();
     QCOMPARE(block->badges(0), bit(WalkFinding::OneWay) | bit(WalkFinding::Unreachable));
     QCOMPARE(block->badges(1), bit(WalkFinding::DeadEnd));
@@ -190,7 +190,7 @@ void WalkToolsTest::pageFindingsAndNeighboursByPageName() {
     QVERIFY(window->walkTools()->mapView()->isVisible());
 
     // p1's cell shows p0, the photo its page links to, not p3.
-    window->photoSelector()->ImageListFotoBlockDblClick(1);
+    window->photoSelector()->openPhoto(1);
     QCOMPARE(window->photoTable().at(1).LinkPhoto[Left], QStringLiteral("0"));
     QCOMPARE(window->hrefCell(Left)->picture(), block->thumbnail(0));
     QCOMPARE(window->photoTable().at(1).Modified, QStringLiteral("0"));
@@ -204,8 +204,8 @@ void WalkToolsTest::returnLinkAfterADrop() {
     QCOMPARE(returnLink->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
     QVERIFY(!returnLink->isEnabled());
 
-    window->photoSelector()->ImageListFotoBlockDblClick(0);
-    window->linkEditor()->ImageAllDragDrop(window->hrefCell(Up), QStringLiteral("I2"));
+    window->photoSelector()->openPhoto(0);
+    window->linkEditor()->dropOn(window->hrefCell(Up), QStringLiteral("I2"));
     QCOMPARE(window->statusBar()->currentMessage(),
              QStringLiteral("Добавить обратную ссылку Вниз? Ctrl+R"));
     QVERIFY(returnLink->isEnabled());
@@ -222,7 +222,7 @@ void WalkToolsTest::returnLinkAfterADrop() {
     QCOMPARE(window->photoBlock()->badges(2), 0u);
 
     // A drop onto a photo that already leads back offers nothing.
-    window->linkEditor()->ImageAllDragDrop(window->hrefCell(UpLeft), QStringLiteral("I1"));
+    window->linkEditor()->dropOn(window->hrefCell(UpLeft), QStringLiteral("I1"));
     QVERIFY(!returnLink->isEnabled());
 }
 
@@ -231,8 +231,8 @@ void WalkToolsTest::returnLinkAtEachDropWhenAlwaysOn() {
     writeWalk(dir.path());
     auto window = openWindow(dir.path());
     window->photoTable().settings().AlwaysAddReturnLinks = true;
-    window->photoSelector()->ImageListFotoBlockDblClick(1);
-    window->linkEditor()->ImageAllDragDrop(window->hrefCell(Forward), QStringLiteral("I3"));
+    window->photoSelector()->openPhoto(1);
+    window->linkEditor()->dropOn(window->hrefCell(Forward), QStringLiteral("I3"));
     const PhotoRecord &p3 = window->photoTable().at(3);
     QCOMPARE(p3.LinkOn[Down], QStringLiteral("1"));
     QCOMPARE(p3.LinkPage[Down], QStringLiteral("p1.htm"));
@@ -301,7 +301,7 @@ void WalkToolsTest::choiceIsFramedOnTheMapAndShownInTheLinkEditor() {
     p2.ShowComment = QStringLiteral("1");
     writePage(dir.path(), "p2.htm", p2);
     auto window = openWindow(dir.path());
-    window->photoSelector()->ImageListFotoBlockDblClick(1);
+    window->photoSelector()->openPhoto(1);
     WalkTools *tools = window->walkTools();
     // The map stays in view while the choice is made, except where the check view is.
     action(*window, route == "check" ? "Menu_View_WalkCheck" : "Menu_View_WalkMap")->trigger();

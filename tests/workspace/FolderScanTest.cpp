@@ -148,7 +148,7 @@ void FolderScanTest::undecodablePhotoIsNamedAndScanGoesOn() {
     writeFile(dir.path(), "b.jpg", "not a photo at all");
     writePhoto(dir.path(), "c.jpg", {40, 30});
     const auto window = openWindow(good.path());
-    window->photoSelector()->ImageListFotoBlockDblClick(0);
+    window->photoSelector()->openPhoto(0);
     QVERIFY(anyLinkAreaShown(*window));
 
     try {
@@ -225,7 +225,7 @@ void FolderScanTest::loadCommandRereadsPagesOnly() {
     writePhoto(dir.path(), "a.jpg", {40, 30});
     writePhoto(dir.path(), "b.jpg", {40, 30});
     const auto window = openWindow(dir.path());
-    window->photoSelector()->ImageListFotoBlockDblClick(1);
+    window->photoSelector()->openPhoto(1);
     QCOMPARE(window->photoTable().CurrentPhoto, 1);
     window->browserPanel()->show();
 

@@ -212,7 +212,7 @@ void PageSaverTest::unmodifiedPhotoWritesThePaneAsItIs() {
     auto window = openWindow(dir.path());
     // A page pane never filled is not written empty: the page is generated first.
     window->photoTable().CurrentPhoto = 3;
-    QVERIFY(window->pageSaver()->SavePage(3));
+    QVERIFY(window->pageSaver()->savePage(3));
     const QByteArray generated = fileBytes(dir.filePath("d.htm"));
     QVERIFY2(generated.contains("<!-- DATA\r\n") &&
                  generated.contains("<IMG SRC='d.jpg' WIDTH='98' HEIGHT='48'"),
@@ -223,7 +223,7 @@ void PageSaverTest::unmodifiedPhotoWritesThePaneAsItIs() {
     // Text typed into the pane of an unmodified photo is written as it stands.
     window->photoTable().CurrentPhoto = 0;
     window->pagePane()->setPlainText(QStringLiteral("<P>Ёж</P>\nвторая"));
-    QVERIFY(window->pageSaver()->SavePage(0));
+    QVERIFY(window->pageSaver()->savePage(0));
     QCOMPARE(fileBytes(dir.filePath("a.htm")),
              QByteArray("<P>\xa8\xe6</P>\r\n\xe2\xf2\xee\xf0\xe0\xff\r\n"));
 }
@@ -259,14 +259,14 @@ void PageSaverTest::failedSaveKeepsEverything() {
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
         {
             FilePermissionsEnforced enforced;
-            QVERIFY(!window->pageSaver()->SavePage(1));
+            QVERIFY(!window->pageSaver()->savePage(1));
         }
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     } else if (obstacle == FullDisk) {
         FileSizeLimit full(100);
-        QVERIFY(!window->pageSaver()->SavePage(1));
+        QVERIFY(!window->pageSaver()->savePage(1));
     } else {
-        QVERIFY(!window->pageSaver()->SavePage(1));
+        QVERIFY(!window->pageSaver()->savePage(1));
     }
 
     if (obstacle == FolderInTheWay)
@@ -510,7 +510,7 @@ void PageSaverTest::workSurvivesSaveAndReload() {
     table.at(1).StretchV = QStringLiteral("1");
     table.settings().FrameName = QStringLiteral("Walk");
     table.settings().LinkPathPrefix = QStringLiteral("pages/");
-    QVERIFY(window->pageSaver()->SaveAllPages());
+    QVERIFY(window->pageSaver()->saveAllPages());
     std::vector<PhotoRecord> saved;
     for (int i = 0; i < table.count(); ++i)
         saved.push_back(table.at(i));
@@ -552,7 +552,7 @@ void PageSaverTest::regenerateFromTheMenu() {
     auto window = openWindow(dir.path());
     link(*window, 0, Up, 1);
     window->tailTemplatePane()->setPlainText(QStringLiteral("<!-- old tail -->"));
-    QVERIFY(window->pageSaver()->SaveAllPages());
+    QVERIFY(window->pageSaver()->saveAllPages());
     window->tailTemplatePane()->setPlainText(QStringLiteral("<!-- new tail -->"));
 
     action(*window, "RegenerateAllPages")->trigger();

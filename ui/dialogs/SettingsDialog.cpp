@@ -74,13 +74,13 @@ SettingsDialog::SettingsDialog(WalkDocument &document, QWidget *parent)
     layout->addWidget(m_button1, 3, 1, Qt::AlignRight | Qt::AlignBottom);
     layout->setRowStretch(2, 1);
 
-    connect(m_checkBox4, &QCheckBox::clicked, this, &SettingsDialog::CheckBox4Click);
-    connect(m_checkBox3, &QCheckBox::clicked, this, &SettingsDialog::CheckBox3Click);
-    connect(m_checkBox2, &QCheckBox::clicked, this, &SettingsDialog::CheckBox2Click);
-    connect(m_checkBox1, &QCheckBox::clicked, this, &SettingsDialog::CheckBox1Click);
+    connect(m_checkBox4, &QCheckBox::clicked, this, &SettingsDialog::toggleInvertBorder);
+    connect(m_checkBox3, &QCheckBox::clicked, this, &SettingsDialog::toggleUseScript);
+    connect(m_checkBox2, &QCheckBox::clicked, this, &SettingsDialog::toggleNavPanel);
+    connect(m_checkBox1, &QCheckBox::clicked, this, &SettingsDialog::toggleComment);
     connect(m_colorGrid, &ColorGridWidget::foregroundIndexChanged, this,
-            &SettingsDialog::CColorGrid1Change);
-    connect(m_button1, &QPushButton::clicked, this, &SettingsDialog::Button1Click);
+            &SettingsDialog::pickBorderColor);
+    connect(m_button1, &QPushButton::clicked, this, &SettingsDialog::acceptSettingTexts);
 
     const WindowSettings &settings = m_document.settings();
     m_colorGrid->setForegroundIndex(settings.BorderColorIndex);
@@ -141,11 +141,11 @@ void SettingsDialog::setOption(QCheckBox *box, Option option) {
     m_document.setOption(m_document.currentPhoto(), option, box->isChecked());
 }
 
-void SettingsDialog::CheckBox4Click() {
+void SettingsDialog::toggleInvertBorder() {
     setOption(m_checkBox4, Option::InvertBorder);
 }
 
-void SettingsDialog::CheckBox3Click() {
+void SettingsDialog::toggleUseScript() {
     setOption(m_checkBox3, Option::UseScript);
     const bool checked = m_checkBox3->isChecked();
     m_checkBox2->setEnabled(checked);
@@ -157,19 +157,19 @@ void SettingsDialog::CheckBox3Click() {
     }
 }
 
-void SettingsDialog::CheckBox2Click() {
+void SettingsDialog::toggleNavPanel() {
     setOption(m_checkBox2, Option::ShowNavPanel);
 }
 
-void SettingsDialog::CheckBox1Click() {
+void SettingsDialog::toggleComment() {
     setOption(m_checkBox1, Option::ShowComment);
 }
 
-void SettingsDialog::CColorGrid1Change() {
+void SettingsDialog::pickBorderColor() {
     m_document.setBorderColorIndex(m_colorGrid->foregroundIndex());
 }
 
-void SettingsDialog::Button1Click() {
+void SettingsDialog::acceptSettingTexts() {
     m_document.setSettingTexts(m_edit1->text(), m_edit2->text(), m_edit3->text(), m_edit4->text());
     accept();
 }

@@ -33,14 +33,14 @@ public:
 private:
     using Option = WalkDocument::Option;
 
-    void CheckBox4Click();
-    void CheckBox3Click();
-    void CheckBox2Click();
-    void CheckBox1Click();
+    void toggleInvertBorder();
+    void toggleUseScript();
+    void toggleNavPanel();
+    void toggleComment();
     // The option of the current photo as box has it now.
     void setOption(QCheckBox *box, Option option);
-    void CColorGrid1Change();
-    void Button1Click();
+    void pickBorderColor();
+    void acceptSettingTexts();
 
     QGroupBox *makeGroupBox(const QString &name, const QString &title);
     QLineEdit *makeEdit(const QString &name, QGroupBox *box);

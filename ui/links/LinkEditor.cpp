@@ -33,9 +33,9 @@ LinkEditor::LinkEditor(WalkDocument &document, const Controls &controls, QObject
     m_controls.previewImage->setAcceptDrops(true);
     m_controls.previewImage->installEventFilter(this);
 
-    connect(m_controls.commentBox, &QLineEdit::textEdited, this, &LinkEditor::Edit4Edited);
+    connect(m_controls.commentBox, &QLineEdit::textEdited, this, &LinkEditor::commentEdited);
     QPlainTextEdit *pane = m_controls.pagePane;
-    connect(pane, &QPlainTextEdit::textChanged, this, &LinkEditor::Memo3Edited);
+    connect(pane, &QPlainTextEdit::textChanged, this, &LinkEditor::pageTextEdited);
     // The boxes' own undo would undo behind the history's back.
     m_controls.commentBox->installEventFilter(this);
     pane->installEventFilter(this);
@@ -48,19 +48,18 @@ void LinkEditor::setPhotoBlock(PhotoBlockWidget *block) {
     QWidget *thumbnails = block->widget();
     thumbnails->setAcceptDrops(true);
     thumbnails->installEventFilter(this);
-    connect(block, &PhotoBlockWidget::thumbnailPressed, this,
-            &LinkEditor::ImageListFotoBlockMouseDown);
+    connect(block, &PhotoBlockWidget::thumbnailPressed, this, &LinkEditor::pressThumbnail);
     connect(block, &PhotoBlockWidget::thumbnailDragStarted, this, [this](int index) {
         startDrag(m_block->widget(), ThumbnailPrefix + QString::number(index),
                   m_block->thumbnail(index));
     });
 }
 
-void LinkEditor::ImageListFotoBlockMouseDown() {
+void LinkEditor::pressThumbnail() {
     frameCell(-1);
 }
 
-bool LinkEditor::ImageAllDragOver(QObject *sender, const QString &source) {
+bool LinkEditor::dragOver(QObject *sender, const QString &source) {
     const int photo = m_document.currentPhoto();
     if (photo < 0)
         return false;
@@ -71,7 +70,7 @@ bool LinkEditor::ImageAllDragOver(QObject *sender, const QString &source) {
     return t >= 0 && d >= 0;
 }
 
-void LinkEditor::ImageAllDragDrop(QObject *sender, const QString &source) {
+void LinkEditor::dropOn(QObject *sender, const QString &source) {
     const int d = directionOf(sender);
     const int t = thumbnailOf(source);
     // Only reached where the drag was accepted; anything else is not a link.
@@ -92,11 +91,11 @@ void LinkEditor::linkThumbnail(int thumbnail, int direction) {
     emit linkDropped(photo, direction, thumbnail);
 }
 
-void LinkEditor::ImageListHrefBlockClick(QObject *sender) {
+void LinkEditor::clickCell(QObject *sender) {
     frameCell(directionOf(sender));
 }
 
-void LinkEditor::ImageListHrefBlockDblClick(QObject *sender) {
+void LinkEditor::doubleClickCell(QObject *sender) {
     const int photo = m_document.currentPhoto();
     const int d = directionOf(sender);
     if (photo < 0 || d < 0)
@@ -104,7 +103,7 @@ void LinkEditor::ImageListHrefBlockDblClick(QObject *sender) {
     m_document.removeLink(photo, d);
 }
 
-void LinkEditor::Edit4Edited(const QString &text) {
+void LinkEditor::commentEdited(const QString &text) {
     const QString filtered = WalkDocument::filterComment(text);
     QLineEdit *box = m_controls.commentBox;
     if (filtered != text) {
@@ -117,7 +116,7 @@ void LinkEditor::Edit4Edited(const QString &text) {
         m_document.setComment(photo, filtered);
 }
 
-void LinkEditor::Memo3Edited() {
+void LinkEditor::pageTextEdited() {
     QPlainTextEdit *pane = m_controls.pagePane;
     const QString text = pane->toPlainText();
     if (text == m_document.pageText())
@@ -143,7 +142,7 @@ bool LinkEditor::eventFilter(QObject *watched, QEvent *event) {
         const QString source = ControlDrag::controlName(drag->mimeData());
         if (source.isEmpty())
             return false;
-        const bool accepted = ImageAllDragOver(watched, source);
+        const bool accepted = dragOver(watched, source);
         if (accepted) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
@@ -162,7 +161,7 @@ bool LinkEditor::eventFilter(QObject *watched, QEvent *event) {
         if (source.isEmpty())
             return false;
         showDropTarget(directionOf(watched), false);
-        ImageAllDragDrop(watched, source);
+        dropOn(watched, source);
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         return true;
@@ -192,18 +191,18 @@ bool LinkEditor::filterCellEvent(int direction, QEvent *event) {
             cell->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
         m_pressedCell = -1;
         if (click)
-            ImageListHrefBlockClick(cell);
+            clickCell(cell);
         return true;
     }
     case QEvent::MouseButtonDblClick:
         m_pressedCell = -1;
-        ImageListHrefBlockDblClick(cell);
+        doubleClickCell(cell);
         return true;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key != Qt::Key_Delete && key != Qt::Key_Backspace)
             return false;
-        ImageListHrefBlockDblClick(cell);
+        doubleClickCell(cell);
         return true;
     }
     default:

@@ -45,20 +45,20 @@ public:
     void setPhotoBlock(PhotoBlockWidget *block);
 
     // A press on a thumbnail: its drag begins with the first movement; the frame goes.
-    void ImageListFotoBlockMouseDown();
+    void pressThumbnail();
     // A drag of the control named source passes over sender: shows the link title of the
     // cell under it and says whether a drop there is accepted.
-    bool ImageAllDragOver(QObject *sender, const QString &source);
-    void ImageAllDragDrop(QObject *sender, const QString &source);
+    bool dragOver(QObject *sender, const QString &source);
+    void dropOn(QObject *sender, const QString &source);
     // What a drop of thumbnail onto the cell of direction does: the link as one step, then
     // linkDropped.
     void linkThumbnail(int thumbnail, int direction);
-    void ImageListHrefBlockClick(QObject *sender);
-    void ImageListHrefBlockDblClick(QObject *sender);
+    void clickCell(QObject *sender);
+    void doubleClickCell(QObject *sender);
     // Every edit of the comment box by the user, typing and pasting alike.
-    void Edit4Edited(const QString &text);
+    void commentEdited(const QString &text);
     // Every edit of the page pane by the user.
-    void Memo3Edited();
+    void pageTextEdited();
 
 signals:
     // A drop has linked direction of photo to target; the record holds the whole link.

@@ -38,18 +38,18 @@ void PhotoSelector::select(int p) {
     m_display.show(p, decodedPhotoImage(std::move(photo)));
 }
 
-void PhotoSelector::ImageListFotoBlockDblClick(int index) {
+void PhotoSelector::openPhoto(int index) {
     orNoPhoto([this, index] { select(index); });
 }
 
-void PhotoSelector::OpenPhotoByFile(int index) {
+void PhotoSelector::openPhotoByFile(int index) {
     if (index < 0)
         return;
     m_display.showPreview();
     orNoPhoto([this, index] { selectWithRebuild(index); });
 }
 
-void PhotoSelector::OpenPhotoByPage(int index) {
+void PhotoSelector::openPhotoByPage(int index) {
     if (index < 0)
         return;
     m_pageOpenGuard = false;

@@ -35,15 +35,15 @@ public:
 
     // Every selection that fails leaves the window with no photo open. Throws IndexError
     // when the photo has no thumbnail, FileError when its photo or page cannot be read.
-    void ImageListFotoBlockDblClick(int index);
+    void openPhoto(int index);
     // Selection from the lists: when the first attempt fails, the photo block is built again
     // and the photo shown once more; while any photo holds unsaved changes the first
     // failure is thrown instead, as a rebuild would lose them.
-    void OpenPhotoByFile(int index);
-    void OpenPhotoByPage(int index);
+    void openPhotoByFile(int index);
+    void openPhotoByPage(int index);
 
-    // Whether the last OpenPhotoByPage found a photo for its page.
-    bool PageOpenGuard() const { return m_pageOpenGuard; }
+    // Whether the last openPhotoByPage found a photo for its page.
+    bool pageOpenGuard() const { return m_pageOpenGuard; }
 
 private:
     // Makes p current and shows it.

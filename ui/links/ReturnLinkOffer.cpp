@@ -16,7 +16,7 @@ ReturnLinkOffer::ReturnLinkOffer(WalkDocument &document, QStatusBar &statusBar, 
     , m_statusBar(statusBar)
     , m_action(&action) {
     m_action->setEnabled(false);
-    connect(m_action, &QAction::triggered, this, &ReturnLinkOffer::AddReturnLink);
+    connect(m_action, &QAction::triggered, this, &ReturnLinkOffer::addReturnLink);
     connect(&m_document, &WalkDocument::returnLinkAdded, this, &ReturnLinkOffer::announce);
 }
 
@@ -40,7 +40,7 @@ void ReturnLinkOffer::withdraw() {
     m_action->setEnabled(false);
 }
 
-int ReturnLinkOffer::AddReturnLink() {
+int ReturnLinkOffer::addReturnLink() {
     const PhotoTable &table = m_document.table();
     if (m_photo < 0 || m_photo >= table.count())
         return -1;

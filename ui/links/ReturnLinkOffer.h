@@ -28,7 +28,7 @@ public:
     void withdraw();
     // Adds the offered return link and says so; returns the photo that got it, or -1 when
     // nothing could be added.
-    int AddReturnLink();
+    int addReturnLink();
 
 private:
     // Says that target's opposite direction now leads back to photo.

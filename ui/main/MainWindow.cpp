@@ -225,8 +225,8 @@ void MainWindow::connectActions() {
     run(a.openPicture(), [this] { openFolderOf(m_openPictureDialog); });
     run(a.loadPhotos(), &MainWindow::loadFolder);
     run(a.generatePage(), &MainWindow::generateCurrentPage);
-    run(a.savePage(), [this] { m_pageSaver->SavePage(m_document.currentPhoto()); });
-    run(a.saveAllPages(), [this] { m_pageSaver->SaveAllPages(); });
+    run(a.savePage(), [this] { m_pageSaver->savePage(m_document.currentPhoto()); });
+    run(a.saveAllPages(), [this] { m_pageSaver->saveAllPages(); });
     run(a.regenerateAllPages(), &MainWindow::regenerateAllPages);
     run(a.publishWalk(), &MainWindow::publishWalk);
     run(a.previewPage(), &MainWindow::previewPage);
@@ -255,11 +255,11 @@ void MainWindow::connectWorkspace() {
                           this);
     connect(m_folderBrowser, &FolderBrowserWidget::folderChanged, this, &MainWindow::loadFolder);
     connect(m_folderBrowser, &FolderBrowserWidget::photoFileActivated, m_photoSelector,
-            &PhotoSelector::OpenPhotoByFile);
+            &PhotoSelector::openPhotoByFile);
     connect(m_folderBrowser, &FolderBrowserWidget::pageFileActivated, m_photoSelector,
-            &PhotoSelector::OpenPhotoByPage);
+            &PhotoSelector::openPhotoByPage);
     connect(photoBlock(), &PhotoBlockWidget::thumbnailDoubleClicked, m_photoSelector,
-            &PhotoSelector::ImageListFotoBlockDblClick);
+            &PhotoSelector::openPhoto);
     connect(m_lowerPane, &QStackedWidget::currentChanged, this, &MainWindow::notePhotoViewCovered);
 }
 
@@ -293,7 +293,7 @@ void MainWindow::connectDocument() {
     // An undo shows the photo whose edit it takes back.
     connect(&m_document, &WalkDocument::revealRequested, this, [this](int photo) {
         try {
-            m_photoSelector->ImageListFotoBlockDblClick(photo);
+            m_photoSelector->openPhoto(photo);
         } catch (const Error &error) {
             statusBar()->showMessage(error.message());
         }

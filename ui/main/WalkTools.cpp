@@ -63,7 +63,7 @@ WalkTools::WalkTools(MainWindow &window)
     connect(m_checkView, &WalkCheckWidget::returnLinkRequested, this,
             [this](int photo, int direction) {
                 m_offer->offer(photo, direction);
-                m_offer->AddReturnLink();
+                m_offer->addReturnLink();
             });
     m_watcher->check();
 }
@@ -127,9 +127,9 @@ void WalkTools::markStart() {
 }
 
 void WalkTools::goToFinding(int photo, int direction) {
-    m_window.photoSelector()->ImageListFotoBlockDblClick(photo);
+    m_window.photoSelector()->openPhoto(photo);
     if (direction >= 0)
-        m_window.linkEditor()->ImageListHrefBlockClick(m_window.hrefCell(direction));
+        m_window.linkEditor()->clickCell(m_window.hrefCell(direction));
 }
 
 void WalkTools::showFindings() {

@@ -102,11 +102,10 @@ FolderBrowserWidget::FolderBrowserWidget(QWidget *parent)
     splitter5->setStretchFactor(1, 1);
     splitter5->setSizes({PhotoMaskWidth, PageMaskWidth});
 
-    connect(m_drives, &QComboBox::activated, this, &FolderBrowserWidget::DriveComboBox1Change);
-    connect(m_folders, &QTreeWidget::itemActivated, this,
-            &FolderBrowserWidget::DirectoryListBox1Change);
-    connect(m_photoMask, &QLineEdit::textChanged, this, &FolderBrowserWidget::Edit2Change);
-    connect(m_pageMask, &QLineEdit::textChanged, this, &FolderBrowserWidget::Edit3Change);
+    connect(m_drives, &QComboBox::activated, this, &FolderBrowserWidget::changeDrive);
+    connect(m_folders, &QTreeWidget::itemActivated, this, &FolderBrowserWidget::openFolderItem);
+    connect(m_photoMask, &QLineEdit::textChanged, this, &FolderBrowserWidget::changePhotoMask);
+    connect(m_pageMask, &QLineEdit::textChanged, this, &FolderBrowserWidget::changePageMask);
     connect(m_photoList, &QListWidget::itemDoubleClicked, this,
             [this] { emit photoFileActivated(selectedRow(m_photoList)); });
     connect(m_pageList, &QListWidget::itemDoubleClicked, this,
@@ -264,7 +263,7 @@ void FolderBrowserWidget::fillFolderList() {
     m_folders->setCurrentItem(current);
 }
 
-void FolderBrowserWidget::DriveComboBox1Change(int index) {
+void FolderBrowserWidget::changeDrive(int index) {
     const QString root = m_drives->itemData(index).toString();
     // A volume unmounted since the list was made is dropped from it.
     if (!QFileInfo(root).isDir()) {
@@ -275,17 +274,17 @@ void FolderBrowserWidget::DriveComboBox1Change(int index) {
     setFolder(root);
 }
 
-void FolderBrowserWidget::DirectoryListBox1Change(QTreeWidgetItem *item) {
+void FolderBrowserWidget::openFolderItem(QTreeWidgetItem *item) {
     const QString path = item->data(0, PathRole).toString();
     if (path != m_folder)
         setFolder(path);
 }
 
-void FolderBrowserWidget::Edit2Change() {
+void FolderBrowserWidget::changePhotoMask() {
     fillPhotoList();
 }
 
-void FolderBrowserWidget::Edit3Change() {
+void FolderBrowserWidget::changePageMask() {
     fillList(m_pageList, m_pageFiles, m_pageMask->text());
 }
 

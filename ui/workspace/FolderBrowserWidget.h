@@ -58,10 +58,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void DriveComboBox1Change(int index);
-    void DirectoryListBox1Change(QTreeWidgetItem *item);
-    void Edit2Change();
-    void Edit3Change();
+    void changeDrive(int index);
+    void openFolderItem(QTreeWidgetItem *item);
+    void changePhotoMask();
+    void changePageMask();
 
     // A column of the browser: a panel holding a box over a panel holding a list.
     QWidget *makeColumn(QWidget *parent, const std::array<const char *, 3> &names, QWidget *box,

@@ -26,7 +26,7 @@ QMessageBox::StandardButton PageSaver::askToSave() {
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-bool PageSaver::SavePage(int photo) {
+bool PageSaver::savePage(int photo) {
     if (photo < 0)
         return false;
     const QString failure = m_document.savePage(photo);
@@ -38,7 +38,7 @@ bool PageSaver::SavePage(int photo) {
     return failure.isEmpty();
 }
 
-bool PageSaver::SaveAllPages() {
+bool PageSaver::saveAllPages() {
     const WalkDocument::SaveAllResult result = m_document.saveAll();
     m_lastFailures = result.failures;
     const int saved = result.savedPages.size();
@@ -60,7 +60,7 @@ bool PageSaver::maybeSave() {
         return true;
     switch (m_ask()) {
     case QMessageBox::Yes:
-        if (SaveAllPages())
+        if (saveAllPages())
             return true;
         showFailures(QStringLiteral("Работа не сохранена"), m_lastFailures);
         return false;

@@ -38,9 +38,9 @@ public:
 
     // Saves photo's page; the status bar names the page, and on failure the reason. With
     // photo below 0 (no photo current) it does nothing. True on success.
-    bool SavePage(int photo);
+    bool savePage(int photo);
     // Saves every modified record in index order; true when every save succeeded.
-    bool SaveAllPages();
+    bool saveAllPages();
     bool hasUnsavedWork() const;
 
     // Before unsaved work would be thrown away: asks when any photo is modified. Yes saves
