@@ -31,6 +31,7 @@
 #include "SuggestionTools.h"
 #include "TextFlag.h"
 #include "WalkTools.h"
+#include "WindowTitleUpdater.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -124,6 +125,7 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     m_pageSaver = new PageSaver(m_document, *m_folderBrowser, *status, *this);
     buildLinkEditing();
     connectDocument();
+    new WindowTitleUpdater(m_document, *this);
 
     resize(InsideSize);
     if (const QScreen *display = screen())
@@ -165,6 +167,7 @@ std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
 
 void MainWindow::FormCreate(const QString &startFolder) {
     m_document.table().AddBlankRecord();
+    m_document.setAlwaysAddReturnLinks(LayoutSettings::alwaysAddReturnLinks());
     if (startFolder.isEmpty()) {
         // Shown, not loaded, as the working directory would be; a folder that cannot be
         // shown any more leaves the browser where it is.
@@ -872,8 +875,7 @@ void MainWindow::connectDocument() {
         // A record whose photo could not be decoded has no thumbnail, so no mark.
         if (photo < m_photoBlock->count())
             m_photoBlock->showMark(photo);
-        // A save leaves no photo open.
-        closePhoto();
+        // The photo stays open as it was: the work goes on where it was saved.
         EnableEditCommands();
         if (!m_document.hasUnsavedWork())
             m_document.history().setClean();

@@ -96,7 +96,7 @@ public:
     // Enables the commands that can act now and disables the others: those on the open
     // photo, the preview of its page, saving all, and bringing the photo block back.
     void EnableEditCommands();
-    // The state with no photo open, as a save leaves it: no current photo, empty direction
+    // The state with no photo open: no current photo, empty direction
     // cells, preview and page pane, the comment box's placeholder, the text panes hidden,
     // no link areas, button_Save disabled.
     void closePhoto();
