@@ -401,8 +401,10 @@ void PhotoSelectionTest::viewFotoBlockWithoutCurrentPhoto() {
     select(*window, QStringLiteral("thumbnail"), 0);
     QVERIFY(window->areaShape(UpLeft)->isVisible());
 
-    // Saving leaves no photo current.
+    // Saving keeps the photo current; loading the folder again leaves none.
     QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    QCOMPARE(window->photoTable().CurrentPhoto, 0);
+    window->ReloadFolder();
     QCOMPARE(window->photoTable().CurrentPhoto, -1);
     QTest::mouseClick(toolButton(*window, "button_KodTop"), Qt::LeftButton);
     window->areaShape(Forward)->show();

@@ -408,16 +408,15 @@ void MainWindow::buildToolBar() {
 }
 
 void MainWindow::orderTabChain() {
-    // From the photo block (or the view over it) up through the link grid, cell by cell in
-    // reading order, to the boxes under the preview and on to the folder browser.
-    std::vector<QWidget *> chain{m_photoBlock, m_memo4, m_memo3, m_memo1, m_memo2};
-    chain.insert(chain.end(), m_lowerPaneViews.begin(), m_lowerPaneViews.end());
-    chain.push_back(m_browserPanel);
+    // In reading order: the page browser over the preview, the title and comment boxes above
+    // the link grid, the grid cell by cell, the folder browser, then the view of the lower
+    // pane (the photo block or whichever view lies over it), and round again.
+    std::vector<QWidget *> chain{m_browserPanel, m_titleBox, m_commentBox};
     chain.insert(chain.end(), m_hrefCells.begin(), m_hrefCells.end());
-    chain.push_back(m_titleBox);
-    chain.push_back(m_commentBox);
     const QList<QWidget *> browser = m_folderBrowser->tabChain();
     chain.insert(chain.end(), browser.begin(), browser.end());
+    chain.insert(chain.end(), {m_photoBlock, m_memo4, m_memo3, m_memo1, m_memo2});
+    chain.insert(chain.end(), m_lowerPaneViews.begin(), m_lowerPaneViews.end());
     for (size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
     // The window opens with the keys on the thumbnails, where Space does nothing.
@@ -671,9 +670,22 @@ void MainWindow::closeEvent(QCloseEvent *event) {
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     // Whatever shows or hides a view (a save, a selection, a preview), the command that
     // brings the photo block back follows.
-    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
         EnableEditCommands();
+        updatePhotoBlockTabStop();
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::updatePhotoBlockTabStop() {
+    // Covered by another view of the lower pane, the photo block is no stop of Tab; a click
+    // still gives it the keys once it is in front again.
+    bool covered = false;
+    for (const QPlainTextEdit *pane : {m_memo1, m_memo2, m_memo3, m_memo4})
+        covered = covered || !pane->isHidden();
+    for (const QWidget *view : m_lowerPaneViews)
+        covered = covered || !view->isHidden();
+    m_photoBlock->setFocusPolicy(covered ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 void MainWindow::ArrangePanels() {

@@ -180,6 +180,8 @@ private:
     void showRecord(int p);
     // Tab's way through the window, and the focus it starts with.
     void orderTabChain();
+    // The photo block is a stop of Tab only while no other view of the lower pane covers it.
+    void updatePhotoBlockTabStop();
 
     void showTextPane(QPlainTextEdit *pane);
     // Gives the preview band the height the open photo needs, up to what leaves the photo
