@@ -86,7 +86,8 @@ void WalkDocument::loaded(const QString &folder, std::vector<QSize> pictureSizes
     m_pictureSizes = std::move(pictureSizes);
     m_saveCounts.assign(static_cast<size_t>(m_table.count()), 0);
     // Photos are found by name: the folder may have gained or lost some since.
-    if (const int start = m_table.indexOfPhoto(WalkStartFile::read(folder)); start >= 0)
+    const int start = folder.isEmpty() ? -1 : m_table.indexOfPhoto(WalkStartFile::read(folder));
+    if (start >= 0)
         setStartPhoto(start);
     emit workReset();
 }
