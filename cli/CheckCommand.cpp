@@ -7,6 +7,7 @@
 #include "WalkChecker.h"
 #include "WalkFolderReader.h"
 #include "WalkReportWriter.h"
+#include "WalkStartFile.h"
 
 #include <QTextStream>
 #include <algorithm>
@@ -22,17 +23,14 @@ int CheckCommand::run(const QString &folder, const QString &startFile, QTextStre
         err << "pelorin: " << error.message() << Qt::endl;
         return 2;
     }
-    int start = -1;
-    if (!startFile.isEmpty()) {
-        for (int n = 0; n < table.count() && start < 0; ++n)
-            if (table.at(n).PhotoFile == startFile)
-                start = n;
-        if (start < 0) {
-            err << "pelorin: "
-                << QStringLiteral("Начальной фотографии %1 нет в папке %2").arg(startFile, folder)
-                << Qt::endl;
-            return 2;
-        }
+    // Without a start given, the one the window remembered in the folder, while it is there.
+    const int start =
+        table.indexOfPhoto(startFile.isEmpty() ? WalkStartFile::read(folder) : startFile);
+    if (!startFile.isEmpty() && start < 0) {
+        err << "pelorin: "
+            << QStringLiteral("Начальной фотографии %1 нет в папке %2").arg(startFile, folder)
+            << Qt::endl;
+        return 2;
     }
     int status = 0;
     // A file the check cannot open by its name is part of the walk the check has not seen.

@@ -7,7 +7,8 @@ class QTextStream;
 
 namespace pelorin {
 
-// `pelorin --check FOLDER [--start FILE]`: the findings on `out` for scripts to filter; on
+// `pelorin --check FOLDER [--start FILE]`: the findings on `out` for scripts to filter, the
+// walk starting at FILE or, without one, at the start the window remembered in FOLDER; on
 // `err` a folder that cannot be checked, each file skipped because its name is not UTF-8 and
 // each page that cannot be read.
 class CheckCommand {

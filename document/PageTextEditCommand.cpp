@@ -6,7 +6,7 @@
 namespace pelorin {
 
 PageTextEditCommand::PageTextEditCommand(WalkDocument &document, const PhotoSnapshot &before,
-                                         const PhotoSnapshot &after, const QString &textBefore,
+                                         const PhotoSnapshot &after, const TextBefore &textBefore,
                                          const QString &textAfter)
     : RecordEditCommand(document, before, after, QStringLiteral("текст страницы"))
     , m_textBefore(textBefore)
@@ -14,14 +14,14 @@ PageTextEditCommand::PageTextEditCommand(WalkDocument &document, const PhotoSnap
 
 void PageTextEditCommand::undo() {
     RecordEditCommand::undo();
-    document().showPageText(m_textBefore);
+    document().putPageText(m_textBefore.text, m_textBefore.typed);
 }
 
 void PageTextEditCommand::redo() {
     const bool replayed = document().pageText() != m_textAfter;
     RecordEditCommand::redo();
     if (replayed)
-        document().showPageText(m_textAfter);
+        document().putPageText(m_textAfter, true);
 }
 
 bool PageTextEditCommand::mergeWith(const QUndoCommand *other) {

@@ -9,10 +9,16 @@ namespace pelorin {
 // per photo while the editing goes on.
 class PageTextEditCommand : public RecordEditCommand {
 public:
+    // The page text before the edit, and whether the user had typed it.
+    struct TextBefore {
+        QString text;
+        bool typed = false;
+    };
+
     // before and after are the record around the edit, textBefore and textAfter the page
     // text.
     PageTextEditCommand(WalkDocument &document, const PhotoSnapshot &before,
-                        const PhotoSnapshot &after, const QString &textBefore,
+                        const PhotoSnapshot &after, const TextBefore &textBefore,
                         const QString &textAfter);
 
     static constexpr int Id = 2;
@@ -23,7 +29,7 @@ public:
     bool mergeWith(const QUndoCommand *other) override;
 
 private:
-    QString m_textBefore;
+    TextBefore m_textBefore;
     QString m_textAfter;
 };
 

@@ -6,14 +6,16 @@
 namespace pelorin {
 
 RecordEditCommand::RecordEditCommand(WalkDocument &document, const PhotoSnapshot &before,
-                                     const PhotoSnapshot &after, const QString &text)
+                                     const PhotoSnapshot &after, const QString &text,
+                                     int shownPhoto)
     : QUndoCommand(text)
     , m_document(document)
     , m_before(before)
-    , m_after(after) {}
+    , m_after(after)
+    , m_shownPhoto(shownPhoto < 0 ? after.photo : shownPhoto) {}
 
 void RecordEditCommand::undo() {
-    m_document.reveal(m_before.photo);
+    m_document.reveal(m_shownPhoto);
     m_document.restore(m_before);
 }
 
@@ -22,7 +24,7 @@ void RecordEditCommand::redo() {
         m_made = false;
         return;
     }
-    m_document.reveal(m_after.photo);
+    m_document.reveal(m_shownPhoto);
     m_document.restore(m_after);
 }
 

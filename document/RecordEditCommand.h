@@ -11,13 +11,15 @@ class WalkDocument;
 
 // One edit of one photo's record as a step of the undo history. The edit is made before the
 // step is pushed, so an edit that throws leaves nothing on the stack; undo and redo put the
-// whole record back as it stood, making the photo current first so that the user sees what
-// changed.
+// whole record back as it stood, making the photo where the edit was made current first so
+// that the user sees what changed.
 class RecordEditCommand : public QUndoCommand {
 public:
-    // before and after are the record around an edit already made.
+    // before and after are the record around an edit already made. shownPhoto is the photo
+    // the user was editing, when the edit followed from one of another photo (a return
+    // link); -1 for the edited photo itself.
     RecordEditCommand(WalkDocument &document, const PhotoSnapshot &before,
-                      const PhotoSnapshot &after, const QString &text);
+                      const PhotoSnapshot &after, const QString &text, int shownPhoto = -1);
 
     void undo() override;
     void redo() override;
@@ -32,6 +34,7 @@ private:
     WalkDocument &m_document;
     PhotoSnapshot m_before;
     PhotoSnapshot m_after;
+    int m_shownPhoto;
     bool m_made = true; // the first redo comes with the push, after the edit was made
 };
 

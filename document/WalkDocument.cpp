@@ -18,6 +18,7 @@
 #include "SettingsEditCommand.h"
 #include "TextFlag.h"
 #include "WalkChecker.h"
+#include "WalkStartFile.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -67,10 +68,27 @@ void WalkDocument::setStartPhoto(int photo) {
     emit startPhotoChanged(photo);
 }
 
+QString WalkDocument::markStart(int photo) {
+    const QString file = m_table.at(photo).PhotoFile;
+    setStartPhoto(photo);
+    try {
+        if (m_folder.isEmpty())
+            throw FileError(QStringLiteral("не загружена ни одна папка"));
+        WalkStartFile::write(m_folder, file);
+    } catch (const Error &error) {
+        return QStringLiteral("Начало прогулки не запомнено: %1").arg(error.message());
+    }
+    return QString();
+}
+
 void WalkDocument::loaded(const QString &folder, std::vector<QSize> pictureSizes) {
     m_folder = folder;
     m_pictureSizes = std::move(pictureSizes);
     m_saveCounts.assign(static_cast<size_t>(m_table.count()), 0);
+    // Photos are found by name: the folder may have gained or lost some since.
+    const int start = folder.isEmpty() ? -1 : m_table.indexOfPhoto(WalkStartFile::read(folder));
+    if (start >= 0)
+        setStartPhoto(start);
     emit workReset();
 }
 
@@ -115,12 +133,13 @@ bool WalkDocument::hasCurrentRecord() const {
     return m_table.hasCurrentPhoto() && m_table.CurrentPhoto < m_table.count();
 }
 
-void WalkDocument::editRecord(int photo, const QString &text, const std::function<void()> &edit) {
+void WalkDocument::editRecord(int photo, const QString &text, const std::function<void()> &edit,
+                              int shownPhoto) {
     const PhotoSnapshot before = snapshot(photo);
     edit();
     const PhotoSnapshot after = snapshot(photo);
     if (after != before)
-        m_history->push(new RecordEditCommand(*this, before, after, text));
+        m_history->push(new RecordEditCommand(*this, before, after, text, shownPhoto));
 }
 
 bool WalkDocument::setLink(int photo, int direction, int target) {
@@ -136,9 +155,10 @@ bool WalkDocument::setLink(int photo, int direction, int target) {
     m_history->beginMacro(text);
     const auto closeStep = qScopeGuard([this] { m_history->endMacro(); });
     m_history->push(new RecordEditCommand(*this, before, snapshot(photo), text));
-    // A return link added at once belongs to the same step.
+    // A return link added at once belongs to the same step, which shows the photo where the
+    // link was made.
     if (settings().AlwaysAddReturnLinks)
-        addReturnLink(photo, direction);
+        putReturnLink(photo, direction, photo);
     return true;
 }
 
@@ -296,13 +316,18 @@ void WalkDocument::setAlwaysAddReturnLinks(bool on) {
 }
 
 int WalkDocument::addReturnLink(int photo, int direction) {
+    return putReturnLink(photo, direction, -1);
+}
+
+int WalkDocument::putReturnLink(int photo, int direction, int shownPhoto) {
     // The link arrays must not be read outside the grid.
     if (!isLinkCell(photo, direction) || !ReturnLinkBuilder::canAdd(m_table, photo, direction))
         return -1;
     const int target = WalkChecker::linkTarget(m_table, photo, direction);
     const int back = oppositeDirection(direction);
-    editRecord(target, QStringLiteral("обратная ссылка %1").arg(directionTitle(back)),
-               [&] { putLink(target, back, photo); });
+    editRecord(
+        target, QStringLiteral("обратная ссылка %1").arg(directionTitle(back)),
+        [&] { putLink(target, back, photo); }, shownPhoto);
     emit returnLinkAdded(photo, direction, target);
     return target;
 }
@@ -315,14 +340,18 @@ void WalkDocument::setPageText(const QString &text) {
     const int photo = m_table.CurrentPhoto;
     const PhotoSnapshot before = snapshot(photo);
     const QString textBefore = m_pageText;
+    const bool typedBefore = m_pageTextTyped;
     m_pageText = text;
+    m_pageTextTyped = true;
     edited(photo);
     emit recordChanged(photo);
-    m_history->push(new PageTextEditCommand(*this, before, snapshot(photo), textBefore, text));
+    m_history->push(
+        new PageTextEditCommand(*this, before, snapshot(photo), {textBefore, typedBefore}, text));
 }
 
-void WalkDocument::showPageText(const QString &text) {
+void WalkDocument::putPageText(const QString &text, bool typed) {
     m_pageText = text;
+    m_pageTextTyped = typed;
     emit pageTextChanged();
 }
 
@@ -363,12 +392,15 @@ QString WalkDocument::savePage(int photo) {
         page = pageFileName(record.PhotoFile);
         if (m_folder.isEmpty())
             throw FileError(QStringLiteral("не загружена ни одна папка"));
-        // Text that was never filled in would give an empty page: it is generated.
+        // Text that was never filled in would give an empty page: it is generated. Text the
+        // user typed is written as it stands, whatever changed in the record.
+        const bool current = photo == m_table.CurrentPhoto;
+        const bool typed = current && m_pageTextTyped && !m_pageText.isEmpty();
         QStringList lines;
-        if (isOn(record.Modified) || photo != m_table.CurrentPhoto || m_pageText.isEmpty()) {
+        if (!typed && (isOn(record.Modified) || !current || m_pageText.isEmpty())) {
             lines = generatePage(photo);
             // The current photo's text shows what is written, also when the write fails.
-            if (photo == m_table.CurrentPhoto)
+            if (current)
                 showPageText(lines.join(QLatin1Char('\n')));
         } else {
             lines = PageTextFile::splitLines(m_pageText);

@@ -61,9 +61,14 @@ public:
     void setHeadTemplate(const QStringList &lines);
     void setTailTemplate(const QStringList &lines);
 
-    // The photo the walk begins with, -1 for none; a new folder has none.
+    // The photo the walk begins with, -1 for none; a folder loaded starts with the one
+    // remembered in it (WalkStartFile), if it still holds that photo.
     int startPhoto() const { return m_startPhoto; }
     void setStartPhoto(int photo);
+    // The user's choice of the start: setStartPhoto, remembered in the folder. Returns an
+    // empty text, or why it could not be remembered (the start holds for this run all the
+    // same). Throws IndexError for a photo outside the table.
+    QString markStart(int photo);
 
     int currentPhoto() const { return m_table.CurrentPhoto; }
     // A photo is open for editing: current, and one the scan gave a picture.
@@ -112,6 +117,9 @@ public:
     // The page text of the current photo as the page pane shows it: its page as read, a
     // generated text or the user's edit.
     const QString &pageText() const { return m_pageText; }
+    // The page text is the user's own: a save writes it as it stands, not a generated page,
+    // until the text is generated or read again.
+    bool pageTextTyped() const { return m_pageTextTyped; }
     // An edit of the page text by the user: the current photo is modified; one step per
     // photo while the editing goes on.
     void setPageText(const QString &text);
@@ -123,8 +131,10 @@ public:
     // The page photo would get now, one line per element.
     QStringList generatePage(int photo) const;
 
-    // Writes photo's page (generated when modified, not current or without page text) and
-    // marks it saved. Returns an empty text on success, else the reason naming the page.
+    // Writes photo's page and marks it saved: the text the user typed for the current photo
+    // as it stands, else a generated page when the photo is modified, not current or has no
+    // page text. The record is left as it is. Returns an empty text on success, else the
+    // reason naming the page.
     QString savePage(int photo);
     struct SaveAllResult {
         QStringList savedPages;
@@ -143,7 +153,9 @@ public:
     void restoreSettings(const WindowSettings &settings);
     // Replaces the page text without marking anything: a page read, a generated text, an
     // undo.
-    void showPageText(const QString &text);
+    void showPageText(const QString &text) { putPageText(text, false); }
+    // Puts back a page text as an undo or redo finds it, typed by the user or not.
+    void putPageText(const QString &text, bool typed);
 
 signals:
     void currentPhotoChanged(int photo);
@@ -160,8 +172,12 @@ signals:
     void returnLinkAdded(int photo, int direction, int target);
 
 private:
-    // Makes edit (a change of photo's record) and pushes it as one step named text.
-    void editRecord(int photo, const QString &text, const std::function<void()> &edit);
+    // Makes edit (a change of photo's record) and pushes it as one step named text; an undo
+    // or redo shows shownPhoto (-1: photo).
+    void editRecord(int photo, const QString &text, const std::function<void()> &edit,
+                    int shownPhoto = -1);
+    // addReturnLink, whose undo and redo show shownPhoto (-1: the photo that gets it).
+    int putReturnLink(int photo, int direction, int shownPhoto);
     // The edits themselves, without a step; putLink returns whether it linked.
     bool putLink(int photo, int direction, int target);
     void putOption(int photo, Option option, bool on);
@@ -182,6 +198,7 @@ private:
     QStringList m_headTemplate;
     QStringList m_tailTemplate;
     QString m_pageText;
+    bool m_pageTextTyped = false;
     int m_startPhoto = -1;
     QUndoStack *m_history;
 };

@@ -62,4 +62,13 @@ int PhotoTable::linkPhotoIndex(int index, int direction) const {
     return value;
 }
 
+int PhotoTable::indexOfPhoto(const QString &file) const {
+    if (file.isEmpty())
+        return -1;
+    for (int n = 0; n < count(); ++n)
+        if (m_records[size_t(n)].PhotoFile == file)
+            return n;
+    return -1;
+}
+
 } // namespace pelorin

@@ -30,6 +30,8 @@ public:
     // LinkPhoto[direction] of a photo as an index; throws FormatError when the text is
     // not a decimal integer.
     int linkPhotoIndex(int index, int direction) const;
+    // The index of the first photo whose file is named file, -1 when none is or file is empty.
+    int indexOfPhoto(const QString &file) const;
 
     WindowSettings &settings() { return m_settings; }
     const WindowSettings &settings() const { return m_settings; }

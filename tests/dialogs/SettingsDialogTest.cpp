@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsDialog.h"
+#include "../support/FocusChain.h"
 #include "ColorGridWidget.h"
 #include "IndexError.h"
+#include "MainWindow.h"
 #include "WalkDocument.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include <QUndoStack>
 
 using namespace pelorin;
+using namespace pelorin::test;
 
 namespace {
 
@@ -70,6 +74,10 @@ private slots:
     void currentPhotoPastTableThrows();
     void noCurrentPhotoLeavesWindowWideSettings();
     void nothingClipped();
+    void tabGoesDownEachColumn_data();
+    void tabGoesDownEachColumn();
+    void tabIntoTextBoxKeepsItsText();
+    void returnLinksChoiceIsRemembered();
 };
 
 void SettingsDialogTest::filledFromTable_data() {
@@ -381,6 +389,90 @@ void SettingsDialogTest::nothingClipped() {
         QVERIFY2(widget->width() >= widget->sizeHint().width(), qPrintable(widget->objectName()));
         QVERIFY2(dialog.rect().contains(QRect(widget->mapTo(&dialog, QPoint()), widget->size())),
                  qPrintable(widget->objectName()));
+    }
+}
+
+void SettingsDialogTest::tabGoesDownEachColumn_data() {
+    QTest::addColumn<bool>("script");
+    QTest::addColumn<QStringList>("stops"); // after Edit4, round to it again
+    const QStringList right{"Edit3",   "Edit2", "CheckBox4", "CColorGrid1", "CheckBoxReturnLinks",
+                            "Button1", "Edit4"};
+    QTest::newRow("script on") << true
+                               << QStringList{"Edit1", "CheckBox3", "CheckBox2", "CheckBox1"} +
+                                      right;
+    // The boxes that need the script are off, and Tab passes them by.
+    QTest::newRow("script off") << false << QStringList{"Edit1", "CheckBox3"} + right;
+}
+
+void SettingsDialogTest::tabGoesDownEachColumn() {
+    QFETCH(bool, script);
+    QFETCH(QStringList, stops);
+    Work work;
+    work.table.at(1).UseScript = script ? "1" : "0";
+    SettingsDialog dialog(work.document);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *first = child<QLineEdit>(&dialog, "Edit4");
+
+    QStringList chain = tabStops(&dialog, first);
+    chain << QStringLiteral("Edit4");
+    QCOMPARE(chain, stops);
+
+    // Tab itself goes that way.
+    first->setFocus(Qt::OtherFocusReason);
+    QStringList visited;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, stops);
+}
+
+void SettingsDialogTest::tabIntoTextBoxKeepsItsText() {
+    Work work;
+    work.table.settings().FrameName = QStringLiteral("I1");
+    work.table.settings().NavLayerId = QStringLiteral("id_Navigator");
+    SettingsDialog dialog(work.document);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *frameName = child<QLineEdit>(&dialog, "Edit1");
+    auto *navLayer = child<QLineEdit>(&dialog, "Edit2");
+
+    child<QLineEdit>(&dialog, "Edit4")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), frameName);
+    QVERIFY(!frameName->hasSelectedText());
+    QCOMPARE(frameName->cursorPosition(), 2);
+    // A Space meant for the check box below adds to the text, never replaces it.
+    QTest::keyClick(frameName, Qt::Key_Space);
+    QCOMPARE(frameName->text(), QStringLiteral("I1 "));
+
+    // Back from the check box below the colour grid to the layer box alike.
+    child<QCheckBox>(&dialog, "CheckBox4")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), navLayer);
+    QVERIFY(!navLayer->hasSelectedText());
+    QTest::keyClick(navLayer, Qt::Key_Space);
+    QCOMPARE(navLayer->text(), QStringLiteral("id_Navigator "));
+}
+
+void SettingsDialogTest::returnLinksChoiceIsRemembered() {
+    for (const bool on : {true, false}) {
+        {
+            Work work;
+            work.table.settings().AlwaysAddReturnLinks = !on;
+            SettingsDialog dialog(work.document);
+            dialog.show();
+            QCheckBox *box = checkBox(&dialog, QStringLiteral("CheckBoxReturnLinks"));
+            QCOMPARE(box->isChecked(), !on);
+            clickCheckBox(box);
+            QCOMPARE(work.table.settings().AlwaysAddReturnLinks, on);
+            // Closed with its close box: the choice holds all the same.
+            dialog.reject();
+        }
+        // The next run of the program starts with it.
+        MainWindow window;
+        QCOMPARE(window.document().settings().AlwaysAddReturnLinks, on);
     }
 }
 

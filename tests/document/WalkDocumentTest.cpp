@@ -952,13 +952,24 @@ void WalkDocumentTest::savePageText_data() {
     QTest::addColumn<QString>("pageText");
     // Empty: the generated page is written.
     QTest::addColumn<QByteArray>("writtenText");
+    // The page text was typed by the user (a change of photo 0, the current one).
+    QTest::addColumn<bool>("typed");
     QTest::newRow("unmodified current photo with page text")
         << 0 << false << "<HTML>\nПривет\r\n</HTML>"
-        << QByteArray("<HTML>\r\n\xcf\xf0\xe8\xe2\xe5\xf2\r\n</HTML>\r\n");
-    QTest::newRow("modified current photo") << 0 << true << "<HTML>\nПривет" << QByteArray();
-    QTest::newRow("unmodified current photo without page text") << 0 << false << "" << QByteArray();
+        << QByteArray("<HTML>\r\n\xcf\xf0\xe8\xe2\xe5\xf2\r\n</HTML>\r\n") << false;
+    QTest::newRow("modified current photo")
+        << 0 << true << "<HTML>\nПривет" << QByteArray() << false;
+    QTest::newRow("unmodified current photo without page text")
+        << 0 << false << "" << QByteArray() << false;
     QTest::newRow("unmodified photo that is not current")
-        << 1 << false << "<HTML>\nПривет" << QByteArray();
+        << 1 << false << "<HTML>\nПривет" << QByteArray() << false;
+    // What the user typed is written as it stands, also when the record changed as well.
+    QTest::newRow("text typed for the current photo")
+        << 0 << true << "<HTML>\nПривет" << QByteArray("<HTML>\r\n\xcf\xf0\xe8\xe2\xe5\xf2\r\n")
+        << true;
+    QTest::newRow("text typed away to nothing") << 0 << true << "" << QByteArray() << true;
+    QTest::newRow("another photo while the current one's text is typed")
+        << 1 << true << "<HTML>\nПривет" << QByteArray() << true;
 }
 
 void WalkDocumentTest::savePageText() {
@@ -966,6 +977,7 @@ void WalkDocumentTest::savePageText() {
     QFETCH(bool, modified);
     QFETCH(QString, pageText);
     QFETCH(QByteArray, writtenText);
+    QFETCH(bool, typed);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     WalkDocument document;
@@ -973,8 +985,13 @@ void WalkDocumentTest::savePageText() {
     document.setHeadTemplate({"<HTML>"});
     document.setTailTemplate({"</HTML>"});
     document.setCurrentPhoto(0);
+    if (typed)
+        document.setPageText(pageText);
+    else
+        document.showPageText(pageText);
+    QCOMPARE(document.pageTextTyped(), typed);
     document.table().at(photo).Modified = modified ? "1" : "0";
-    document.showPageText(pageText);
+    const PhotoRecord before = document.record(photo);
     // The page on disk was damaged when the folder was read.
     document.table().setPageFault(photo, {"a.htm", "Страница a.htm не прочитана", false});
 
@@ -1002,6 +1019,11 @@ void WalkDocumentTest::savePageText() {
     }
     QCOMPARE(document.record(photo).Modified, "0");
     QCOMPARE(document.record(photo).HasPage, "1");
+    // The save changes nothing else of the record, whatever text it wrote.
+    PhotoRecord expected = before;
+    expected.Modified = "0";
+    expected.HasPage = "1";
+    QCOMPARE(document.record(photo), expected);
 }
 
 void WalkDocumentTest::savePageFailure() {

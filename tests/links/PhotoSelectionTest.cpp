@@ -402,8 +402,10 @@ void PhotoSelectionTest::viewFotoBlockWithoutCurrentPhoto() {
     select(*window, QStringLiteral("thumbnail"), 0);
     QVERIFY(window->areaShape(UpLeft)->isVisible());
 
-    // Saving leaves no photo current.
+    // Saving keeps the photo current; loading the folder again leaves none.
     QTest::mouseClick(toolButton(*window, "button_Save"), Qt::LeftButton);
+    QCOMPARE(window->photoTable().CurrentPhoto, 0);
+    window->reloadFolder();
     QCOMPARE(window->photoTable().CurrentPhoto, -1);
     QTest::mouseClick(toolButton(*window, "button_KodTop"), Qt::LeftButton);
     window->areaShape(Forward)->show();

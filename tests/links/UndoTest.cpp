@@ -44,6 +44,7 @@ private slots:
     void undoShowsThePhotoItChanges();
     void undoAfterSaveMarksModified();
     void returnLinkAddedAtOnceIsOneStep();
+    void stepWithReturnLinkShowsWhereTheLinkWasMade();
     void undoKeysWorkInTheTextBoxes();
     void newScanForgetsTheSteps();
 
@@ -298,6 +299,38 @@ void UndoTest::returnLinkAddedAtOnceIsOneStep() {
     m_window->walkTools()->returnLinkOffer()->action()->trigger();
     QCOMPARE(history().count(), 2);
     QCOMPARE(history().undoText(), QStringLiteral("обратная ссылка Влево"));
+}
+
+void UndoTest::stepWithReturnLinkShowsWhereTheLinkWasMade() {
+    m_window->document().setAlwaysAddReturnLinks(true);
+    m_window->linkEditor()->linkThumbnail(5, Right);
+    const PhotoRecord linked = table().at(2);
+    const PhotoRecord linkedBack = table().at(5);
+
+    // Undone and redone from other photos, the step shows photo 2 each time, with its link
+    // cell as it stands.
+    open(0);
+    history().undo();
+    QCOMPARE(table().CurrentPhoto, 2);
+    QVERIFY(m_window->hrefCell(Right)->picture().isNull());
+    open(5);
+    history().redo();
+    QCOMPARE(table().CurrentPhoto, 2);
+    QCOMPARE(table().at(2), linked);
+    QCOMPARE(table().at(5), linkedBack);
+    QCOMPARE(m_window->hrefCell(Right)->picture(), m_window->photoBlock()->thumbnail(5));
+
+    // A return link added by itself (Ctrl+R) shows the photo that got it.
+    m_window->document().setAlwaysAddReturnLinks(false);
+    open(1);
+    m_window->linkEditor()->linkThumbnail(3, Up);
+    m_window->walkTools()->returnLinkOffer()->action()->trigger();
+    history().undo();
+    QCOMPARE(table().CurrentPhoto, 3);
+    open(0);
+    history().redo();
+    QCOMPARE(table().CurrentPhoto, 3);
+    QCOMPARE(table().at(3).LinkOn[Down], QStringLiteral("1"));
 }
 
 void UndoTest::undoKeysWorkInTheTextBoxes() {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../support/FocusChain.h"
 #include "MainWindow.h"
 #include "ModalDialogCloser.h"
 #include "PhotoBlockWidget.h"
@@ -47,6 +48,8 @@ private slots:
     void shortcuts();
     void startsWithFocusInPhotoBlock();
     void tabVisitsControlsInOrder();
+    void tabStopsAreTheVisibleControlsInReadingOrder_data();
+    void tabStopsAreTheVisibleControlsInReadingOrder();
     void shortcutsActWhenEnabledWhereverTheFocusIs();
 
 private:
@@ -149,10 +152,10 @@ void KeyboardTest::tabVisitsControlsInOrder() {
             button->objectName().startsWith(QLatin1String("SpeedButton")))
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
 
-    // The comment box is disabled while no photo is open.
-    const QStringList expected{"ImgHref0",  "ImgHref1",     "ImgHref2",       "ImgHref3",
-                               "ImgHref4",  "ImgHref5",     "ImgHref6",       "ImgHref7",
-                               "ImgHref8",  "Edit1",        "DriveComboBox1", "DirectoryListBox1",
+    // In reading order; the comment box is disabled while no photo is open.
+    const QStringList expected{"Edit1",     "ImgHref0",     "ImgHref1",       "ImgHref2",
+                               "ImgHref3",  "ImgHref4",     "ImgHref5",       "ImgHref6",
+                               "ImgHref7",  "ImgHref8",     "DriveComboBox1", "DirectoryListBox1",
                                "Edit2",     "FileListBox1", "Edit3",          "FileListBox2",
                                "ScrollBox1"};
     QStringList visited;
@@ -164,6 +167,59 @@ void KeyboardTest::tabVisitsControlsInOrder() {
 
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("FileListBox2"));
+}
+
+void KeyboardTest::tabStopsAreTheVisibleControlsInReadingOrder_data() {
+    QTest::addColumn<bool>("photoOpen");
+    QTest::addColumn<QString>("view"); // the tool button that shows the lower pane's view
+    QTest::addColumn<QStringList>("stops");
+    const QStringList cells{"ImgHref0", "ImgHref1", "ImgHref2", "ImgHref3", "ImgHref4",
+                            "ImgHref5", "ImgHref6", "ImgHref7", "ImgHref8"};
+    const QStringList browser{"DriveComboBox1", "DirectoryListBox1", "Edit2", "FileListBox1",
+                              "Edit3",          "FileListBox2"};
+    // The comment box takes text only while the open photo shows its comment.
+    QTest::newRow("no photo open") << false << "" << QStringList{"Edit1"} + cells + browser;
+    QTest::newRow("photo open") << true << "" << QStringList{"Edit1"} + cells + browser;
+    QTest::newRow("page pane") << true << "button_Kod" << QStringList{"Edit1"} + cells + browser;
+    QTest::newRow("walk check") << false << "button_WalkCheck"
+                                << QStringList{"Edit1"} + cells + browser;
+}
+
+// Whatever the lower pane shows, Tab goes from it through the shown controls in reading
+// order and back to it; nothing hidden or covered is a stop.
+void KeyboardTest::tabStopsAreTheVisibleControlsInReadingOrder() {
+    QFETCH(bool, photoOpen);
+    QFETCH(QString, view);
+    QFETCH(QStringList, stops);
+    if (photoOpen)
+        press(Qt::Key_Return);
+    QWidget *lower = m_window->photoBlock();
+    if (!view.isEmpty()) {
+        auto *button = m_window->findChild<QToolButton *>(view);
+        QVERIFY(button);
+        QVERIFY(button->isEnabled());
+        button->click();
+        for (QWidget *shown :
+             lower->parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (shown != lower && shown->isVisible())
+                lower = shown;
+        QVERIFY(lower != m_window->photoBlock());
+    }
+    stops << lower->objectName();
+
+    QStringList chain = test::tabStops(m_window.get(), lower);
+    chain << lower->objectName();
+    QCOMPARE(chain, stops);
+
+    // Tab itself goes that way from the first stop down to the lower pane's view (where a
+    // text pane takes Tab as a character of its text).
+    m_window->findChild<QWidget *>(stops.constFirst())->setFocus(Qt::OtherFocusReason);
+    QStringList visited;
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        press(Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, stops.mid(1));
 }
 
 void KeyboardTest::shortcutsActWhenEnabledWhereverTheFocusIs() {

@@ -212,11 +212,13 @@ void WindowMemoryTest::commandsFollowTheWindowsState() {
     window->actions().stretchHorizontal()->trigger();
     QVERIFY(saveAllEnabled());
     QVERIFY(window->pageSaver()->savePage(0));
+    // The photo stays open, and its page can now be previewed.
     for (const char *command : PhotoCommands)
-        QVERIFY2(!enabled(*window, command), command);
+        QVERIFY2(enabled(*window, command), command);
     QVERIFY(!saveAllEnabled());
+    QVERIFY(enabled(*window, "button_ViewE") && enabled(*window, "Menu_View_E_"));
 
-    // Opened again, its page can now be previewed.
+    // Opened again, all the same.
     window->photoSelector()->openPhoto(0);
     QVERIFY(enabled(*window, "button_ViewE") && enabled(*window, "Menu_View_E_"));
 }

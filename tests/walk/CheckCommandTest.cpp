@@ -118,6 +118,8 @@ private slots:
     void everyDirectionWord();
     void unreadablePageStopsWithTwo();
     void namesNotInUtf8AreReported();
+    void startRememberedInTheFolder_data();
+    void startRememberedInTheFolder();
 };
 
 void CheckCommandTest::findingsOnePerLine() {
@@ -328,6 +330,43 @@ void CheckCommandTest::namesNotInUtf8AreReported() {
     const Run alone = checkInProcess(dir.path());
     QCOMPARE(alone.out, QString());
     QCOMPARE(alone.exitCode, 1);
+}
+
+// b leads right to a, which leads nowhere: without a start nothing leads to b.
+void CheckCommandTest::startRememberedInTheFolder_data() {
+    QTest::addColumn<QByteArray>("remembered"); // the file .pelorin, none when null
+    QTest::addColumn<QString>("start");         // --start
+    QTest::addColumn<QString>("findings");
+    const QString oneWay = QStringLiteral("b.jpg\tone-way\tright\ta.jpg\na.jpg\tdead-end\t-\t-\n");
+    const QString bUnreachable = oneWay + QStringLiteral("b.jpg\tunreachable\t-\t-\n");
+    QTest::newRow("none") << QByteArray() << "" << bUnreachable;
+    QTest::newRow("remembered") << QByteArray("start=b.jpg\n") << "" << oneWay;
+    QTest::newRow("remembered among other lines")
+        << QByteArray("later=1\nstart=b.jpg\n") << "" << oneWay;
+    QTest::newRow("remembered photo gone") << QByteArray("start=gone.jpg\n") << "" << bUnreachable;
+    QTest::newRow("given start wins") << QByteArray("start=b.jpg\n") << "a.jpg" << bUnreachable;
+}
+
+void CheckCommandTest::startRememberedInTheFolder() {
+    QFETCH(QByteArray, remembered);
+    QFETCH(QString, start);
+    QFETCH(QString, findings);
+    QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    writePhoto(dir, "a.jpg");
+    writePhoto(dir, "b.jpg");
+    writePage(dir, "a.htm", {});
+    writePage(dir, "b.htm", {"5 a.htm 0"});
+    if (!remembered.isNull())
+        writeBytes(dir, ".pelorin", remembered);
+
+    const Run run = checkInProcess(dir.path(), start);
+    QCOMPARE(run.out, findings);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 1);
+    // The program itself, as a site build runs it.
+    if (start.isEmpty())
+        QCOMPARE(runCheck({dir.path()}).out, findings);
 }
 
 QTEST_GUILESS_MAIN(CheckCommandTest)

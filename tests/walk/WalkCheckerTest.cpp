@@ -29,6 +29,8 @@ private slots:
     void oppositeDirections();
     void returnLink_data();
     void returnLink();
+    void returnLinkRefusalSaysWhy_data();
+    void returnLinkRefusalSaysWhy();
     void mapLayout_data();
     void mapLayout();
     void mapLineCrossesPhoto_data();
@@ -294,6 +296,46 @@ void WalkCheckerTest::returnLink() {
     QVERIFY(!ReturnLinkBuilder::canAdd(table, 0, direction));
     QCOMPARE(WalkReportWriter::lines(table, WalkChecker::check(table)),
              QStringList{"c.jpg\tdead-end\t-\t-"} << "c.jpg\tunreachable\t-\t-");
+}
+
+void WalkCheckerTest::returnLinkRefusalSaysWhy_data() {
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<int>("direction"); // of a's link
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QString>("reason");
+
+    using R = ReturnLinkBuilder::Refusal;
+    QTest::newRow("free") << QStringList{"a right b"} << int(Right) << int(R::None) << "";
+    QTest::newRow("opposite cell leads to another photo")
+        << QStringList{"a right b", "b left c"} << int(Right) << int(R::CellTaken)
+        << "у b.jpg ячейка Влево уже занята: c.jpg";
+    QTest::newRow("opposite cell leads to a page of no photo")
+        << QStringList{"a up b", "b down gone.htm"} << int(Up) << int(R::CellTaken)
+        << "у b.jpg ячейка Вниз уже занята: gone.htm";
+    QTest::newRow("b already leads back")
+        << QStringList{"a right b", "b up a"} << int(Right) << int(R::LinksBack)
+        << "b.jpg уже ведёт к a.jpg: ссылка Вверх";
+    QTest::newRow("link to a page of no photo")
+        << QStringList{"a right gone.htm"} << int(Right) << int(R::NoTarget)
+        << "ссылка Вправо у a.jpg не ведёт ни к одной фотографии";
+    QTest::newRow("no link at all") << QStringList{} << int(Left) << int(R::NoTarget)
+                                    << "ссылка Влево у a.jpg не ведёт ни к одной фотографии";
+    QTest::newRow("link to itself") << QStringList{"a right a"} << int(Right) << int(R::SelfLink)
+                                    << "ссылка Вправо у a.jpg ведёт на неё саму";
+}
+
+void WalkCheckerTest::returnLinkRefusalSaysWhy() {
+    QFETCH(QStringList, links);
+    QFETCH(int, direction);
+    QFETCH(int, refusal);
+    QFETCH(QString, reason);
+    const PhotoTable table = walkTable("a* b* c*", links);
+
+    const ReturnLinkBuilder::Verdict verdict = ReturnLinkBuilder::check(table, 0, direction);
+
+    QCOMPARE(int(verdict.refusal), refusal);
+    QCOMPARE(verdict.reason, reason);
+    QCOMPARE(ReturnLinkBuilder::canAdd(table, 0, direction), reason.isEmpty());
 }
 
 void WalkCheckerTest::mapLayout_data() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WalkTools.h"
+#include "../support/TestFiles.h"
 #include "../workspace/WorkspaceFixture.h"
 #include "DirectionCellWidget.h"
 #include "FileError.h"
@@ -26,6 +27,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidgetItem>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -94,6 +97,9 @@ private slots:
     void pageFindingsAndNeighboursByPageName();
     void returnLinkAfterADrop();
     void returnLinkAtEachDropWhenAlwaysOn();
+    void returnLinkRefusedSaysWhy();
+    void startIsRememberedWithTheWalk();
+    void startThatCannotBeRememberedIsTold();
     void mapShowsAndSavesTheWalk();
     void choiceIsFramedOnTheMapAndShownInTheLinkEditor_data();
     void choiceIsFramedOnTheMapAndShownInTheLinkEditor();
@@ -237,6 +243,90 @@ void WalkToolsTest::returnLinkAtEachDropWhenAlwaysOn() {
     QCOMPARE(p3.LinkOn[Down], QStringLiteral("1"));
     QCOMPARE(p3.LinkPage[Down], QStringLiteral("p1.htm"));
     QCOMPARE(p3.Modified, QStringLiteral("1"));
+}
+
+void WalkToolsTest::returnLinkRefusedSaysWhy() {
+    QTemporaryDir dir;
+    writeWalk(dir.path());
+    auto window = openWindow(dir.path());
+    QAction *returnLink = action(*window, "Menu_ReturnLink");
+    const QString why = QStringLiteral("у p2.jpg ячейка Вниз уже занята: p3.jpg");
+    // p2 leads down to p3, so it cannot lead down back to p0.
+    window->photoSelector()->openPhoto(2);
+    window->linkEditor()->dropOn(window->hrefCell(Down), QStringLiteral("I3"));
+    window->photoSelector()->openPhoto(0);
+    window->linkEditor()->dropOn(window->hrefCell(Up), QStringLiteral("I2"));
+    const PhotoRecord p2 = window->photoTable().at(2);
+
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Обратную ссылку добавить нельзя: ") + why);
+    QVERIFY(!returnLink->isEnabled());
+    QCOMPARE(returnLink->toolTip(), QStringLiteral("Обратная ссылка (Ctrl+R): нельзя, ") + why);
+
+    // The check view's button says so before it is pressed, and again when it is.
+    settle();
+    WalkCheckWidget *view = window->walkTools()->checkView();
+    QToolButton *button = nullptr;
+    for (int n = 0; view->findingItem(n); ++n) {
+        QTreeWidgetItem *item = view->findingItem(n);
+        if (item->text(0) == QLatin1String("p0.jpg") && item->text(1) == QStringLiteral("Вверх"))
+            button = view->itemWidget(item, 3)->findChild<QToolButton *>();
+    }
+    QVERIFY(button);
+    QVERIFY(!button->autoRaise());
+    QCOMPARE(button->toolTip(), QStringLiteral("Обратную ссылку добавить нельзя: ") + why);
+    window->statusBar()->clearMessage();
+    button->click();
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Обратную ссылку добавить нельзя: ") + why);
+    QCOMPARE(window->photoTable().at(2), p2);
+
+    // A free cell clears the reason.
+    window->linkEditor()->dropOn(window->hrefCell(Left), QStringLiteral("I3"));
+    QVERIFY(returnLink->isEnabled());
+    QCOMPARE(returnLink->toolTip(), QStringLiteral("Обратная ссылка (Ctrl+R)"));
+}
+
+void WalkToolsTest::startIsRememberedWithTheWalk() {
+    QTemporaryDir dir;
+    writeWalk(dir.path());
+    {
+        auto window = openWindow(dir.path());
+        QCOMPARE(window->document().startPhoto(), -1);
+        window->photoSelector()->openPhoto(2);
+        action(*window, "Menu_WalkStart")->trigger();
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 QStringLiteral("Прогулка начинается с p2.jpg"));
+        QCOMPARE(window->document().startPhoto(), 2);
+    }
+    // Kept in the folder by the photo's name, beside the pages, which stay as they were.
+    QCOMPARE(fileBytes(QDir(dir.path()).filePath(".pelorin")), QByteArray("start=p2.jpg\n"));
+
+    // The next run starts from it, also when a photo before it has gone meanwhile.
+    QVERIFY(QFile::remove(QDir(dir.path()).filePath("p0.jpg")));
+    auto window = openWindow(dir.path());
+    QCOMPARE(window->photoTable().at(1).PhotoFile, QStringLiteral("p2.jpg"));
+    QCOMPARE(window->document().startPhoto(), 1);
+    settle();
+    QCOMPARE(window->walkTools()->watcher()->start(), 1);
+    QCOMPARE(window->photoBlock()->badges(1) & bit(WalkFinding::Unreachable), 0u);
+}
+
+void WalkToolsTest::startThatCannotBeRememberedIsTold() {
+    QTemporaryDir dir;
+    writeWalk(dir.path());
+    // A folder takes the file's place, which no write can replace, whoever runs it.
+    QVERIFY(QDir(dir.path()).mkdir(".pelorin"));
+    auto window = openWindow(dir.path());
+    window->photoSelector()->openPhoto(3);
+    action(*window, "Menu_WalkStart")->trigger();
+
+    const QString message = window->statusBar()->currentMessage();
+    QVERIFY2(message.startsWith(QStringLiteral("Начало прогулки не запомнено: ")) &&
+                 message.contains(QDir(dir.path()).filePath(".pelorin")),
+             qPrintable(message));
+    // It holds for this run all the same.
+    QCOMPARE(window->document().startPhoto(), 3);
 }
 
 void WalkToolsTest::mapShowsAndSavesTheWalk() {

@@ -10,8 +10,10 @@
 #include "DirectionCellWidget.h"
 #include "FolderBrowserWidget.h"
 #include "LinkAreaShape.h"
+#include "LinkEditor.h"
 #include "MainWindow.h"
 #include "PageNames.h"
+#include "PageTextFile.h"
 #include "PhotoBlockWidget.h"
 #include "PreviewImageWidget.h"
 #include "TextFlag.h"
@@ -28,8 +30,10 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoStack>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -127,10 +131,14 @@ class PageSaverTest : public QObject {
 private slots:
     void initTestCase();
     void savedPageIsTheGoldenPage();
-    void saveResetsTheWindow();
+    void saveKeepsThePhotoOpen();
+    void saveAllKeepsThePhotoOpenAndNamesThePages();
     void unmodifiedPhotoWritesThePaneAsItIs();
+    void typedPageTextIsWhatSaveWrites();
+    void titleNamesTheFolderAndUnsavedWork();
     void failedSaveKeepsEverything_data();
     void failedSaveKeepsEverything();
+    void saveAllListsEveryFailureInOneBox();
     void noCurrentPhotoSavesNothing();
     void saveAllGoesOverEveryRecordInOrder();
     void nothingToSaveBeforeAnyFolder();
@@ -167,7 +175,7 @@ void PageSaverTest::savedPageIsTheGoldenPage() {
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Сохранено: b.htm"));
 }
 
-void PageSaverTest::saveResetsTheWindow() {
+void PageSaverTest::saveKeepsThePhotoOpen() {
     QTemporaryDir dir;
     makePhotos(dir.path());
     auto window = openWindow(dir.path());
@@ -177,33 +185,65 @@ void PageSaverTest::saveResetsTheWindow() {
     link(*window, 2, Left, 0);
     selectByThumbnail(*window, 2);
     window->lowerPane()->showView(window->pagePane());
+    const QRect area = window->areaShape(Left)->geometry();
+    const QImage cell = window->hrefCell(Left)->picture();
+    const QImage preview = window->previewImage()->picture();
     QVERIFY(window->areaShape(Left)->isVisible());
-    QVERIFY(!window->hrefCell(Left)->picture().isNull());
-    QVERIFY(!window->previewImage()->picture().isNull());
+    QVERIFY(!cell.isNull());
+    QVERIFY(!preview.isNull());
     QVERIFY(saveButton(*window)->isEnabled());
 
     QTest::mouseClick(saveButton(*window), Qt::LeftButton);
 
     QVERIFY(QFile::exists(dir.filePath("c.htm")));
-    QVERIFY(window->hrefCell(Left)->picture().isNull());
     QVERIFY(window->folderBrowser()->pageFiles().contains("c.htm"));
     QVERIFY(window->photoBlock()->isMarkShown(2));
     QVERIFY(!window->photoBlock()->isMarkShown(1));
-    QVERIFY(window->pagePane()->toPlainText().isEmpty());
-    QCOMPARE(window->commentBox()->text(), QStringLiteral("На этом снимке..."));
-    QVERIFY(window->commentBox()->isEnabled());
-    QCOMPARE(record.PhotoComment, QStringLiteral("Мост"));
-    QVERIFY(window->previewImage()->picture().isNull());
-    for (QPlainTextEdit *pane : {window->headTemplatePane(), window->tailTemplatePane(),
-                                 window->pagePane(), window->navigatorPane()})
-        QVERIFY(!pane->isVisible());
-    for (int d = 0; d < DirectionCount; ++d)
-        QVERIFY(!window->areaShape(d)->isVisible());
     QCOMPARE(record.Modified, QStringLiteral("0"));
     QCOMPARE(record.HasPage, QStringLiteral("1"));
-    QVERIFY(!saveButton(*window)->isEnabled());
-    QCOMPARE(window->photoTable().CurrentPhoto, -1);
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Сохранено: c.htm"));
+    // The photo is still open as it was: its cells, areas, preview, comment and the page
+    // just written in the page pane, which is still shown.
+    QCOMPARE(window->photoTable().CurrentPhoto, 2);
+    QCOMPARE(window->hrefCell(Left)->picture(), cell);
+    QCOMPARE(window->previewImage()->picture(), preview);
+    QVERIFY(window->areaShape(Left)->isVisible());
+    QCOMPARE(window->areaShape(Left)->geometry(), area);
+    QCOMPARE(window->commentBox()->text(), QStringLiteral("Мост"));
+    QVERIFY(window->commentBox()->isEnabled());
+    QVERIFY(window->pagePane()->isVisible());
+    QCOMPARE(PageTextFile::splitLines(window->pagePane()->toPlainText()),
+             PageTextFile::readLines(dir.filePath("c.htm")));
+    // The work goes on: the next link is made on the same photo, and the saved page can be
+    // previewed at once.
+    QVERIFY(saveButton(*window)->isEnabled());
+    QVERIFY(action(*window, "Menu_View_E_")->isEnabled());
+    link(*window, 2, Right, 1);
+    action(*window, "Menu_Save")->trigger();
+    QVERIFY(fileBytes(dir.filePath("c.htm")).contains("HREF='b.htm'"));
+    QCOMPARE(window->photoTable().CurrentPhoto, 2);
+}
+
+void PageSaverTest::saveAllKeepsThePhotoOpenAndNamesThePages() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    selectByThumbnail(*window, 1);
+    window->linkEditor()->linkThumbnail(3, Up);
+    link(*window, 0, Down, 1);
+    const QImage cell = window->hrefCell(Up)->picture();
+    QVERIFY(!cell.isNull());
+
+    action(*window, "N4")->trigger();
+
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Сохранено страниц: 2 (a.htm, b.htm)"));
+    QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), QStringList({"a.htm", "b.htm"}));
+    QCOMPARE(window->photoTable().CurrentPhoto, 1);
+    QCOMPARE(window->hrefCell(Up)->picture(), cell);
+    QVERIFY(window->areaShape(Up)->isVisible());
+    QVERIFY(!window->previewImage()->picture().isNull());
+    QVERIFY(window->findChildren<QMessageBox *>().isEmpty());
 }
 
 void PageSaverTest::unmodifiedPhotoWritesThePaneAsItIs() {
@@ -226,6 +266,82 @@ void PageSaverTest::unmodifiedPhotoWritesThePaneAsItIs() {
     QVERIFY(window->pageSaver()->savePage(0));
     QCOMPARE(fileBytes(dir.filePath("a.htm")),
              QByteArray("<P>\xa8\xe6</P>\r\n\xe2\xf2\xee\xf0\xe0\xff\r\n"));
+}
+
+void PageSaverTest::typedPageTextIsWhatSaveWrites() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    selectByThumbnail(*window, 0);
+    window->linkEditor()->linkThumbnail(1, Right);
+    QTest::mouseClick(window->findChild<QToolButton *>("button_Kod"), Qt::LeftButton);
+    QPlainTextEdit *pane = window->pagePane();
+    QVERIFY(pane->isVisible());
+    pane->setFocus();
+    pane->moveCursor(QTextCursor::End);
+    QTest::keyClicks(pane, QStringLiteral("<P>"));
+    for (const QChar letter : QStringLiteral("Ёж"))
+        QTest::sendKeyEvent(QTest::Click, pane, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+    QTest::keyClicks(pane, QStringLiteral("</P>"));
+    const QStringList typed = PageTextFile::splitLines(pane->toPlainText());
+    QCOMPARE(typed.constLast(), QStringLiteral("</HTML><P>Ёж</P>"));
+    const PhotoRecord record = window->photoTable().at(0);
+    const QString typedSaved =
+        QStringLiteral("Сохранено: a.htm — текст страницы, как он набран; ссылки и параметры "
+                       "фотографии в него не внесены (Ctrl+G создаёт текст заново)");
+
+    action(*window, "Menu_Save")->trigger();
+
+    QCOMPARE(PageTextFile::readLines(dir.filePath("a.htm")), typed);
+    QCOMPARE(pane->toPlainText(), typed.join(QLatin1Char('\n')));
+    QCOMPARE(window->statusBar()->currentMessage(), typedSaved);
+    // The record is as it was; only its marks say that the page is saved.
+    PhotoRecord saved = record;
+    saved.Modified = QStringLiteral("0");
+    saved.HasPage = QStringLiteral("1");
+    QCOMPARE(window->photoTable().at(0), saved);
+
+    // A link made later is not put into the typed text behind the user's back, and the
+    // status bar says so again.
+    window->linkEditor()->linkThumbnail(2, Left);
+    action(*window, "Menu_Save")->trigger();
+    QCOMPARE(PageTextFile::readLines(dir.filePath("a.htm")), typed);
+    QCOMPARE(window->statusBar()->currentMessage(), typedSaved);
+
+    // Generating the text again ends the typed text: the page then carries both links.
+    action(*window, "Menu_Generate")->trigger();
+    action(*window, "Menu_Save")->trigger();
+    const QByteArray page = fileBytes(dir.filePath("a.htm"));
+    QVERIFY(page.contains("HREF='b.htm'") && page.contains("HREF='c.htm'"));
+    QVERIFY(!page.contains("<P>"));
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Сохранено: a.htm"));
+}
+
+void PageSaverTest::titleNamesTheFolderAndUnsavedWork() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    auto window = openWindow(dir.path());
+    const QString title =
+        QStringLiteral("Pelorin — %1[*]").arg(QDir::toNativeSeparators(dir.path()));
+    QCOMPARE(window->windowTitle(), title);
+    QVERIFY(!window->isWindowModified());
+
+    selectByThumbnail(*window, 2);
+    window->linkEditor()->linkThumbnail(0, Up);
+    QVERIFY(window->isWindowModified());
+    window->document().history().undo();
+    QVERIFY(!window->isWindowModified());
+    window->document().history().redo();
+    QVERIFY(window->isWindowModified());
+    action(*window, "Menu_Save")->trigger();
+    QVERIFY(!window->isWindowModified());
+    // Another photo changed and saved with the rest.
+    selectByThumbnail(*window, 1);
+    window->linkEditor()->linkThumbnail(3, Down);
+    QVERIFY(window->isWindowModified());
+    action(*window, "N4")->trigger();
+    QVERIFY(!window->isWindowModified());
+    QCOMPARE(window->windowTitle(), title);
 }
 
 enum Obstacle { ReadOnlyFolder, FolderInTheWay, FullDisk };
@@ -288,6 +404,41 @@ void PageSaverTest::failedSaveKeepsEverything() {
     QVERIFY2(message.startsWith("Страница b.htm не сохранена: ") &&
                  message.contains(dir.filePath("b.htm")) && message.contains(reason),
              qPrintable(message));
+    // The user asked for the save: a message box tells it too.
+    const QList<QMessageBox *> boxes = window->findChildren<QMessageBox *>();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.constFirst()->windowTitle(), QStringLiteral("Страница не сохранена"));
+    QCOMPARE(boxes.constFirst()->text(), message);
+}
+
+void PageSaverTest::saveAllListsEveryFailureInOneBox() {
+    QTemporaryDir dir;
+    makePhotos(dir.path());
+    // Folders take the places of two pages, which no write can replace, whoever runs it.
+    QVERIFY(QDir(dir.path()).mkdir("b.htm"));
+    QVERIFY(QDir(dir.path()).mkdir("d.htm"));
+    auto window = openWindow(dir.path());
+    link(*window, 0, Up, 1);
+    link(*window, 1, Up, 2);
+    link(*window, 3, Up, 0);
+
+    QVERIFY(action(*window, "N4")->isEnabled());
+    action(*window, "N4")->trigger();
+
+    QVERIFY(QFile::exists(dir.filePath("a.htm")));
+    const QList<QMessageBox *> boxes = window->findChildren<QMessageBox *>();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.constFirst()->windowTitle(), QStringLiteral("Не все страницы сохранены"));
+    const QStringList lines = boxes.constFirst()->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).startsWith("Страница b.htm не сохранена: ") &&
+                 lines.at(0).contains("это папка, а не файл"),
+             qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(1).startsWith("Страница d.htm не сохранена: "), qPrintable(lines.at(1)));
+    QVERIFY(window->statusBar()->currentMessage().startsWith(
+        QStringLiteral("Сохранено страниц: 1 (a.htm). Страница b.htm не сохранена: ")));
+    QCOMPARE(window->photoTable().at(1).Modified, QStringLiteral("1"));
+    QCOMPARE(window->photoTable().at(3).Modified, QStringLiteral("1"));
 }
 
 void PageSaverTest::noCurrentPhotoSavesNothing() {
@@ -326,7 +477,8 @@ void PageSaverTest::saveAllGoesOverEveryRecordInOrder() {
     QVERIFY(d.contains("HREF='a.htm'"));
     QVERIFY(fileBytes(dir.filePath("b.htm")).contains("<IMG SRC='b.jpg' WIDTH='78' HEIGHT='58'"));
     QVERIFY(!window->pageSaver()->hasUnsavedWork());
-    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Сохранено страниц: 2"));
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Сохранено страниц: 2 (b.htm, d.htm)"));
 }
 
 void PageSaverTest::nothingToSaveBeforeAnyFolder() {

@@ -2,6 +2,8 @@
 #include "SettingsDialog.h"
 
 #include "ColorGridWidget.h"
+#include "LayoutSettings.h"
+#include "TabSafeLineEdit.h"
 #include "TextFlag.h"
 
 #include <QCheckBox>
@@ -109,9 +111,19 @@ SettingsDialog::SettingsDialog(WalkDocument &document, QWidget *parent)
     auto *returnLinks = new QCheckBox(QStringLiteral("Всегда добавлять обратные ссылки"), this);
     returnLinks->setObjectName(QStringLiteral("CheckBoxReturnLinks"));
     returnLinks->setChecked(settings.AlwaysAddReturnLinks);
-    connect(returnLinks, &QCheckBox::toggled, this,
-            [this](bool on) { m_document.setAlwaysAddReturnLinks(on); });
+    connect(returnLinks, &QCheckBox::toggled, this, [this](bool on) {
+        m_document.setAlwaysAddReturnLinks(on);
+        // The user's way of working, kept for the next run.
+        LayoutSettings::setAlwaysAddReturnLinks(on);
+    });
     layout->addWidget(returnLinks, 4, 0, 1, 2);
+
+    // Tab goes down the left column, then down the right one, and ends on "Принять".
+    const QList<QWidget *> chain{m_edit4,     m_edit1,     m_checkBox3, m_checkBox2,
+                                 m_checkBox1, m_edit3,     m_edit2,     m_checkBox4,
+                                 m_colorGrid, returnLinks, m_button1};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
 
     // The form's size, grown only where the fonts need more room.
     setFixedSize(sizeHint().expandedTo(QSize(473, 191)));
@@ -124,7 +136,7 @@ QGroupBox *SettingsDialog::makeGroupBox(const QString &name, const QString &titl
 }
 
 QLineEdit *SettingsDialog::makeEdit(const QString &name, QGroupBox *box) {
-    auto *edit = new QLineEdit(box);
+    auto *edit = new TabSafeLineEdit(box);
     edit->setObjectName(name);
     auto *layout = new QVBoxLayout(box);
     layout->addWidget(edit);

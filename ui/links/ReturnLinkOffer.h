@@ -22,7 +22,9 @@ public:
 
     QAction *action() const { return m_action; }
 
-    // Offers the return link of photo's link in direction, when one can be added.
+    // Offers the return link of photo's link in direction, when one can be added; else the
+    // command's tool tip and the status bar say why not (not when the pair already goes
+    // both ways).
     void offer(int photo, int direction);
     // Forgets the offer, as after a new scan the photo indexes mean other photos.
     void withdraw();
@@ -31,6 +33,8 @@ public:
     int addReturnLink();
 
 private:
+    // The command's tool tip, with the reason it is off when there is one.
+    QString hint(const QString &reason) const;
     // Says that target's opposite direction now leads back to photo.
     void announce(int photo, int direction, int target);
 

@@ -15,6 +15,7 @@ const QString GeometryKey = QStringLiteral("window/geometry");
 const QString StateKey = QStringLiteral("window/state");
 const QString SplitterGroup = QStringLiteral("splitters");
 const QString RecentKey = QStringLiteral("folders/recent");
+const QString ReturnLinksKey = QStringLiteral("links/alwaysAddReturnLinks");
 
 // Splitters are told apart by their names, which are unique in the window; those of the
 // window's dialogs are the dialogs' own business.
@@ -85,6 +86,17 @@ void LayoutSettings::addRecentFolder(const QString &folder) {
     folders.removeAll(folder);
     folders.prepend(folder);
     QSettings().setValue(RecentKey, folders.mid(0, RecentFolderCount));
+}
+
+bool LayoutSettings::alwaysAddReturnLinks() {
+    const QVariant value = QSettings().value(ReturnLinksKey);
+    // A value this program did not write counts as never set.
+    return value.typeId() == QMetaType::Bool ? value.toBool()
+                                             : value.toString() == QLatin1String("true");
+}
+
+void LayoutSettings::setAlwaysAddReturnLinks(bool on) {
+    QSettings().setValue(ReturnLinksKey, on);
 }
 
 } // namespace pelorin

@@ -11,9 +11,9 @@ namespace pelorin {
 
 // What the window remembers between runs, in the desktop's usual config place (QSettings:
 // ~/.config/pelorin/pelorin.conf): its size, position and state, the position of every
-// splitter it holds, and the folders loaded last. The work itself stays in the pages. A
-// value that cannot be read, or a folder that is gone, is ignored; a file that cannot be
-// written is no error.
+// splitter it holds, the folders loaded last and whether every link gets its return link. The work
+// itself stays in the pages. A value that cannot be read, or a folder that is gone, is ignored; a
+// file that cannot be written is no error.
 class LayoutSettings {
 public:
     static constexpr int RecentFolderCount = 5;
@@ -32,6 +32,10 @@ public:
     static QString lastFolder();
     // Records a loaded folder as the newest.
     static void addRecentFolder(const QString &folder);
+
+    // The user's choice "Всегда добавлять обратные ссылки", off until chosen.
+    static bool alwaysAddReturnLinks();
+    static void setAlwaysAddReturnLinks(bool on);
 };
 
 } // namespace pelorin

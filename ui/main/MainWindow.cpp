@@ -29,6 +29,7 @@
 #include "WalkTools.h"
 #include "WidgetBuilder.h"
 #include "WindowActions.h"
+#include "WindowTitleUpdater.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -97,6 +98,7 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     m_pageSaver = new PageSaver(m_document, *m_folderBrowser, *status, *this);
     buildLinkEditing();
     connectDocument();
+    new WindowTitleUpdater(m_document, *this);
 
     resize(InsideSize);
     if (const QScreen *display = screen())
@@ -134,6 +136,7 @@ std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
 
 void MainWindow::formCreate(const QString &startFolder) {
     m_document.table().AddBlankRecord();
+    m_document.setAlwaysAddReturnLinks(LayoutSettings::alwaysAddReturnLinks());
     if (startFolder.isEmpty()) {
         // Shown, not loaded, as the working directory would be; a folder that cannot be
         // shown any more leaves the browser where it is.
@@ -279,8 +282,7 @@ void MainWindow::connectDocument() {
         // A record whose photo could not be decoded has no thumbnail, so no mark.
         if (photo < photoBlock()->count())
             photoBlock()->showMark(photo);
-        // A save leaves no photo open.
-        closePhoto();
+        // The photo stays open as it was: the work goes on where it was saved.
         if (!m_document.hasUnsavedWork())
             m_document.history().setClean();
     });
@@ -301,13 +303,13 @@ void MainWindow::connectDocument() {
 }
 
 void MainWindow::orderTabChain() {
-    // From the photo block (or the view over it) up through the link grid, cell by cell in
-    // reading order, to the boxes under the preview and on to the folder browser.
-    QList<QWidget *> chain = m_lowerPane->views();
-    chain << m_browserPanel;
+    // In reading order: the page browser over the preview, the title and comment boxes above
+    // the link grid, the grid cell by cell, the folder browser, then the view of the lower
+    // pane (the photo block or whichever view is in front), and round again.
+    QList<QWidget *> chain{m_browserPanel, m_linkPanel->titleEdit(), m_linkPanel->commentEdit()};
     for (QWidget *cell : m_linkPanel->cells())
         chain << cell;
-    chain << m_linkPanel->titleEdit() << m_linkPanel->commentEdit() << m_folderBrowser->tabChain();
+    chain << m_folderBrowser->tabChain() << m_lowerPane->views();
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
     // The window opens with the keys on the thumbnails, where Space does nothing.

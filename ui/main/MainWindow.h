@@ -121,7 +121,7 @@ private:
     void fitPreviewBand();
 
     // Showing the current photo
-    // The state with no photo open, as a save leaves it: no current photo, empty direction
+    // The state with no photo open: no current photo, empty direction
     // cells, preview and page pane, the comment box's placeholder, no text pane, no link
     // areas.
     void closePhoto();

@@ -121,9 +121,11 @@ void WalkTools::markStart() {
     const PhotoTable &table = m_window.photoTable();
     if (!m_window.document().hasOpenPhoto())
         return;
-    m_window.document().setStartPhoto(table.CurrentPhoto);
+    const QString failure = m_window.document().markStart(table.CurrentPhoto);
     m_window.statusBar()->showMessage(
-        QStringLiteral("Прогулка начинается с %1").arg(table.at(table.CurrentPhoto).PhotoFile));
+        failure.isEmpty()
+            ? QStringLiteral("Прогулка начинается с %1").arg(table.at(table.CurrentPhoto).PhotoFile)
+            : failure);
 }
 
 void WalkTools::goToFinding(int photo, int direction) {

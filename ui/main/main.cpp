@@ -30,7 +30,8 @@ const QCommandLineOption
 const QCommandLineOption StartOption(
     QStringLiteral("start"),
     QStringLiteral("С --check: фотография, с которой начинается прогулка (о ней не сообщается, "
-                   "что до неё не дойти); с --publish: фотография, на которую ведёт кнопка "
+                   "что до неё не дойти; без ключа — начало, запомненное в папке окном "
+                   "программы); с --publish: фотография, на которую ведёт кнопка "
                    "начала прогулки."),
     QStringLiteral("ФАЙЛ"));
 

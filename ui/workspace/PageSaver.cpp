@@ -29,25 +29,45 @@ QMessageBox::StandardButton PageSaver::askToSave() {
 bool PageSaver::savePage(int photo) {
     if (photo < 0)
         return false;
+    // Asked before the save, which keeps the text but may change what is known of it.
+    const bool typed = photo == m_document.currentPhoto() && m_document.pageTextTyped() &&
+                       !m_document.pageText().isEmpty();
     const QString failure = m_document.savePage(photo);
-    if (failure.isEmpty())
-        m_statusBar.showMessage(
-            QStringLiteral("Сохранено: %1").arg(pageFileName(m_document.record(photo).PhotoFile)));
-    else
+    if (!failure.isEmpty()) {
         m_statusBar.showMessage(failure);
-    return failure.isEmpty();
+        showFailures(QStringLiteral("Страница не сохранена"), {failure});
+        return false;
+    }
+    const QString page = pageFileName(m_document.record(photo).PhotoFile);
+    m_statusBar.showMessage(
+        typed ? QStringLiteral("Сохранено: %1 — текст страницы, как он набран; ссылки и "
+                               "параметры фотографии в него не внесены (Ctrl+G создаёт текст "
+                               "заново)")
+                    .arg(page)
+              : QStringLiteral("Сохранено: %1").arg(page));
+    return true;
 }
 
 bool PageSaver::saveAllPages() {
+    if (saveAll())
+        return true;
+    showFailures(QStringLiteral("Не все страницы сохранены"), m_lastFailures);
+    return false;
+}
+
+bool PageSaver::saveAll() {
     const WalkDocument::SaveAllResult result = m_document.saveAll();
     m_lastFailures = result.failures;
-    const int saved = result.savedPages.size();
+    const QString saved = result.savedPages.isEmpty()
+                              ? QStringLiteral("Сохранено страниц: 0")
+                              : QStringLiteral("Сохранено страниц: %1 (%2)")
+                                    .arg(result.savedPages.size())
+                                    .arg(result.savedPages.join(QStringLiteral(", ")));
     if (m_lastFailures.isEmpty())
-        m_statusBar.showMessage(QStringLiteral("Сохранено страниц: %1").arg(saved));
+        m_statusBar.showMessage(saved);
     else
-        m_statusBar.showMessage(QStringLiteral("Сохранено страниц: %1. %2")
-                                    .arg(saved)
-                                    .arg(m_lastFailures.join(QLatin1Char(' '))));
+        m_statusBar.showMessage(
+            QStringLiteral("%1. %2").arg(saved, m_lastFailures.join(QLatin1Char(' '))));
     return m_lastFailures.isEmpty();
 }
 
@@ -60,7 +80,7 @@ bool PageSaver::maybeSave() {
         return true;
     switch (m_ask()) {
     case QMessageBox::Yes:
-        if (saveAllPages())
+        if (saveAll())
             return true;
         showFailures(QStringLiteral("Работа не сохранена"), m_lastFailures);
         return false;

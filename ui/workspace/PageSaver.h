@@ -36,10 +36,13 @@ public:
     // The default question: a message box over the window, Yes being the default button.
     QMessageBox::StandardButton askToSave();
 
-    // Saves photo's page; the status bar names the page, and on failure the reason. With
-    // photo below 0 (no photo current) it does nothing. True on success.
+    // Saves photo's page as the user asks: the status bar names the page written, and a
+    // failure is told in a message box as well. With photo below 0 (no photo current) it
+    // does nothing. True on success.
     bool savePage(int photo);
-    // Saves every modified record in index order; true when every save succeeded.
+    // Saves every modified record in index order as the user asks: the status bar names the
+    // pages written, and one message box lists every failure. True when every save
+    // succeeded.
     bool saveAllPages();
     bool hasUnsavedWork() const;
 
@@ -57,6 +60,9 @@ public:
     void showFailures(const QString &caption, const QStringList &failures);
 
 private:
+    // SaveAllPages without the message box; the failures are kept in m_lastFailures.
+    bool saveAll();
+
     WalkDocument &m_document;
     FolderBrowserWidget &m_browser;
     QStatusBar &m_statusBar;

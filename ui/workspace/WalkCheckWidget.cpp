@@ -3,6 +3,7 @@
 
 #include "Direction.h"
 #include "PhotoTable.h"
+#include "ReturnLinkBuilder.h"
 #include "WalkBadgePainter.h"
 
 #include <QHBoxLayout>
@@ -108,10 +109,16 @@ void WalkCheckWidget::showFindings(const PhotoTable &table,
         if (finding.kind == WalkFinding::OneWay) {
             auto *button = new QToolButton;
             button->setText(QStringLiteral("Обратная ссылка"));
-            button->setToolTip(QStringLiteral("Добавить ссылку %1 с %2 обратно на %3 (Ctrl+R)")
-                                   .arg(directionTitle(oppositeDirection(finding.direction)), other,
-                                        table.at(finding.photo).PhotoFile));
-            button->setAutoRaise(true);
+            // A button that looks like one, which says why when it cannot add the link.
+            button->setObjectName(QStringLiteral("ReturnLinkButton"));
+            const ReturnLinkBuilder::Verdict verdict =
+                ReturnLinkBuilder::check(table, finding.photo, finding.direction);
+            button->setToolTip(
+                verdict.refusal == ReturnLinkBuilder::Refusal::None
+                    ? QStringLiteral("Добавить ссылку %1 с %2 обратно на %3 (Ctrl+R)")
+                          .arg(directionTitle(oppositeDirection(finding.direction)), other,
+                               table.at(finding.photo).PhotoFile)
+                    : QStringLiteral("Обратную ссылку добавить нельзя: %1").arg(verdict.reason));
             const int photo = finding.photo;
             const int direction = finding.direction;
             connect(button, &QToolButton::clicked, this,
