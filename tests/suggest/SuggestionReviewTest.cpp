@@ -11,6 +11,7 @@
 #include "WorkspaceFixture.h"
 
 #include <QAction>
+#include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
 #include <QMenu>
 #include <QRegularExpression>
@@ -69,6 +70,7 @@ private slots:
     void handLinkTakesTheCell();
     void proposalsInTheCells();
     void proposalsOnTheMap();
+    void mapByPosition();
 
 private:
     SuggestionReviewWidget &review() { return *m_window->findChild<SuggestionReviewWidget *>(); }
@@ -241,6 +243,57 @@ void SuggestionReviewTest::proposalsOnTheMap() {
     QTRY_COMPARE(mapTexts(map).filter(QRegularExpression(QStringLiteral("^0\\.\\d\\d$"))),
                  QStringList());
     QVERIFY(!mapTexts(map).contains(QStringLiteral("предложенная")));
+}
+
+void SuggestionReviewTest::mapByPosition() {
+    m_window->findChild<QAction *>(QStringLiteral("Menu_View_WalkMap"))->trigger();
+    WalkMapWidget &map = *m_window->walkTools()->mapView();
+    QVERIFY(map.isVisible());
+    const QDir folder(m_dir->path());
+    map.saveMap(folder.filePath("links.png"));
+    auto *byPosition = map.findChild<QAction *>(QStringLiteral("Menu_WalkMapByPosition"));
+    QVERIFY(map.actions().contains(byPosition));
+    byPosition->trigger();
+    QCOMPARE(map.layoutMode(), WalkMapWidget::Layout::ByPosition);
+    // b stands 4 m north of a, the map's spacing: a cell below the middle and one above;
+    // c, without GPS, beside b, taken 3 s after it; plain, with nothing known, below.
+    const std::pair<const char *, QPoint> cells[] = {
+        {"a.jpg", {0, 1}}, {"b.jpg", {0, -1}}, {"c.jpg", {0, -2}}, {"plain.jpg", {0, 3}}};
+    for (const auto &[file, cell] : cells)
+        QCOMPARE(map.photoCentre(photo(*m_window, file)), WalkMapLayout::centre(cell));
+    QVERIFY(mapTexts(map).contains(QStringLiteral("Место съёмки неизвестно:")));
+    // a and b face north: two wedges, upwards from their centres, and a legend entry.
+    QCOMPARE(map.marksShown(), std::vector<WalkMapWidget::Mark>{WalkMapWidget::Mark::Heading});
+    QVERIFY(mapTexts(map).contains(QStringLiteral("направление съёмки")));
+    const QGraphicsPathItem *wedges = nullptr;
+    for (const QGraphicsItem *item : map.scene()->items())
+        if (item->zValue() < 0)
+            wedges = dynamic_cast<const QGraphicsPathItem *>(item);
+    QVERIFY(wedges);
+    QCOMPARE(wedges->path().toSubpathPolygons().size(), 2);
+    for (const char *file : {"a.jpg", "b.jpg"}) {
+        const QPointF centre = map.photoCentre(photo(*m_window, file));
+        QVERIFY(wedges->path().contains(centre - QPointF(0, 40)));
+        QVERIFY(!wedges->path().contains(centre + QPointF(0, 40)));
+        QVERIFY(!wedges->path().contains(centre + QPointF(40, 0)));
+    }
+    // Saved in this layout: taller than the one row of the layout by links.
+    map.saveMap(folder.filePath("position.png"));
+    map.saveMap(folder.filePath("position.svg"));
+    const QImage links(folder.filePath("links.png"));
+    const QImage position(folder.filePath("position.png"));
+    QVERIFY(!links.isNull());
+    QCOMPARE(position.size(), map.scene()->sceneRect().size().toSize());
+    QVERIFY(position.height() > links.height() + 3 * WalkMapLayout::CellHeight);
+    QFile svg(folder.filePath("position.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("<svg"));
+
+    // And back.
+    map.findChild<QAction *>(QStringLiteral("Menu_WalkMapByLinks"))->trigger();
+    QCOMPARE(map.layoutMode(), WalkMapWidget::Layout::ByLinks);
+    QVERIFY(map.marksShown().empty());
+    QVERIFY(mapTexts(map).contains(QStringLiteral("Не связаны ни с одной фотографией:")));
 }
 
 QTEST_MAIN(SuggestionReviewTest)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WalkTools.h"
 
+#include "CaptureExifReader.h"
 #include "DirectionCellWidget.h"
 #include "LinkEditor.h"
 #include "MainWindow.h"
@@ -41,6 +42,11 @@ WalkTools::WalkTools(MainWindow &window)
         const PhotoBlockWidget *block = m_window.photoBlock();
         return photo < block->count() ? block->thumbnail(photo) : QImage();
     });
+    m_mapView->setCaptureSource([this] {
+        const WalkDocument &document = m_window.document();
+        return CaptureExifReader::readPhotos(document.folder(), document.table());
+    });
+    connect(m_mapView, &WalkMapWidget::layoutModeChanged, this, &WalkTools::redrawMap);
     buildMenus();
 
     connect(m_watcher, &WalkWatcher::checked, this, &WalkTools::showFindings);
@@ -53,6 +59,7 @@ WalkTools::WalkTools(MainWindow &window)
         // The photo indexes now mean other photos.
         m_offer->withdraw();
         m_mapView->forgetThumbnails();
+        m_mapView->forgetCaptures();
     });
     // Choosing a photo, whatever the way, changes the one the map frames.
     connect(&m_window.document(), &WalkDocument::currentPhotoChanged, m_watcher,

@@ -7,11 +7,15 @@
 #include "WalkBadgePainter.h"
 #include "WalkChecker.h"
 #include "WalkMapLayout.h"
+#include "WalkMapPositionLayout.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -19,6 +23,7 @@
 #include <QScopeGuard>
 #include <QStyleOptionGraphicsItem>
 #include <QSvgGenerator>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
@@ -38,6 +43,10 @@ constexpr int LabelHeight = WalkMapLayout::LabelHeight;
 constexpr int NameWidth = WalkMapLayout::CellWidth - 4;
 constexpr double DeadEndRadius = 6;
 const QColor ProposalColor(0x00, 0x8c, 0x80);
+const QColor HeadingColor(0xe0, 0x90, 0x20, 0xa0);
+// A wedge reaches a little beyond the thumbnail, as wide as a phone camera sees.
+constexpr double WedgeRadius = 44;
+constexpr double WedgeSpan = 60;
 
 // The photos of the map, each a thumbnail with its name below, drawn by one item: a walk of
 // a thousand photos builds and draws quickly. Names are left out where the map is drawn
@@ -139,6 +148,14 @@ void addArrow(QPainterPath &path, QPointF a, QPointF b) {
     }
 }
 
+// Adds a wedge from centre looking towards heading (degrees clockwise from north) to path.
+void addWedge(QPainterPath &path, QPointF centre, double radius, double heading) {
+    path.moveTo(centre);
+    path.arcTo(QRectF(centre - QPointF(radius, radius), centre + QPointF(radius, radius)),
+               90 - heading - WedgeSpan / 2, WedgeSpan);
+    path.closeSubpath();
+}
+
 // Where a line from the centre of a thumbnail towards direction leaves it.
 QPointF rimPoint(QPointF centre, QPointF towards) {
     const QPointF v = towards - centre;
@@ -166,6 +183,72 @@ WalkMapWidget::WalkMapWidget(QWidget *parent)
     setRenderHint(QPainter::SmoothPixmapTransform);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+
+    auto *layouts = new QActionGroup(this);
+    m_byLinks = new QAction(QStringLiteral("По ссылкам"), layouts);
+    m_byLinks->setObjectName(QStringLiteral("Menu_WalkMapByLinks"));
+    m_byLinks->setToolTip(QStringLiteral("Расположить фотографии по направлениям их ссылок"));
+    m_byPosition = new QAction(QStringLiteral("По положению"), layouts);
+    m_byPosition->setObjectName(QStringLiteral("Menu_WalkMapByPosition"));
+    m_byPosition->setToolTip(
+        QStringLiteral("Расположить фотографии по месту съёмки (GPS), север вверху"));
+    for (QAction *action : {m_byLinks, m_byPosition}) {
+        action->setCheckable(true);
+        addAction(action);
+    }
+    m_byLinks->setChecked(true);
+    connect(layouts, &QActionGroup::triggered, this, [this](QAction *action) {
+        setLayoutMode(action == m_byPosition ? Layout::ByPosition : Layout::ByLinks);
+    });
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+    // In the top right corner, over the map, clear of the legend, and no part of a saved
+    // picture.
+    m_layoutButtons = new QWidget(this);
+    auto *buttons = new QHBoxLayout(m_layoutButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(2);
+    for (QAction *action : {m_byLinks, m_byPosition}) {
+        auto *button = new QToolButton;
+        button->setDefaultAction(action);
+        button->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(button);
+    }
+    m_layoutButtons->adjustSize();
+}
+
+void WalkMapWidget::resizeEvent(QResizeEvent *event) {
+    QGraphicsView::resizeEvent(event);
+    const QRect area = viewport()->geometry();
+    m_layoutButtons->move(area.right() - m_layoutButtons->width() - 4, area.top() + 4);
+}
+
+void WalkMapWidget::setLayoutMode(Layout layout) {
+    (layout == Layout::ByPosition ? m_byPosition : m_byLinks)->setChecked(true);
+    if (layout == m_layout)
+        return;
+    m_layout = layout;
+    emit layoutModeChanged();
+}
+
+QList<QAction *> WalkMapWidget::layoutActions() const {
+    return {m_byLinks, m_byPosition};
+}
+
+void WalkMapWidget::setCaptureSource(CaptureSource source) {
+    m_captureSource = std::move(source);
+    forgetCaptures();
+}
+
+void WalkMapWidget::forgetCaptures() {
+    m_captures.reset();
+}
+
+const std::vector<PhotoCapture> &WalkMapWidget::captures() {
+    if (!m_captures)
+        m_captures = m_captureSource ? m_captureSource() : std::vector<PhotoCapture>();
+    return *m_captures;
 }
 
 void WalkMapWidget::setThumbnailSource(ThumbnailSource source) {
@@ -209,7 +292,10 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
         map->setSceneRect(QRectF());
         return;
     }
-    const WalkMapLayout::Result layout = WalkMapLayout::place(table, start);
+    const bool byPosition = m_layout == Layout::ByPosition;
+    const WalkMapLayout::Result layout =
+        byPosition ? WalkMapPositionLayout::place(captures(), table.count())
+                   : WalkMapLayout::place(table, start);
     for (int n = 0; n < table.count(); ++n) {
         const QPoint cell = layout.cells[size_t(n)];
         m_centres[size_t(n)] = WalkMapLayout::centre(cell);
@@ -278,11 +364,17 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
 
     const QFont labelFont = this->labelFont();
     addProposals(table, labelFont);
+    std::set<Mark> used;
+    if (byPosition) {
+        addHeadings(captures());
+        if (std::any_of(captures().begin(), captures().end(),
+                        [](const PhotoCapture &capture) { return capture.heading.has_value(); }))
+            used.insert(Mark::Heading);
+    }
     std::vector<MapPhotosItem::Photo> photos;
     photos.reserve(size_t(table.count()));
     QPainterPath frames;
     QPainterPath unreachableFrames;
-    std::set<Mark> used;
     for (int n = 0; n < table.count(); ++n) {
         const QPointF topLeft =
             m_centres[size_t(n)] - QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0);
@@ -312,7 +404,7 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     }
     if (m_currentFrame)
         m_currentFrame->setZValue(1);
-    for (const Mark mark : {Mark::Start, Mark::DeadEnd, Mark::Unreachable})
+    for (const Mark mark : {Mark::Start, Mark::DeadEnd, Mark::Unreachable, Mark::Heading})
         if (used.count(mark))
             m_marks.push_back(mark);
     map->addItem(new MapPhotosItem(std::move(photos), labelFont));
@@ -322,7 +414,9 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     const auto firstApart = std::find(layout.apart.begin(), layout.apart.end(), true);
     if (firstApart != layout.apart.end()) {
         QGraphicsSimpleTextItem *heading =
-            map->addSimpleText(QStringLiteral("Не связаны ни с одной фотографией:"), labelFont);
+            map->addSimpleText(byPosition ? QStringLiteral("Место съёмки неизвестно:")
+                                          : QStringLiteral("Не связаны ни с одной фотографией:"),
+                               labelFont);
         heading->setPos(m_centres[size_t(firstApart - layout.apart.begin())] -
                         QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0 + 16));
     }
@@ -347,6 +441,15 @@ void WalkMapWidget::addProposals(const PhotoTable &table, const QFont &font) {
         label->setPos(line.center() + normal * 2 - label->boundingRect().center());
     }
     addLines(map, arrows, QPen(ProposalColor, 1.6, Qt::DashLine));
+}
+
+void WalkMapWidget::addHeadings(const std::vector<PhotoCapture> &captures) {
+    QPainterPath wedges;
+    for (size_t n = 0; n < captures.size() && n < m_centres.size(); ++n)
+        if (captures[n].heading)
+            addWedge(wedges, m_centres[n], WedgeRadius, *captures[n].heading);
+    QGraphicsPathItem *item = scene()->addPath(wedges, Qt::NoPen, HeadingColor);
+    item->setZValue(-1);
 }
 
 void WalkMapWidget::addLegend(const QFont &font) {
@@ -392,6 +495,12 @@ void WalkMapWidget::addLegend(const QFont &font) {
             map->addRect(QRectF(at + QPointF(0, -2), QSizeF(22, 16)),
                          QPen(WalkBadgePainter::color(WalkFinding::Unreachable), 2, Qt::DashLine));
             break;
+        case Mark::Heading: {
+            QPainterPath wedge;
+            addWedge(wedge, at + QPointF(11, 14), 16, 0);
+            map->addPath(wedge, Qt::NoPen, HeadingColor);
+            break;
+        }
         }
         QGraphicsSimpleTextItem *label = map->addSimpleText(markTitle(mark), font);
         label->setPos(at + QPointF(30, -1));
@@ -407,6 +516,8 @@ QString WalkMapWidget::markTitle(Mark mark) {
         return QStringLiteral("тупик: дальше ссылок нет");
     case Mark::Unreachable:
         return QStringLiteral("недостижимая фотография");
+    case Mark::Heading:
+        return QStringLiteral("направление съёмки");
     }
     return QString();
 }

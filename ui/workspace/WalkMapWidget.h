@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LinkSuggestion.h"
+#include "PhotoCapture.h"
 #include "WalkFinding.h"
 #include "WalkMapLayout.h"
 
@@ -9,7 +10,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <functional>
+#include <optional>
 #include <vector>
+
+class QAction;
 
 namespace pelorin {
 
@@ -20,7 +24,9 @@ class PhotoTable;
 // the tool tip), each link an arrow; one-way, stale and broken links in their own colours,
 // the start photo and the dead ends marked, the current photo framed. The legend names
 // every kind of line and each mark the map uses. The wheel zooms, dragging pans, a double
-// click on a photo asks for it to become current.
+// click on a photo asks for it to become current. Two buttons in its corner, and its context
+// menu, switch between the layout by links and the one by where the photos were taken
+// (WalkMapPositionLayout), where a wedge shows which way each photo looks, when known.
 class WalkMapWidget : public QGraphicsView {
     Q_OBJECT
 public:
@@ -30,16 +36,30 @@ public:
     static constexpr int CellHeight = WalkMapLayout::CellHeight;
 
     // The marks of the map, each with its entry in the legend, titled so, when it is used.
-    enum class Mark { Start, DeadEnd, Unreachable };
+    enum class Mark { Start, DeadEnd, Unreachable, Heading };
     static QString markTitle(Mark mark);
 
+    enum class Layout { ByLinks, ByPosition };
+
     using ThumbnailSource = std::function<QImage(int photo)>;
+    // The photos' capture data by photo index, read when the map is first laid out by
+    // position.
+    using CaptureSource = std::function<std::vector<PhotoCapture>()>;
 
     explicit WalkMapWidget(QWidget *parent = nullptr);
 
     // Where the thumbnails come from; they are scaled once and kept until forgetThumbnails.
     void setThumbnailSource(ThumbnailSource source);
     void forgetThumbnails();
+    void setCaptureSource(CaptureSource source);
+    // The photos are other photos now, or their files changed.
+    void forgetCaptures();
+
+    Layout layoutMode() const { return m_layout; }
+    // Sets the layout the next showWalk uses; announces a change by layoutModeChanged.
+    void setLayoutMode(Layout layout);
+    // "По ссылкам" and "По положению", checkable, one of them checked.
+    QList<QAction *> layoutActions() const;
 
     // Links proposed and not yet made, drawn dashed with their confidence by showWalk.
     void setProposals(std::vector<LinkSuggestion> proposals) { m_proposals = std::move(proposals); }
@@ -64,14 +84,20 @@ public:
 
 signals:
     void photoActivated(int photo);
+    // The map should be drawn again in its new layout.
+    void layoutModeChanged();
 
 protected:
     bool viewportEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     const QPixmap &thumbnail(int photo);
+    const std::vector<PhotoCapture> &captures();
+    // Which way each photo with a known heading looks, as a wedge behind it.
+    void addHeadings(const std::vector<PhotoCapture> &captures);
     QRectF pictureRect() const;
     void addProposals(const PhotoTable &table, const QFont &font);
     // What the colours of the arrows and frames mean.
@@ -86,6 +112,12 @@ private:
     std::vector<Mark> m_marks;
     QGraphicsItem *m_currentFrame = nullptr;
     std::vector<LinkSuggestion> m_proposals;
+    CaptureSource m_captureSource;
+    std::optional<std::vector<PhotoCapture>> m_captures;
+    Layout m_layout = Layout::ByLinks;
+    QAction *m_byLinks;
+    QAction *m_byPosition;
+    QWidget *m_layoutButtons;
 };
 
 } // namespace pelorin
