@@ -71,6 +71,7 @@ private slots:
     void proposalsInTheCells();
     void proposalsOnTheMap();
     void mapByPosition();
+    void undoBringsProposalsBack();
 
 private:
     SuggestionReviewWidget &review() { return *m_window->findChild<SuggestionReviewWidget *>(); }
@@ -294,6 +295,47 @@ void SuggestionReviewTest::mapByPosition() {
     QCOMPARE(map.layoutMode(), WalkMapWidget::Layout::ByLinks);
     QVERIFY(map.marksShown().empty());
     QVERIFY(mapTexts(map).contains(QStringLiteral("Не связаны ни с одной фотографией:")));
+}
+
+void SuggestionReviewTest::undoBringsProposalsBack() {
+    suggest();
+    m_window->findChild<QAction *>(QStringLiteral("Menu_View_WalkMap"))->trigger();
+    const WalkMapWidget &map = *m_window->walkTools()->mapView();
+    const auto confidences = [&map] {
+        return mapTexts(map).filter(QRegularExpression(QStringLiteral("^0\\.\\d\\d$")));
+    };
+    QUndoStack &history = m_window->document().history();
+    review().reject(1);
+    const QStringList left{AllFour[0], AllFour[2], AllFour[3]};
+
+    // One accepted, undone: its line, its cell and its arrow come back.
+    review().accept(1);
+    QCOMPARE(lines(*m_window, review()), (QStringList{AllFour[0], AllFour[3]}));
+    QTRY_COMPARE(confidences(), (QStringList{"0.50", "0.90"}));
+    history.undo();
+    QCOMPARE(linkOf(*m_window, "b.jpg", Down), QStringLiteral("-"));
+    QCOMPARE(lines(*m_window, review()), left);
+    QTRY_COMPARE(confidences(), (QStringList{"0.50", "0.90", "0.90"}));
+    auto *list = review().findChild<QTableWidget *>(QStringLiteral("SuggestionList"));
+    QCOMPARE(list->rowCount(), 3);
+    QCOMPARE(list->item(1, 0)->text(), QStringLiteral("b.jpg"));
+    emit list->cellDoubleClicked(1, 0);
+    QCOMPARE(m_window->photoTable().CurrentPhoto, photo(*m_window, "b.jpg"));
+    QVERIFY(!m_window->hrefCell(Down)->proposal().isNull());
+    // A redo takes the cell again.
+    history.redo();
+    QCOMPARE(linkOf(*m_window, "b.jpg", Down), QStringLiteral("a.htm"));
+    QCOMPARE(lines(*m_window, review()), (QStringList{AllFour[0], AllFour[3]}));
+    QVERIFY(m_window->hrefCell(Down)->proposal().isNull());
+    history.undo();
+
+    // All accepted in one step, undone in one; the rejected one stays away.
+    review().acceptAll();
+    QCOMPARE(lines(*m_window, review()), QStringList());
+    QTRY_COMPARE(confidences(), QStringList());
+    history.undo();
+    QCOMPARE(lines(*m_window, review()), left);
+    QTRY_COMPARE(confidences(), (QStringList{"0.50", "0.90", "0.90"}));
 }
 
 QTEST_MAIN(SuggestionReviewTest)

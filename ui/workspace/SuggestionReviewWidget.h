@@ -18,8 +18,9 @@ class WalkDocument;
 // The lower-pane view "Предложенные связи": the links proposed from the photos' capture
 // time, GPS and compass, one line each with its confidence, to accept or reject. An
 // accepted proposal becomes an ordinary link through the walk document, one undo step; the
-// proposals accepted together are one step too. A rejected proposal does not come back
-// while the program runs.
+// proposals accepted together are one step too. A proposal shows while its cell is empty:
+// an undo of its acceptance brings it back. A rejected proposal does not come back while
+// the program runs.
 class SuggestionReviewWidget : public QWidget {
     Q_OBJECT
 public:
@@ -54,11 +55,14 @@ private:
     int acceptRows(const QList<int> &rows, const QString &text);
     QString key(const LinkSuggestion &suggestion) const;
     bool stillFree(const LinkSuggestion &suggestion) const;
+    // Shows the proposals whose cells are empty now.
+    void showFree();
     void fillRows();
     int selectedRow() const;
     void showThreshold();
 
     WalkDocument &m_document;
+    std::vector<LinkSuggestion> m_proposed; // of the last proposing, less the rejected ones
     std::vector<LinkSuggestion> m_shown;
     QSet<QString> m_rejected; // by folder, photo, direction and target file
     QTableWidget *m_list;
