@@ -451,4 +451,16 @@ LinkSuggestionGenerator::suggest(const PhotoTable &table,
     return suggestions;
 }
 
+std::vector<LinkSuggestion>
+LinkSuggestionGenerator::suggestAmong(const PhotoTable &table,
+                                      const std::vector<PhotoCapture> &captures,
+                                      const std::vector<int> &photos) {
+    // A photo of which nothing is known is neither linked nor linked to.
+    std::vector<PhotoCapture> kept(captures.size());
+    for (const int photo : photos)
+        if (photo >= 0 && size_t(photo) < captures.size())
+            kept[size_t(photo)] = captures[size_t(photo)];
+    return suggest(table, kept);
+}
+
 } // namespace pelorin
