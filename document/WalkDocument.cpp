@@ -45,6 +45,7 @@ void WalkDocument::clear() {
     m_saveCounts.clear();
     showPageText(QString());
     setStartPhoto(-1);
+    setSelectedPhotos({});
     emit workReset();
 }
 
@@ -65,6 +66,16 @@ void WalkDocument::setTailTemplate(const QStringList &lines) {
 void WalkDocument::setStartPhoto(int photo) {
     m_startPhoto = photo;
     emit startPhotoChanged(photo);
+}
+
+void WalkDocument::setSelectedPhotos(std::vector<int> photos) {
+    std::erase_if(photos, [this](int photo) { return photo < 0 || photo >= m_table.count(); });
+    std::sort(photos.begin(), photos.end());
+    photos.erase(std::unique(photos.begin(), photos.end()), photos.end());
+    if (photos == m_selectedPhotos)
+        return;
+    m_selectedPhotos = std::move(photos);
+    emit selectionChanged();
 }
 
 void WalkDocument::loaded(const QString &folder, std::vector<QSize> pictureSizes) {

@@ -2,6 +2,8 @@
 #include "DirectionCellWidget.h"
 #include "MainWindow.h"
 #include "PageNames.h"
+#include "PhotoBlockCanvas.h"
+#include "PhotoBlockWidget.h"
 #include "SuggestFolder.h"
 #include "SuggestionReviewWidget.h"
 #include "SuggestionTools.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
+#include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -72,6 +75,7 @@ private slots:
     void proposalsOnTheMap();
     void mapByPosition();
     void undoBringsProposalsBack();
+    void proposalsAmongChosenPhotos();
 
 private:
     SuggestionReviewWidget &review() { return *m_window->findChild<SuggestionReviewWidget *>(); }
@@ -336,6 +340,73 @@ void SuggestionReviewTest::undoBringsProposalsBack() {
     history.undo();
     QCOMPARE(lines(*m_window, review()), left);
     QTRY_COMPARE(confidences(), (QStringList{"0.50", "0.90", "0.90"}));
+}
+
+void SuggestionReviewTest::proposalsAmongChosenPhotos() {
+    PhotoBlockWidget &block = *m_window->photoBlock();
+    auto &canvas = *static_cast<PhotoBlockCanvas *>(block.widget());
+    const WalkDocument &document = m_window->document();
+    const int a = photo(*m_window, "a.jpg"), b = photo(*m_window, "b.jpg"),
+              c = photo(*m_window, "c.jpg"), plain = photo(*m_window, "plain.jpg");
+    const auto click = [&](int index, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(&canvas, Qt::LeftButton, modifiers, canvas.imageRect(index).center());
+    };
+    auto *status = review().findChild<QLabel *>(QStringLiteral("SuggestionStatus"));
+
+    // Chosen with Ctrl in the photo block: a and c, b left out. Nothing is opened.
+    click(a, Qt::ControlModifier);
+    click(c, Qt::ControlModifier);
+    QCOMPARE(document.selectedPhotos(), (std::vector<int>{a, c}));
+    QCOMPARE(block.selectedPhotos(), (std::vector<int>{a, c}));
+    QVERIFY(!document.hasOpenPhoto());
+    suggest();
+    QCOMPARE(lines(*m_window, review()),
+             (QStringList{"a.jpg forward c.jpg 0.50", "c.jpg down a.jpg 0.50"}));
+    QVERIFY2(status->text().contains(QStringLiteral("между выбранными фотографиями: 2")),
+             qPrintable(status->text()));
+
+    // On the map with Ctrl: b joins them, and the map frames the three.
+    m_window->findChild<QAction *>(QStringLiteral("Menu_View_WalkMap"))->trigger();
+    WalkMapWidget &map = *m_window->walkTools()->mapView();
+    QVERIFY(map.isVisible());
+    QTest::mouseClick(map.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      map.mapFromScene(map.photoCentre(b)));
+    QCOMPARE(document.selectedPhotos(), (std::vector<int>{a, b, c}));
+    QCOMPARE(block.selectedPhotos(), (std::vector<int>{a, b, c}));
+    suggest();
+    QCOMPARE(lines(*m_window, review()), AllFour);
+    // Ctrl again takes it away.
+    m_window->findChild<QAction *>(QStringLiteral("Menu_View_WalkMap"))->trigger();
+    QTest::mouseClick(map.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      map.mapFromScene(map.photoCentre(b)));
+    QCOMPARE(document.selectedPhotos(), (std::vector<int>{a, c}));
+
+    // Esc lets all go: the whole folder again.
+    block.setFocus();
+    QTest::keyClick(&block, Qt::Key_Escape);
+    QCOMPARE(document.selectedPhotos(), std::vector<int>());
+    suggest();
+    QCOMPARE(lines(*m_window, review()), AllFour);
+    QVERIFY(!status->text().contains(QStringLiteral("выбранными")));
+
+    // Shift adds the run from the photo chosen last; Space takes the focused one away.
+    click(b, Qt::ControlModifier);
+    click(plain, Qt::ShiftModifier);
+    QCOMPARE(document.selectedPhotos(), (std::vector<int>{b, c, plain}));
+    QTest::keyClick(&block, Qt::Key_Space);
+    QCOMPARE(document.selectedPhotos(), (std::vector<int>{b, c}));
+    QCOMPARE(block.focusedIndex(), plain);
+    suggest();
+    QCOMPARE(lines(*m_window, review()),
+             (QStringList{"b.jpg forward c.jpg 0.50", "c.jpg down b.jpg 0.50"}));
+
+    // One chosen photo is no group; a new folder forgets the choice.
+    click(b, Qt::ControlModifier);
+    QCOMPARE(document.selectedPhotos(), std::vector<int>{c});
+    suggest();
+    QCOMPARE(lines(*m_window, review()), AllFour);
+    m_window->document().clear();
+    QCOMPARE(block.selectedPhotos(), std::vector<int>());
 }
 
 QTEST_MAIN(SuggestionReviewTest)

@@ -77,7 +77,8 @@ SuggestionReviewWidget::SuggestionReviewWidget(WalkDocument &document, QWidget *
     });
 }
 
-void SuggestionReviewWidget::showSuggestions(const std::vector<LinkSuggestion> &suggestions) {
+void SuggestionReviewWidget::showSuggestions(const std::vector<LinkSuggestion> &suggestions,
+                                             int among) {
     m_proposed.clear();
     for (const LinkSuggestion &suggestion : suggestions)
         if (!m_rejected.contains(key(suggestion)))
@@ -86,11 +87,15 @@ void SuggestionReviewWidget::showSuggestions(const std::vector<LinkSuggestion> &
     for (const LinkSuggestion &suggestion : m_proposed)
         if (stillFree(suggestion))
             m_shown.push_back(suggestion);
-    m_status->setText(m_shown.empty()
-                          ? QStringLiteral("Предложить нечего: у фотографий нет "
-                                           "времени съёмки, GPS или компаса, или "
-                                           "все их связи уже есть")
-                          : QStringLiteral("Предложено связей: %1").arg(m_shown.size()));
+    const QString chosen =
+        among > 0 ? QStringLiteral(" (между выбранными фотографиями: %1)").arg(among) : QString();
+    m_status->setText(
+        m_shown.empty()
+            ? QStringLiteral("Предложить нечего%1: у фотографий нет "
+                             "времени съёмки, GPS или компаса, или "
+                             "все их связи уже есть")
+                  .arg(chosen)
+            : QStringLiteral("Предложено связей: %1%2").arg(m_shown.size()).arg(chosen));
     fillRows();
 }
 

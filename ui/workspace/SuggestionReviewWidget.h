@@ -27,8 +27,9 @@ public:
     SuggestionReviewWidget(WalkDocument &document, QWidget *parent = nullptr);
 
     // Shows suggestions of the document's photos, leaving out the rejected ones and those
-    // whose cell holds a link by now.
-    void showSuggestions(const std::vector<LinkSuggestion> &suggestions);
+    // whose cell holds a link by now; among is how many chosen photos they run between, 0
+    // for the whole folder.
+    void showSuggestions(const std::vector<LinkSuggestion> &suggestions, int among = 0);
     // The proposals on show, in their order.
     const std::vector<LinkSuggestion> &shown() const { return m_shown; }
 

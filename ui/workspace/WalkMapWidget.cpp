@@ -27,6 +27,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -287,6 +288,7 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     m_names.clear();
     m_marks.clear();
     m_currentFrame = nullptr;
+    m_selectionFrames = nullptr;
     // Nothing before a folder is loaded: the window's blank record is no photo.
     if (table.count() == 0 || (table.count() == 1 && table.at(0).PhotoFile.isEmpty())) {
         map->setSceneRect(QRectF());
@@ -420,6 +422,7 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
         heading->setPos(m_centres[size_t(firstApart - layout.apart.begin())] -
                         QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0 + 16));
     }
+    drawSelection();
     addLegend(labelFont);
     map->setSceneRect(map->itemsBoundingRect().adjusted(-20, -20, 20, 20));
 }
@@ -441,6 +444,26 @@ void WalkMapWidget::addProposals(const PhotoTable &table, const QFont &font) {
         label->setPos(line.center() + normal * 2 - label->boundingRect().center());
     }
     addLines(map, arrows, QPen(ProposalColor, 1.6, Qt::DashLine));
+}
+
+void WalkMapWidget::setSelectedPhotos(std::vector<int> photos) {
+    m_selected = std::move(photos);
+    drawSelection();
+}
+
+void WalkMapWidget::drawSelection() {
+    delete m_selectionFrames;
+    m_selectionFrames = nullptr;
+    QPainterPath frames;
+    for (const int photo : m_selected)
+        if (photo >= 0 && size_t(photo) < m_centres.size())
+            frames.addRect(QRectF(m_centres[size_t(photo)] -
+                                      QPointF(ThumbnailWidth / 2.0 + 5, ThumbnailHeight / 2.0 + 5),
+                                  QSizeF(ThumbnailWidth + 10, ThumbnailHeight + 10)));
+    if (frames.isEmpty())
+        return;
+    m_selectionFrames = scene()->addPath(frames, QPen(palette().color(QPalette::Highlight), 3));
+    m_selectionFrames->setZValue(1);
 }
 
 void WalkMapWidget::addHeadings(const std::vector<PhotoCapture> &captures) {
@@ -571,6 +594,24 @@ void WalkMapWidget::wheelEvent(QWheelEvent *event) {
     event->accept();
 }
 
+void WalkMapWidget::mousePressEvent(QMouseEvent *event) {
+    const int photo =
+        event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)
+            ? photoAt(mapToScene(event->position().toPoint()))
+            : -1;
+    if (photo < 0) {
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    std::vector<int> chosen = m_selected;
+    if (std::find(chosen.begin(), chosen.end(), photo) != chosen.end())
+        std::erase(chosen, photo);
+    else
+        chosen.insert(std::upper_bound(chosen.begin(), chosen.end(), photo), photo);
+    emit selectionRequested(chosen);
+    event->accept();
+}
+
 void WalkMapWidget::mouseDoubleClickEvent(QMouseEvent *event) {
     const int photo = photoAt(mapToScene(event->position().toPoint()));
     if (photo >= 0)
@@ -584,11 +625,13 @@ QRectF WalkMapWidget::pictureRect() const {
 }
 
 void WalkMapWidget::saveMap(const QString &path) {
-    if (m_currentFrame)
-        m_currentFrame->hide();
+    for (QGraphicsItem *frame : {m_currentFrame, m_selectionFrames})
+        if (frame)
+            frame->hide();
     const auto frameBack = qScopeGuard([this] {
-        if (m_currentFrame)
-            m_currentFrame->show();
+        for (QGraphicsItem *frame : {m_currentFrame, m_selectionFrames})
+            if (frame)
+                frame->show();
     });
     const QRectF source = pictureRect();
     const QSize size = source.size().toSize().expandedTo(QSize(1, 1));

@@ -27,6 +27,7 @@ class PhotoTable;
 // click on a photo asks for it to become current. Two buttons in its corner, and its context
 // menu, switch between the layout by links and the one by where the photos were taken
 // (WalkMapPositionLayout), where a wedge shows which way each photo looks, when known.
+// A click with Ctrl on a photo adds it to the photos chosen together or takes it away.
 class WalkMapWidget : public QGraphicsView {
     Q_OBJECT
 public:
@@ -66,6 +67,9 @@ public:
 
     // Draws the walk of table anew.
     void showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings, int start);
+    // The photos chosen together, framed in the selection colour; by index, ascending.
+    void setSelectedPhotos(std::vector<int> photos);
+
     // The photo on the map at a point of the scene, or -1.
     int photoAt(QPointF scenePos) const;
     // The centre of a photo on the map, in scene coordinates.
@@ -77,24 +81,29 @@ public:
     // its cell.
     QString shownName(int photo) const;
 
-    // Writes the whole map, without the current photo's frame, which belongs to the window
-    // and not to the walk, as a PNG or, for a name ending in ".svg", an SVG picture. Throws
-    // FileError naming the file when it cannot be written; an old file is then left whole.
+    // Writes the whole map, without the frames of the current and the chosen photos, which
+    // belong to the window and not to the walk, as a PNG or, for a name ending in ".svg", an SVG
+    // picture. Throws FileError naming the file when it cannot be written; an old file is then left
+    // whole.
     void saveMap(const QString &path);
 
 signals:
     void photoActivated(int photo);
     // The map should be drawn again in its new layout.
     void layoutModeChanged();
+    // The user chose these photos, by index in ascending order.
+    void selectionRequested(std::vector<int> photos);
 
 protected:
     bool viewportEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     const QPixmap &thumbnail(int photo);
+    void drawSelection();
     const std::vector<PhotoCapture> &captures();
     // Which way each photo with a known heading looks, as a wedge behind it.
     void addHeadings(const std::vector<PhotoCapture> &captures);
@@ -111,6 +120,8 @@ private:
     QHash<quint64, int> m_photoByCell;
     std::vector<Mark> m_marks;
     QGraphicsItem *m_currentFrame = nullptr;
+    std::vector<int> m_selected;
+    QGraphicsItem *m_selectionFrames = nullptr;
     std::vector<LinkSuggestion> m_proposals;
     CaptureSource m_captureSource;
     std::optional<std::vector<PhotoCapture>> m_captures;
