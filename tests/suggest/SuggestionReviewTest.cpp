@@ -320,6 +320,8 @@ void SuggestionReviewTest::undoBringsProposalsBack() {
     QCOMPARE(linkOf(*m_window, "b.jpg", Down), QStringLiteral("-"));
     QCOMPARE(lines(*m_window, review()), left);
     QTRY_COMPARE(confidences(), (QStringList{"0.50", "0.90", "0.90"}));
+    QCOMPARE(review().findChild<QLabel *>(QStringLiteral("SuggestionStatus"))->text(),
+             QStringLiteral("Предложено связей: 3"));
     auto *list = review().findChild<QTableWidget *>(QStringLiteral("SuggestionList"));
     QCOMPARE(list->rowCount(), 3);
     QCOMPARE(list->item(1, 0)->text(), QStringLiteral("b.jpg"));

@@ -24,6 +24,8 @@ SuggestionReviewWidget::SuggestionReviewWidget(WalkDocument &document, QWidget *
     , m_thresholdLabel(new QLabel)
     , m_status(new QLabel) {
     setObjectName(QStringLiteral("SuggestionReview"));
+    // It lies over the photo block in the lower pane: no thumbnail may show through.
+    setAutoFillBackground(true);
     m_list->setObjectName(QStringLiteral("SuggestionList"));
     m_list->setHorizontalHeaderLabels({QStringLiteral("Фотография"), QStringLiteral("Направление"),
                                        QStringLiteral("Ведёт к"), QStringLiteral("Уверенность")});
@@ -72,8 +74,12 @@ SuggestionReviewWidget::SuggestionReviewWidget(WalkDocument &document, QWidget *
     // frees them again. A new folder makes every line stale.
     connect(&m_document, &WalkDocument::workReset, this, [this] { showSuggestions({}); });
     connect(&m_document, &WalkDocument::recordChanged, this, [this] {
-        if (!m_accepting)
-            showFree();
+        if (m_accepting)
+            return;
+        const size_t before = m_shown.size();
+        showFree();
+        if (m_shown.size() > before)
+            m_status->setText(QStringLiteral("Предложено связей: %1").arg(m_shown.size()));
     });
 }
 

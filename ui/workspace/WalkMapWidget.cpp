@@ -48,6 +48,7 @@ const QColor HeadingColor(0xe0, 0x90, 0x20, 0xa0);
 // A wedge reaches a little beyond the thumbnail, as wide as a phone camera sees.
 constexpr double WedgeRadius = 44;
 constexpr double WedgeSpan = 60;
+constexpr double MinimumZoom = 0.05, MaximumZoom = 8;
 
 // The photos of the map, each a thumbnail with its name below, drawn by one item: a walk of
 // a thousand photos builds and draws quickly. Names are left out where the map is drawn
@@ -230,6 +231,8 @@ void WalkMapWidget::setLayoutMode(Layout layout) {
     if (layout == m_layout)
         return;
     m_layout = layout;
+    // The photos stand elsewhere now: the view shows them anew.
+    m_recentre = true;
     emit layoutModeChanged();
 }
 
@@ -425,6 +428,16 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     drawSelection();
     addLegend(labelFont);
     map->setSceneRect(map->itemsBoundingRect().adjusted(-20, -20, 20, 20));
+    if (std::exchange(m_recentre, false)) {
+        // The whole map, never enlarged, as small as the wheel may make it; centred on the
+        // current photo.
+        const QRectF all = map->sceneRect();
+        const double zoom = std::clamp(
+            std::min(viewport()->width() / all.width(), viewport()->height() / all.height()),
+            MinimumZoom, 1.0);
+        setTransform(QTransform::fromScale(zoom, zoom));
+        centerOn(m_currentFrame ? m_currentFrame->sceneBoundingRect().center() : all.center());
+    }
 }
 
 void WalkMapWidget::addProposals(const PhotoTable &table, const QFont &font) {
@@ -588,7 +601,7 @@ bool WalkMapWidget::viewportEvent(QEvent *event) {
 void WalkMapWidget::wheelEvent(QWheelEvent *event) {
     const double factor = std::pow(1.0015, event->angleDelta().y());
     const double zoom = transform().m11() * factor;
-    if (zoom < 0.05 || zoom > 8)
+    if (zoom < MinimumZoom || zoom > MaximumZoom)
         return;
     scale(factor, factor);
     event->accept();

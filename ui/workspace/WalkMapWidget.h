@@ -126,6 +126,7 @@ private:
     CaptureSource m_captureSource;
     std::optional<std::vector<PhotoCapture>> m_captures;
     Layout m_layout = Layout::ByLinks;
+    bool m_recentre = false; // the next drawing brings the photos into view
     QAction *m_byLinks;
     QAction *m_byPosition;
     QWidget *m_layoutButtons;
