@@ -377,11 +377,25 @@ void SuggestionReviewTest::proposalsAmongChosenPhotos() {
     QCOMPARE(block.selectedPhotos(), (std::vector<int>{a, b, c}));
     suggest();
     QCOMPARE(lines(*m_window, review()), AllFour);
-    // Ctrl again takes it away.
     m_window->findChild<QAction *>(QStringLiteral("Menu_View_WalkMap"))->trigger();
+    const auto frames = [&map] {
+        for (const QGraphicsItem *item : map.scene()->items())
+            if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item);
+                path && path->pen().color() == map.palette().color(QPalette::Highlight))
+                return path->path().toSubpathPolygons().size();
+        return qsizetype(0);
+    };
+    QCOMPARE(frames(), 3);
+    const QDir folder(m_dir->path());
+    map.saveMap(folder.filePath("three.png"));
+    // Ctrl again takes it away.
     QTest::mouseClick(map.viewport(), Qt::LeftButton, Qt::ControlModifier,
                       map.mapFromScene(map.photoCentre(b)));
     QCOMPARE(document.selectedPhotos(), (std::vector<int>{a, c}));
+    QCOMPARE(frames(), 2);
+    // The choice belongs to the window: a saved map does not show it.
+    map.saveMap(folder.filePath("two.png"));
+    QCOMPARE(QImage(folder.filePath("two.png")), QImage(folder.filePath("three.png")));
 
     // Esc lets all go: the whole folder again.
     block.setFocus();
