@@ -53,10 +53,16 @@ WalkTools::WalkTools(MainWindow &window)
         // The photo indexes now mean other photos.
         m_offer->withdraw();
         m_mapView->forgetThumbnails();
+        m_checkView->forgetFindings();
+        m_checkStale = true;
     });
-    // Choosing a photo, whatever the way, changes the one the map frames.
-    connect(&m_window.document(), &WalkDocument::currentPhotoChanged, m_watcher,
-            &WalkWatcher::scheduleCheck);
+    // Choosing a photo, whatever the way, changes the one the map frames, and nothing that
+    // the check finds.
+    connect(&m_window.document(), &WalkDocument::currentPhotoChanged, this, [this] {
+        m_mapStale = true;
+        if (m_mapView->isVisible())
+            redrawMap();
+    });
     connect(&m_window.document(), &WalkDocument::startPhotoChanged, m_watcher,
             &WalkWatcher::setStart);
     connect(m_mapView, &WalkMapWidget::photoActivated, this,
@@ -140,6 +146,8 @@ QToolButton *WalkTools::addToolButton(const QString &name, const QString &hint,
 void WalkTools::showCheckView() {
     m_watcher->check();
     m_window.showLowerPaneView(m_checkView);
+    if (m_checkStale)
+        updateCheckView();
 }
 
 void WalkTools::showMapView() {
@@ -190,10 +198,17 @@ void WalkTools::goToFinding(int photo, int direction) {
         m_window.linkEditor()->ImageListHrefBlockClick(m_window.hrefCell(direction));
 }
 
-void WalkTools::showFindings() {
+void WalkTools::updateCheckView() {
     m_checkView->showFindings(m_window.photoTable(), m_watcher->findings());
+    m_checkStale = false;
+}
+
+void WalkTools::showFindings() {
     m_window.photoBlock()->setBadges(m_watcher->kindsByPhoto());
-    // A hidden map waits until it is shown.
+    // Hidden views wait until they are shown.
+    m_checkStale = true;
+    if (m_checkView->isVisible())
+        updateCheckView();
     m_mapStale = true;
     if (m_mapView->isVisible())
         redrawMap();
