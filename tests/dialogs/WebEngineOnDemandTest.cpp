@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BrowserPanel.h"
 #include "MainWindow.h"
+#include "ProgramModule.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,18 +50,22 @@ void WebEngineOnDemandTest::windowStartsWithoutTheEngine() {
 
 void WebEngineOnDemandTest::missingModuleIsReported() {
     QTemporaryDir dir;
-    const QString missing = dir.filePath(QStringLiteral("pelorin-webview.so"));
-    const QByteArray kept = qgetenv("PELORIN_WEBVIEW_MODULE");
-    qputenv("PELORIN_WEBVIEW_MODULE", QFile::encodeName(missing));
+    const ProgramModule module(QStringLiteral("pelorin-webview.so"));
+    if (QFileInfo::exists(module.candidates().last()))
+        QSKIP("the program is installed on this machine: its module would be found");
+    const QByteArray kept = qgetenv("PELORIN_MODULE_DIR");
+    qputenv("PELORIN_MODULE_DIR", QFile::encodeName(dir.path()));
     BrowserPanel panel;
     panel.navigate(dir.filePath(QStringLiteral("Gate.htm")));
-    qputenv("PELORIN_WEBVIEW_MODULE", kept);
+    qputenv("PELORIN_MODULE_DIR", kept);
     QVERIFY(!panel.view());
     const auto *label = panel.findChild<QLabel *>();
     QVERIFY(label);
-    QCOMPARE(label->text(),
-             QStringLiteral("Просмотр страниц недоступен: не найден модуль pelorin-webview.so (") +
-                 missing + ")");
+    const QString text = label->text();
+    QVERIFY2(text.startsWith(QStringLiteral("Просмотр страниц недоступен: не найден модуль "
+                                            "pelorin-webview.so (") +
+                             dir.filePath(QStringLiteral("pelorin-webview.so")) + ", "),
+             qPrintable(text));
     // Asking again changes nothing.
     panel.navigate(dir.filePath(QStringLiteral("Tree.htm")));
     QCOMPARE(panel.findChildren<QLabel *>().size(), 1);

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BrowserPanel.h"
 
+#include "ProgramModule.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
-#include <QLibrary>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -32,42 +31,20 @@ BrowserPanel::BrowserPanel(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-QStringList BrowserPanel::moduleCandidates() {
-    const QString chosen = qEnvironmentVariable("PELORIN_WEBVIEW_MODULE");
-    if (!chosen.isEmpty())
-        return {chosen};
-    return {QDir(QCoreApplication::applicationDirPath()).filePath(ModuleName),
-            QStringLiteral(PELORIN_MODULE_DIR "/") + ModuleName};
-}
-
 void BrowserPanel::createView() {
     using Create = QWidget *(*)(QWidget *);
-    QString reasons;
-    for (const QString &candidate : moduleCandidates()) {
-        if (!QFileInfo::exists(candidate))
-            continue;
-        QLibrary module(candidate);
-        // The engine stays loaded until the program ends.
-        module.setLoadHints(QLibrary::PreventUnloadHint);
-        if (const auto create = reinterpret_cast<Create>(module.resolve("pelorinCreateWebView"))) {
-            m_view = create(this);
-            break;
-        }
-        reasons = module.errorString();
-    }
-    if (!m_view) {
-        m_failure = new QLabel(this);
+    QString failure;
+    const auto create = reinterpret_cast<Create>(
+        ProgramModule(ModuleName).resolve("pelorinCreateWebView", failure));
+    if (!create) {
+        m_failure =
+            new QLabel(QStringLiteral("Просмотр страниц недоступен: %1").arg(failure), this);
         m_failure->setWordWrap(true);
         m_failure->setAlignment(Qt::AlignCenter);
-        m_failure->setText(
-            reasons.isEmpty()
-                ? QStringLiteral("Просмотр страниц недоступен: не найден модуль %1 (%2)")
-                      .arg(ModuleName, moduleCandidates().join(QStringLiteral(", ")))
-                : QStringLiteral("Просмотр страниц недоступен: модуль %1 не загружен: %2")
-                      .arg(ModuleName, reasons));
         layout()->addWidget(m_failure);
         return;
     }
+    m_view = create(this);
     m_view->setObjectName(QStringLiteral("CppWebBrowser1"));
     layout()->addWidget(m_view);
 }

@@ -26,10 +26,6 @@ public:
     // engine could not be loaded.
     QWidget *view() const { return m_view; }
 
-    // Where the module with the web engine's view is looked for: the folder of the program,
-    // then the folder the package installs it in. PELORIN_WEBVIEW_MODULE names another file.
-    static QStringList moduleCandidates();
-
 private:
     void createView();
 
