@@ -16,8 +16,9 @@ QStringList ProgramModule::candidates() const {
     if (!chosen.isEmpty())
         folders << chosen;
     // Known before any application object exists.
-    folders << QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()
-            << QStringLiteral(PELORIN_INSTALLED_MODULE_DIR);
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    folders << program
+            << QDir::cleanPath(program + QStringLiteral("/" PELORIN_MODULE_DIR_FROM_PROGRAM));
     QStringList paths;
     for (const QString &folder : folders)
         paths << QDir(folder).filePath(m_fileName);

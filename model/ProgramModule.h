@@ -15,7 +15,8 @@ public:
     explicit ProgramModule(const QString &fileName);
 
     // Where the module is looked for, in this order: the folder PELORIN_MODULE_DIR names,
-    // the folder of the running program (a build), the folder the package installs it in.
+    // the folder of the running program (a build), the folder the package installs it in
+    // (lib/pelorin/modules beside the program's bin).
     QStringList candidates() const;
     // Loads the module from the first candidate that exists, for good, and returns its
     // function symbol; null when none exists or it cannot be loaded, with the reason in
