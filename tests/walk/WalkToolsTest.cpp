@@ -78,6 +78,15 @@ void doubleClickLine(QListWidget *list, const QString &text) {
     emit list->itemDoubleClicked(found.constFirst());
 }
 
+// Double-clicks line of the check view as the user does: the window system sends a press
+// and a release first, which choose the line.
+void doubleClickLine(WalkCheckWidget *view, const QModelIndex &line) {
+    view->scrollTo(line);
+    const QPoint at = view->visualRect(line).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
 // Lets the watcher's deferred check run.
 void settle() {
     QCoreApplication::processEvents();
@@ -116,12 +125,12 @@ void WalkToolsTest::badgesAndCheckViewFollowTheTable() {
     action(*window, "Menu_View_WalkCheck")->trigger();
     WalkCheckWidget *view = tools->checkView();
     QVERIFY(view->isVisible());
-    QCOMPARE(view->topLevelItemCount(), 3);
-    QCOMPARE(view->topLevelItem(0)->text(0), QStringLiteral("Тупики: 1"));
-    QCOMPARE(view->findingItem(0)->text(0), QStringLiteral("p2.jpg"));
+    QCOMPARE(view->model()->rowCount(), 3);
+    QCOMPARE(view->model()->index(0, 0).data().toString(), QStringLiteral("Тупики: 1"));
+    QCOMPARE(view->findingIndex(0).data().toString(), QStringLiteral("p2.jpg"));
 
     // A double click on a line makes its photo current.
-    emit view->itemDoubleClicked(view->findingItem(0), 0);
+    doubleClickLine(view, view->findingIndex(0));
     QCOMPARE(window->photoTable().CurrentPhoto, 2);
 
     // A link removed shows at once: p1 now leads nowhere and p0 goes one way.
@@ -171,19 +180,19 @@ void WalkToolsTest::pageFindingsAndNeighboursByPageName() {
     action(*window, "Menu_View_WalkCheck")->trigger();
     WalkCheckWidget *view = window->walkTools()->checkView();
     QStringList groups;
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        groups << view->topLevelItem(i)->text(0);
+    for (int i = 0; i < view->model()->rowCount(); ++i)
+        groups << view->model()->index(i, 0).data().toString();
     QCOMPARE(groups,
              (QStringList{"Ссылки на несуществующие страницы: 1",
                           "Непрочитанные и повреждённые страницы: 1", "Недостижимые фотографии: 1",
                           "Фотографии без страницы: 1", "Страницы без фотографии: 1"}));
-    QCOMPARE(view->findingItem(0)->text(2), QStringLiteral("p3.htm"));
-    QCOMPARE(view->findingItem(1)->text(2), QStringLiteral("p2.htm"));
-    QCOMPARE(view->findingItem(4)->text(0), QString());
-    QCOMPARE(view->findingItem(4)->text(2), QStringLiteral("p9.htm"));
+    QCOMPARE(view->findingIndex(0, 2).data().toString(), QStringLiteral("p3.htm"));
+    QCOMPARE(view->findingIndex(1, 2).data().toString(), QStringLiteral("p2.htm"));
+    QCOMPARE(view->findingIndex(4).data().toString(), QString());
+    QCOMPARE(view->findingIndex(4, 2).data().toString(), QStringLiteral("p9.htm"));
     // A page without a photo has nothing to open.
     window->photoTable().CurrentPhoto = -1;
-    emit view->itemDoubleClicked(view->findingItem(4), 0);
+    doubleClickLine(view, view->findingIndex(4));
     QCOMPARE(window->photoTable().CurrentPhoto, -1);
     // The map draws the walk without the page whose photo is gone.
     action(*window, "Menu_View_WalkMap")->trigger();
@@ -314,14 +323,13 @@ void WalkToolsTest::choiceIsFramedOnTheMapAndShownInTheLinkEditor() {
                            map->mapFromScene(map->photoCentre(2)));
     } else if (route == "check") {
         WalkCheckWidget *view = tools->checkView();
-        QTreeWidgetItem *line = nullptr;
-        for (int n = 0; view->findingItem(n) && !line; ++n) {
-            if (view->findingItem(n)->text(0) == "p2.jpg")
-                line = view->findingItem(n);
+        QModelIndex line;
+        for (int n = 0; view->findingIndex(n).isValid() && !line.isValid(); ++n) {
+            if (view->findingIndex(n).data().toString() == "p2.jpg")
+                line = view->findingIndex(n);
         }
-        QVERIFY(line);
-        view->setCurrentItem(line);
-        emit view->itemDoubleClicked(line, 0);
+        QVERIFY(line.isValid());
+        doubleClickLine(view, line);
     } else if (route == "photos") {
         doubleClickLine(window->folderBrowser()->photoFileList(), "p2.jpg");
     } else {

@@ -14,6 +14,7 @@
 #include "PageNames.h"
 #include "PhotoBlockWidget.h"
 #include "PreviewImageWidget.h"
+#include "QtRussianTexts.h"
 #include "TextFlag.h"
 
 #include <QAction>
@@ -143,7 +144,7 @@ private slots:
 };
 
 void PageSaverTest::initTestCase() {
-    Application::installRussianTranslations();
+    QtRussianTexts::install();
 }
 
 void PageSaverTest::savedPageIsTheGoldenPage() {

@@ -9,7 +9,6 @@
 #include "SuggestionReviewWidget.h"
 #include "WalkMapWidget.h"
 #include "WalkTools.h"
-#include "WalkWatcher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,9 +55,9 @@ SuggestionTools::SuggestionTools(MainWindow &window)
         [this](int photo, int direction) { m_window.walkTools()->goToFinding(photo, direction); });
     connect(m_review, &SuggestionReviewWidget::shownChanged, this, [this] {
         showProposalsInCells();
-        // The map draws them with the walk, when it is next drawn.
+        // The map draws them with the walk; what the check finds stays the same.
         m_window.walkTools()->mapView()->setProposals(m_review->shown());
-        m_window.walkTools()->watcher()->scheduleCheck();
+        m_window.walkTools()->refreshMap();
     });
     connect(&m_window.document(), &WalkDocument::currentPhotoChanged, this,
             &SuggestionTools::showProposalsInCells);

@@ -60,10 +60,12 @@ WalkTools::WalkTools(MainWindow &window)
         m_offer->withdraw();
         m_mapView->forgetThumbnails();
         m_mapView->forgetCaptures();
+        m_checkView->forgetFindings();
+        m_checkStale = true;
     });
-    // Choosing a photo, whatever the way, changes the one the map frames.
-    connect(&m_window.document(), &WalkDocument::currentPhotoChanged, m_watcher,
-            &WalkWatcher::scheduleCheck);
+    // Choosing a photo, whatever the way, changes the one the map frames, and nothing that
+    // the check finds.
+    connect(&m_window.document(), &WalkDocument::currentPhotoChanged, this, &WalkTools::refreshMap);
     connect(&m_window.document(), &WalkDocument::startPhotoChanged, m_watcher,
             &WalkWatcher::setStart);
     connect(m_mapView, &WalkMapWidget::photoActivated, this,
@@ -147,6 +149,8 @@ QToolButton *WalkTools::addToolButton(const QString &name, const QString &hint,
 void WalkTools::showCheckView() {
     m_watcher->check();
     m_window.showLowerPaneView(m_checkView);
+    if (m_checkStale)
+        updateCheckView();
 }
 
 void WalkTools::showMapView() {
@@ -197,10 +201,21 @@ void WalkTools::goToFinding(int photo, int direction) {
         m_window.linkEditor()->ImageListHrefBlockClick(m_window.hrefCell(direction));
 }
 
-void WalkTools::showFindings() {
+void WalkTools::updateCheckView() {
     m_checkView->showFindings(m_window.photoTable(), m_watcher->findings());
+    m_checkStale = false;
+}
+
+void WalkTools::showFindings() {
     m_window.photoBlock()->setBadges(m_watcher->kindsByPhoto());
-    // A hidden map waits until it is shown.
+    // Hidden views wait until they are shown.
+    m_checkStale = true;
+    if (m_checkView->isVisible())
+        updateCheckView();
+    refreshMap();
+}
+
+void WalkTools::refreshMap() {
     m_mapStale = true;
     if (m_mapView->isVisible())
         redrawMap();

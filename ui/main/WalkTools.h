@@ -37,12 +37,15 @@ public:
     void markStart();
     // Makes photo current, as a double click on its thumbnail does, and frames direction.
     void goToFinding(int photo, int direction);
+    // Draws the map again now if it is shown, else when it is next shown.
+    void refreshMap();
 
 private:
     void buildMenus();
     QToolButton *addToolButton(const QString &name, const QString &hint, const QString &picture,
                                QAction *action);
     void showFindings();
+    void updateCheckView();
     void redrawMap();
 
     MainWindow &m_window;
@@ -52,7 +55,8 @@ private:
     QToolButton *m_checkButton = nullptr;
     WalkMapWidget *m_mapView;
     QToolButton *m_mapButton = nullptr;
-    bool m_mapStale = true; // the map shows an older state of the walk
+    bool m_checkStale = true; // the check view shows an older state of the walk
+    bool m_mapStale = true;   // and so does the map
 };
 
 } // namespace pelorin
