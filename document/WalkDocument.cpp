@@ -46,6 +46,7 @@ void WalkDocument::clear() {
     m_saveCounts.clear();
     showPageText(QString());
     setStartPhoto(-1);
+    setSelectedPhotos({});
     emit workReset();
 }
 
@@ -79,6 +80,16 @@ QString WalkDocument::markStart(int photo) {
         return QStringLiteral("Начало прогулки не запомнено: %1").arg(error.message());
     }
     return QString();
+}
+
+void WalkDocument::setSelectedPhotos(std::vector<int> photos) {
+    std::erase_if(photos, [this](int photo) { return photo < 0 || photo >= m_table.count(); });
+    std::sort(photos.begin(), photos.end());
+    photos.erase(std::unique(photos.begin(), photos.end()), photos.end());
+    if (photos == m_selectedPhotos)
+        return;
+    m_selectedPhotos = std::move(photos);
+    emit selectionChanged();
 }
 
 void WalkDocument::loaded(const QString &folder, std::vector<QSize> pictureSizes) {

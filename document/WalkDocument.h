@@ -70,6 +70,12 @@ public:
     // same). Throws IndexError for a photo outside the table.
     QString markStart(int photo);
 
+    // The photos picked out together, in the photo block or on the map, by photo index in
+    // ascending order; a new folder has none.
+    const std::vector<int> &selectedPhotos() const { return m_selectedPhotos; }
+    // Indexes outside the table are left out.
+    void setSelectedPhotos(std::vector<int> photos);
+
     int currentPhoto() const { return m_table.CurrentPhoto; }
     // A photo is open for editing: current, and one the scan gave a picture.
     bool hasOpenPhoto() const;
@@ -168,6 +174,7 @@ signals:
     void revealRequested(int photo);
     void templatesChanged();
     void startPhotoChanged(int photo);
+    void selectionChanged();
     // A return link was added: target's opposite direction now leads back to photo.
     void returnLinkAdded(int photo, int direction, int target);
 
@@ -200,6 +207,7 @@ private:
     QString m_pageText;
     bool m_pageTextTyped = false;
     int m_startPhoto = -1;
+    std::vector<int> m_selectedPhotos;
     QUndoStack *m_history;
 };
 

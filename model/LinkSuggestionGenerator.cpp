@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LinkSuggestionGenerator.h"
 
+#include "CaptureProjection.h"
 #include "Direction.h"
 #include "PageNames.h"
 #include "PhotoTable.h"
@@ -17,17 +18,16 @@ namespace pelorin {
 
 namespace {
 
-constexpr double EarthRadius = 6371000; // metres
-constexpr double SequencePause = 300;   // seconds
-constexpr double SequenceJump = 200;    // metres
-constexpr double DuplicateReach = 0.5;  // metres
-constexpr double DuplicateTurn = 5;     // degrees
-constexpr double LinkReach = 20;        // metres: no link but by time is longer
-constexpr double TurnReach = 15;        // metres
-constexpr double SpotReach = 0.65;      // metres: closer than this, a turn is on the spot
-constexpr double PreferredStep = 4;     // metres: a walker's step from photo to photo
-constexpr double StepTurn = 30;         // degrees of heading change a step allows
-constexpr double StepAngle = 30;        // degrees off the line of a step
+constexpr double SequencePause = 300;  // seconds
+constexpr double SequenceJump = 200;   // metres
+constexpr double DuplicateReach = 0.5; // metres
+constexpr double DuplicateTurn = 5;    // degrees
+constexpr double LinkReach = 20;       // metres: no link but by time is longer
+constexpr double TurnReach = 15;       // metres
+constexpr double SpotReach = 0.65;     // metres: closer than this, a turn is on the spot
+constexpr double PreferredStep = 4;    // metres: a walker's step from photo to photo
+constexpr double StepTurn = 30;        // degrees of heading change a step allows
+constexpr double StepAngle = 30;       // degrees off the line of a step
 // The next or previous photo in time is the step ahead or back while the heading stays
 // within this; phone GPS errs as much as a walker's spacing, so where it lies counts only
 // beyond TrustedReach.
@@ -46,19 +46,7 @@ constexpr double TimeNeighbourBonus = 0.5;
 constexpr std::array<int, DirectionCount> CellOrder{Forward, Down,    Left,     Right,    Up,
                                                     UpLeft,  UpRight, DownLeft, DownRight};
 
-// An angle in degrees to -180 (excluded) .. 180.
-double wrap(double degrees) {
-    double angle = std::fmod(degrees, 360.0);
-    if (angle > 180)
-        angle -= 360;
-    else if (angle <= -180)
-        angle += 360;
-    return angle;
-}
-
-double toRadians(double degrees) {
-    return degrees * std::numbers::pi / 180;
-}
+constexpr auto wrap = CaptureProjection::wrap;
 
 double toDegrees(double radians) {
     return radians * 180 / std::numbers::pi;
@@ -129,29 +117,17 @@ void spreadSameTimes(std::vector<Photo> &photos) {
 
 // Metres on a flat map around the centre of the photos that have a position.
 void place(std::vector<Photo> &photos) {
-    double latitudeSum = 0, longitudeShiftSum = 0;
-    int count = 0;
-    std::optional<double> referenceLongitude;
-    for (const Photo &photo : photos) {
-        if (!photo.capture.hasPosition())
+    std::vector<PhotoCapture> captures;
+    captures.reserve(photos.size());
+    for (const Photo &photo : photos)
+        captures.push_back(photo.capture);
+    const std::vector<std::optional<QPointF>> metres = CaptureProjection::toMetres(captures);
+    for (size_t n = 0; n < photos.size(); ++n) {
+        if (!metres[n])
             continue;
-        if (!referenceLongitude)
-            referenceLongitude = *photo.capture.longitude;
-        latitudeSum += *photo.capture.latitude;
-        longitudeShiftSum += wrap(*photo.capture.longitude - *referenceLongitude);
-        ++count;
-    }
-    if (count == 0)
-        return;
-    const double centreLatitude = latitudeSum / count;
-    const double centreLongitude = *referenceLongitude + longitudeShiftSum / count;
-    const double eastScale = EarthRadius * std::cos(toRadians(centreLatitude));
-    for (Photo &photo : photos) {
-        if (!photo.capture.hasPosition())
-            continue;
-        photo.placed = true;
-        photo.x = eastScale * toRadians(wrap(*photo.capture.longitude - centreLongitude));
-        photo.y = EarthRadius * toRadians(*photo.capture.latitude - centreLatitude);
+        photos[n].placed = true;
+        photos[n].x = metres[n]->x();
+        photos[n].y = metres[n]->y();
     }
 }
 
@@ -473,6 +449,18 @@ LinkSuggestionGenerator::suggest(const PhotoTable &table,
                                        std::clamp(chosen[size_t(d)]->confidence, 0.0, 1.0)});
     }
     return suggestions;
+}
+
+std::vector<LinkSuggestion>
+LinkSuggestionGenerator::suggestAmong(const PhotoTable &table,
+                                      const std::vector<PhotoCapture> &captures,
+                                      const std::vector<int> &photos) {
+    // A photo of which nothing is known is neither linked nor linked to.
+    std::vector<PhotoCapture> kept(captures.size());
+    for (const int photo : photos)
+        if (photo >= 0 && size_t(photo) < captures.size())
+            kept[size_t(photo)] = captures[size_t(photo)];
+    return suggest(table, kept);
 }
 
 } // namespace pelorin

@@ -38,6 +38,11 @@ public:
     // name), then by direction. The same input gives the same output.
     static std::vector<LinkSuggestion> suggest(const PhotoTable &table,
                                                const std::vector<PhotoCapture> &captures);
+    // As suggest, as if only the photos listed had been taken: the suggestions run between
+    // them alone, and the next photo in time is the next one of them.
+    static std::vector<LinkSuggestion> suggestAmong(const PhotoTable &table,
+                                                    const std::vector<PhotoCapture> &captures,
+                                                    const std::vector<int> &photos);
 };
 
 } // namespace pelorin

@@ -19,6 +19,12 @@ private slots:
 };
 
 namespace {
+
+// The panel's view as the web engine's own type.
+QWebEngineView *webView(const BrowserPanel &panel) {
+    return qobject_cast<QWebEngineView *>(panel.view());
+}
+
 QString writePage(const QTemporaryDir &dir, const QString &name) {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -31,14 +37,14 @@ QString writePage(const QTemporaryDir &dir, const QString &name) {
 void BrowserPanelTest::viewCreatedOnFirstNavigation() {
     BrowserPanel panel;
     QCOMPARE(panel.objectName(), QStringLiteral("Panel7"));
-    QVERIFY(!panel.view());
+    QVERIFY(!webView(panel));
     QVERIFY(!panel.findChild<QWebEngineView *>());
 
     // A page that was never saved is still navigated to.
     const QString missing = QStringLiteral("/no/such/folder/a.b.htm");
     panel.navigate(missing);
     QCOMPARE(panel.lastPath(), missing);
-    QWebEngineView *view = panel.view();
+    QWebEngineView *view = webView(panel);
     QVERIFY(view);
     QCOMPARE(view->objectName(), QStringLiteral("CppWebBrowser1"));
     QCOMPARE(view->parentWidget(), &panel);
@@ -48,7 +54,7 @@ void BrowserPanelTest::viewCreatedOnFirstNavigation() {
     QCOMPARE(view->url(), QUrl::fromLocalFile(missing));
 
     panel.navigate(missing);
-    QCOMPARE(panel.view(), view);
+    QCOMPARE(webView(panel), view);
     QCOMPARE(panel.findChildren<QWebEngineView *>().size(), 1);
 }
 
@@ -61,14 +67,14 @@ void BrowserPanelTest::earlierPagesLeaveTheHistory() {
     panel.show();
 
     panel.navigate(first);
-    QSignalSpy loaded(panel.view(), &QWebEngineView::loadFinished);
+    QSignalSpy loaded(webView(panel), &QWebEngineView::loadFinished);
     QVERIFY(loaded.wait(60000));
     panel.navigate(second);
     QVERIFY(loaded.wait(60000));
     QCOMPARE(loaded.last().at(0).toBool(), true);
 
-    QCOMPARE(panel.view()->url(), QUrl::fromLocalFile(second));
-    QVERIFY(!panel.view()->history()->canGoBack());
+    QCOMPARE(webView(panel)->url(), QUrl::fromLocalFile(second));
+    QVERIFY(!webView(panel)->history()->canGoBack());
 }
 
 QTEST_MAIN(BrowserPanelTest)

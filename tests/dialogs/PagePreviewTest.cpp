@@ -27,6 +27,11 @@ private slots:
 
 namespace {
 
+// The panel's view as the web engine's own type.
+QWebEngineView *webView(const BrowserPanel &panel) {
+    return qobject_cast<QWebEngineView *>(panel.view());
+}
+
 const QColor CornerColour(255, 255, 0);
 const QColor PageColour(0, 255, 255);
 
@@ -49,7 +54,7 @@ std::unique_ptr<MainWindow> openWalk(const QTemporaryDir &dir) {
 // Previews the current photo's page with the tool button and waits until it is loaded.
 bool previewAndWait(MainWindow &window) {
     QTest::mouseClick(toolButton(window, "button_ViewE"), Qt::LeftButton);
-    QWebEngineView *view = window.browserPanel()->view();
+    QWebEngineView *view = webView(*window.browserPanel());
     if (!view)
         return false;
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
@@ -100,7 +105,7 @@ void PagePreviewTest::pageShownFromItsCorner() {
     auto window = openWalk(dir);
     BrowserPanel *panel = window->browserPanel();
     // The web engine starts only when a page is first previewed.
-    QVERIFY(!panel->view());
+    QVERIFY(!webView(*panel));
 
     QVERIFY(previewAndWait(*window));
 
@@ -110,7 +115,7 @@ void PagePreviewTest::pageShownFromItsCorner() {
     // Over the photo, the page fills all of the pane, whatever the photo's scale.
     QCOMPARE(stackOf(pane).last(), panel);
     QCOMPARE(QRect(panel->mapTo(pane, QPoint(0, 0)), panel->size()), pane->rect());
-    QWebEngineView *view = panel->view();
+    QWebEngineView *view = webView(*panel);
     QTRY_VERIFY(view->isVisible());
     QCOMPARE(view->geometry(), panel->rect());
 

@@ -20,6 +20,11 @@ using namespace pelorin::test;
 
 namespace {
 
+// The panel's view as the web engine's own type.
+QWebEngineView *webView(const BrowserPanel &panel) {
+    return qobject_cast<QWebEngineView *>(panel.view());
+}
+
 Corners cornersOf(const QImage &image, QRect area) {
     const int inset = 4;
     return {image.pixelColor(area.left() + inset, area.top() + inset),
@@ -123,13 +128,13 @@ void UprightPhotoTest::photoShownAndPublishedUpright() {
     browser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&browser));
     browser.navigate(pagePath);
-    QVERIFY(browser.view());
-    QSignalSpy loaded(browser.view(), &QWebEngineView::loadFinished);
+    QVERIFY(webView(browser));
+    QSignalSpy loaded(webView(browser), &QWebEngineView::loadFinished);
     QVERIFY(loaded.wait(60000));
-    const QRect shown = imageRect(browser.view());
+    const QRect shown = imageRect(webView(browser));
     QCOMPARE(shown.size(), upright - QSize(2, 2));
-    QTRY_VERIFY2(sameCorners(cornersOf(browser.view()->grab().toImage(), shown), corners),
-                 qPrintable(describe(cornersOf(browser.view()->grab().toImage(), shown))));
+    QTRY_VERIFY2(sameCorners(cornersOf(webView(browser)->grab().toImage(), shown), corners),
+                 qPrintable(describe(cornersOf(webView(browser)->grab().toImage(), shown))));
 }
 
 QTEST_MAIN(UprightPhotoTest)

@@ -117,6 +117,9 @@ private slots:
     void setLink();
     void setLinkReplacesALink();
     void setLinksIsOneStepWithoutReturnLinks();
+    void selectedPhotos_data();
+    void selectedPhotos();
+    void selectionForgottenWithTheFolder();
     void setLinkToFileWithLineBreak_data();
     void setLinkToFileWithLineBreak();
     void setLinkTargetOutsideTable_data();
@@ -235,6 +238,40 @@ void WalkDocumentTest::setLink() {
 
 // Proposed links are made as they stand: one step for all, no return link even where every
 // link gets one, a name no page can carry left out with its message.
+void WalkDocumentTest::selectedPhotos_data() {
+    QTest::addColumn<std::vector<int>>("chosen");
+    QTest::addColumn<std::vector<int>>("expected");
+    QTest::newRow("in order") << std::vector<int>{0, 2} << std::vector<int>{0, 2};
+    QTest::newRow("sorted, once each") << std::vector<int>{3, 1, 3, 0} << std::vector<int>{0, 1, 3};
+    QTest::newRow("outside the table") << std::vector<int>{-1, 2, 4, 7} << std::vector<int>{2};
+    QTest::newRow("none") << std::vector<int>{} << std::vector<int>{};
+}
+
+void WalkDocumentTest::selectedPhotos() {
+    QFETCH(std::vector<int>, chosen);
+    QFETCH(std::vector<int>, expected);
+    WalkDocument document;
+    load(document, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    QSignalSpy changed(&document, &WalkDocument::selectionChanged);
+    document.setSelectedPhotos(chosen);
+    QCOMPARE(document.selectedPhotos(), expected);
+    QCOMPARE(changed.count(), expected.empty() ? 0 : 1);
+    // The same selection again is no change; nor is it an edit.
+    document.setSelectedPhotos(expected);
+    QCOMPARE(changed.count(), expected.empty() ? 0 : 1);
+    QCOMPARE(document.history().count(), 0);
+}
+
+void WalkDocumentTest::selectionForgottenWithTheFolder() {
+    WalkDocument document;
+    load(document, {"a.jpg", "b.jpg"});
+    document.setSelectedPhotos({0, 1});
+    QSignalSpy changed(&document, &WalkDocument::selectionChanged);
+    document.clear();
+    QCOMPARE(document.selectedPhotos(), std::vector<int>());
+    QCOMPARE(changed.count(), 1);
+}
+
 void WalkDocumentTest::setLinksIsOneStepWithoutReturnLinks() {
     WalkDocument document;
     load(document, {"a.jpg", "b.jpg", "c\nd.jpg"});

@@ -72,6 +72,8 @@ private slots:
     void rules();
     void handLinksKept_data();
     void handLinksKept();
+    void among_data();
+    void among();
     void confidence();
     void noisyWalk();
 };
@@ -215,6 +217,39 @@ void LinkSuggestionGeneratorTest::handLinksKept() {
     }
     QCOMPARE(describe(made.table, LinkSuggestionGenerator::suggest(made.table, made.captures))
                  .filter(QRegularExpression(QStringLiteral("^(a|b) "))),
+             expected);
+}
+
+void LinkSuggestionGeneratorTest::among_data() {
+    QTest::addColumn<QString>("walk");
+    QTest::addColumn<QString>("among");
+    QTest::addColumn<QStringList>("expected");
+    const QString line = QStringLiteral("a t0 p0,0 h0; b t3 p0,4 h0; c t6 p0,8 h0; d t9 p0,12 h0");
+    QTest::newRow("all") << line << "a b c d"
+                         << QStringList{"a forward b", "b forward c", "b down a",
+                                        "c forward d", "c down b",    "d down c"};
+    // b left out: a's next photo is c, 8 m on, and nothing leads to b.
+    QTest::newRow("one left out") << line << "a c d"
+                                  << QStringList{"a forward c", "c forward d", "c down a",
+                                                 "d down c"};
+    QTest::newRow("by time alone") << "a t0; b t10; c t20"
+                                   << "a c" << QStringList{"a forward c", "c down a"};
+    QTest::newRow("one photo") << line << "b" << QStringList{};
+    QTest::newRow("none") << line << "" << QStringList{};
+}
+
+void LinkSuggestionGeneratorTest::among() {
+    QFETCH(QString, walk);
+    QFETCH(QString, among);
+    QFETCH(QStringList, expected);
+    const Walk made = walkOf(parseWalk(walk));
+    std::vector<int> photos;
+    for (const QString &name : among.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (int n = 0; n < made.table.count(); ++n)
+            if (made.table.at(n).PhotoFile == name + QStringLiteral(".jpg"))
+                photos.push_back(n);
+    QCOMPARE(describe(made.table,
+                      LinkSuggestionGenerator::suggestAmong(made.table, made.captures, photos)),
              expected);
 }
 

@@ -2,6 +2,8 @@
 #include "DirectionCellWidget.h"
 #include "MainWindow.h"
 #include "PageNames.h"
+#include "PhotoBlockCanvas.h"
+#include "PhotoBlockWidget.h"
 #include "SuggestFolder.h"
 #include "SuggestionReviewWidget.h"
 #include "SuggestionTools.h"
@@ -11,7 +13,9 @@
 #include "WorkspaceFixture.h"
 
 #include <QAction>
+#include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
+#include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -69,6 +73,9 @@ private slots:
     void handLinkTakesTheCell();
     void proposalsInTheCells();
     void proposalsOnTheMap();
+    void mapByPosition();
+    void undoBringsProposalsBack();
+    void proposalsAmongChosenPhotos();
 
 private:
     SuggestionReviewWidget &review() { return *m_window->findChild<SuggestionReviewWidget *>(); }
@@ -241,6 +248,181 @@ void SuggestionReviewTest::proposalsOnTheMap() {
     QTRY_COMPARE(mapTexts(map).filter(QRegularExpression(QStringLiteral("^0\\.\\d\\d$"))),
                  QStringList());
     QVERIFY(!mapTexts(map).contains(QStringLiteral("предложенная")));
+}
+
+void SuggestionReviewTest::mapByPosition() {
+    m_window->findChild<QAction *>(QStringLiteral("Menu_View_WalkMap"))->trigger();
+    WalkMapWidget &map = *m_window->walkTools()->mapView();
+    QVERIFY(map.isVisible());
+    const QDir folder(m_dir->path());
+    map.saveMap(folder.filePath("links.png"));
+    auto *byPosition = map.findChild<QAction *>(QStringLiteral("Menu_WalkMapByPosition"));
+    QVERIFY(map.actions().contains(byPosition));
+    byPosition->trigger();
+    QCOMPARE(map.layoutMode(), WalkMapWidget::Layout::ByPosition);
+    // b stands 4 m north of a, the map's spacing: a cell below the middle and one above;
+    // c, without GPS, beside b, taken 3 s after it; plain, with nothing known, below.
+    const std::pair<const char *, QPoint> cells[] = {
+        {"a.jpg", {0, 1}}, {"b.jpg", {0, -1}}, {"c.jpg", {0, -2}}, {"plain.jpg", {0, 3}}};
+    for (const auto &[file, cell] : cells)
+        QCOMPARE(map.photoCentre(photo(*m_window, file)), WalkMapLayout::centre(cell));
+    QVERIFY(mapTexts(map).contains(QStringLiteral("Место съёмки неизвестно:")));
+    // a and b face north: two wedges, upwards from their centres, and a legend entry.
+    QCOMPARE(map.marksShown(), std::vector<WalkMapWidget::Mark>{WalkMapWidget::Mark::Heading});
+    QVERIFY(mapTexts(map).contains(QStringLiteral("направление съёмки")));
+    const QGraphicsPathItem *wedges = nullptr;
+    for (const QGraphicsItem *item : map.scene()->items())
+        if (item->zValue() < 0)
+            wedges = dynamic_cast<const QGraphicsPathItem *>(item);
+    QVERIFY(wedges);
+    QCOMPARE(wedges->path().toSubpathPolygons().size(), 2);
+    for (const char *file : {"a.jpg", "b.jpg"}) {
+        const QPointF centre = map.photoCentre(photo(*m_window, file));
+        QVERIFY(wedges->path().contains(centre - QPointF(0, 40)));
+        QVERIFY(!wedges->path().contains(centre + QPointF(0, 40)));
+        QVERIFY(!wedges->path().contains(centre + QPointF(40, 0)));
+    }
+    // Saved in this layout: taller than the one row of the layout by links.
+    map.saveMap(folder.filePath("position.png"));
+    map.saveMap(folder.filePath("position.svg"));
+    const QImage links(folder.filePath("links.png"));
+    const QImage position(folder.filePath("position.png"));
+    QVERIFY(!links.isNull());
+    QCOMPARE(position.size(), map.scene()->sceneRect().size().toSize());
+    QVERIFY(position.height() > links.height() + 3 * WalkMapLayout::CellHeight);
+    QFile svg(folder.filePath("position.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("<svg"));
+
+    // And back.
+    map.findChild<QAction *>(QStringLiteral("Menu_WalkMapByLinks"))->trigger();
+    QCOMPARE(map.layoutMode(), WalkMapWidget::Layout::ByLinks);
+    QVERIFY(map.marksShown().empty());
+    QVERIFY(mapTexts(map).contains(QStringLiteral("Не связаны ни с одной фотографией:")));
+}
+
+void SuggestionReviewTest::undoBringsProposalsBack() {
+    suggest();
+    m_window->findChild<QAction *>(QStringLiteral("Menu_View_WalkMap"))->trigger();
+    const WalkMapWidget &map = *m_window->walkTools()->mapView();
+    const auto confidences = [&map] {
+        return mapTexts(map).filter(QRegularExpression(QStringLiteral("^0\\.\\d\\d$")));
+    };
+    QUndoStack &history = m_window->document().history();
+    review().reject(1);
+    const QStringList left{AllFour[0], AllFour[2], AllFour[3]};
+
+    // One accepted, undone: its line, its cell and its arrow come back.
+    review().accept(1);
+    QCOMPARE(lines(*m_window, review()), (QStringList{AllFour[0], AllFour[3]}));
+    QTRY_COMPARE(confidences(), (QStringList{"0.50", "0.90"}));
+    history.undo();
+    QCOMPARE(linkOf(*m_window, "b.jpg", Down), QStringLiteral("-"));
+    QCOMPARE(lines(*m_window, review()), left);
+    QTRY_COMPARE(confidences(), (QStringList{"0.50", "0.90", "0.90"}));
+    QCOMPARE(review().findChild<QLabel *>(QStringLiteral("SuggestionStatus"))->text(),
+             QStringLiteral("Предложено связей: 3"));
+    auto *list = review().findChild<QTableWidget *>(QStringLiteral("SuggestionList"));
+    QCOMPARE(list->rowCount(), 3);
+    QCOMPARE(list->item(1, 0)->text(), QStringLiteral("b.jpg"));
+    emit list->cellDoubleClicked(1, 0);
+    QCOMPARE(m_window->photoTable().CurrentPhoto, photo(*m_window, "b.jpg"));
+    QVERIFY(!m_window->hrefCell(Down)->proposal().isNull());
+    // A redo takes the cell again.
+    history.redo();
+    QCOMPARE(linkOf(*m_window, "b.jpg", Down), QStringLiteral("a.htm"));
+    QCOMPARE(lines(*m_window, review()), (QStringList{AllFour[0], AllFour[3]}));
+    QVERIFY(m_window->hrefCell(Down)->proposal().isNull());
+    history.undo();
+
+    // All accepted in one step, undone in one; the rejected one stays away.
+    review().acceptAll();
+    QCOMPARE(lines(*m_window, review()), QStringList());
+    QTRY_COMPARE(confidences(), QStringList());
+    history.undo();
+    QCOMPARE(lines(*m_window, review()), left);
+    QTRY_COMPARE(confidences(), (QStringList{"0.50", "0.90", "0.90"}));
+}
+
+void SuggestionReviewTest::proposalsAmongChosenPhotos() {
+    PhotoBlockWidget &block = *m_window->photoBlock();
+    auto &canvas = *static_cast<PhotoBlockCanvas *>(block.widget());
+    const WalkDocument &document = m_window->document();
+    const int a = photo(*m_window, "a.jpg"), b = photo(*m_window, "b.jpg"),
+              c = photo(*m_window, "c.jpg"), plain = photo(*m_window, "plain.jpg");
+    const auto click = [&](int index, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(&canvas, Qt::LeftButton, modifiers, canvas.imageRect(index).center());
+    };
+    auto *status = review().findChild<QLabel *>(QStringLiteral("SuggestionStatus"));
+
+    // Chosen with Ctrl in the photo block: a and c, b left out. Nothing is opened.
+    click(a, Qt::ControlModifier);
+    click(c, Qt::ControlModifier);
+    QCOMPARE(document.selectedPhotos(), (std::vector<int>{a, c}));
+    QCOMPARE(block.selectedPhotos(), (std::vector<int>{a, c}));
+    QVERIFY(!document.hasOpenPhoto());
+    suggest();
+    QCOMPARE(lines(*m_window, review()),
+             (QStringList{"a.jpg forward c.jpg 0.50", "c.jpg down a.jpg 0.50"}));
+    QVERIFY2(status->text().contains(QStringLiteral("между выбранными фотографиями: 2")),
+             qPrintable(status->text()));
+
+    // On the map with Ctrl: b joins them, and the map frames the three.
+    m_window->findChild<QAction *>(QStringLiteral("Menu_View_WalkMap"))->trigger();
+    WalkMapWidget &map = *m_window->walkTools()->mapView();
+    QVERIFY(map.isVisible());
+    QTest::mouseClick(map.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      map.mapFromScene(map.photoCentre(b)));
+    QCOMPARE(document.selectedPhotos(), (std::vector<int>{a, b, c}));
+    QCOMPARE(block.selectedPhotos(), (std::vector<int>{a, b, c}));
+    suggest();
+    QCOMPARE(lines(*m_window, review()), AllFour);
+    m_window->findChild<QAction *>(QStringLiteral("Menu_View_WalkMap"))->trigger();
+    const auto frames = [&map] {
+        for (const QGraphicsItem *item : map.scene()->items())
+            if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item);
+                path && path->pen().color() == map.palette().color(QPalette::Highlight))
+                return path->path().toSubpathPolygons().size();
+        return qsizetype(0);
+    };
+    QCOMPARE(frames(), 3);
+    const QDir folder(m_dir->path());
+    map.saveMap(folder.filePath("three.png"));
+    // Ctrl again takes it away.
+    QTest::mouseClick(map.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      map.mapFromScene(map.photoCentre(b)));
+    QCOMPARE(document.selectedPhotos(), (std::vector<int>{a, c}));
+    QCOMPARE(frames(), 2);
+    // The choice belongs to the window: a saved map does not show it.
+    map.saveMap(folder.filePath("two.png"));
+    QCOMPARE(QImage(folder.filePath("two.png")), QImage(folder.filePath("three.png")));
+
+    // Esc lets all go: the whole folder again.
+    block.setFocus();
+    QTest::keyClick(&block, Qt::Key_Escape);
+    QCOMPARE(document.selectedPhotos(), std::vector<int>());
+    suggest();
+    QCOMPARE(lines(*m_window, review()), AllFour);
+    QVERIFY(!status->text().contains(QStringLiteral("выбранными")));
+
+    // Shift adds the run from the photo chosen last; Space takes the focused one away.
+    click(b, Qt::ControlModifier);
+    click(plain, Qt::ShiftModifier);
+    QCOMPARE(document.selectedPhotos(), (std::vector<int>{b, c, plain}));
+    QTest::keyClick(&block, Qt::Key_Space);
+    QCOMPARE(document.selectedPhotos(), (std::vector<int>{b, c}));
+    QCOMPARE(block.focusedIndex(), plain);
+    suggest();
+    QCOMPARE(lines(*m_window, review()),
+             (QStringList{"b.jpg forward c.jpg 0.50", "c.jpg down b.jpg 0.50"}));
+
+    // One chosen photo is no group; a new folder forgets the choice.
+    click(b, Qt::ControlModifier);
+    QCOMPARE(document.selectedPhotos(), std::vector<int>{c});
+    suggest();
+    QCOMPARE(lines(*m_window, review()), AllFour);
+    m_window->document().clear();
+    QCOMPARE(block.selectedPhotos(), std::vector<int>());
 }
 
 QTEST_MAIN(SuggestionReviewTest)

@@ -11,8 +11,10 @@
 #include "PhotoSelector.h"
 #include "ReturnLinkOffer.h"
 #include "WalkBadgePainter.h"
+#include "WalkCheckModel.h"
 #include "WalkCheckWidget.h"
 #include "WalkChecker.h"
+#include "WalkFixDelegate.h"
 #include "WalkFixture.h"
 #include "WalkMapWidget.h"
 #include "WalkWatcher.h"
@@ -27,8 +29,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
-#include <QTreeWidgetItem>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -81,6 +81,15 @@ void doubleClickLine(QListWidget *list, const QString &text) {
     emit list->itemDoubleClicked(found.constFirst());
 }
 
+// Double-clicks line of the check view as the user does: the window system sends a press
+// and a release first, which choose the line.
+void doubleClickLine(WalkCheckWidget *view, const QModelIndex &line) {
+    view->scrollTo(line);
+    const QPoint at = view->visualRect(line).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
 // Lets the watcher's deferred check run.
 void settle() {
     QCoreApplication::processEvents();
@@ -122,12 +131,12 @@ void WalkToolsTest::badgesAndCheckViewFollowTheTable() {
     action(*window, "Menu_View_WalkCheck")->trigger();
     WalkCheckWidget *view = tools->checkView();
     QVERIFY(view->isVisible());
-    QCOMPARE(view->topLevelItemCount(), 3);
-    QCOMPARE(view->topLevelItem(0)->text(0), QStringLiteral("Тупики: 1"));
-    QCOMPARE(view->findingItem(0)->text(0), QStringLiteral("p2.jpg"));
+    QCOMPARE(view->model()->rowCount(), 3);
+    QCOMPARE(view->model()->index(0, 0).data().toString(), QStringLiteral("Тупики: 1"));
+    QCOMPARE(view->findingIndex(0).data().toString(), QStringLiteral("p2.jpg"));
 
     // A double click on a line makes its photo current.
-    emit view->itemDoubleClicked(view->findingItem(0), 0);
+    doubleClickLine(view, view->findingIndex(0));
     QCOMPARE(window->photoTable().CurrentPhoto, 2);
 
     // A link removed shows at once: p1 now leads nowhere and p0 goes one way.
@@ -177,19 +186,19 @@ void WalkToolsTest::pageFindingsAndNeighboursByPageName() {
     action(*window, "Menu_View_WalkCheck")->trigger();
     WalkCheckWidget *view = window->walkTools()->checkView();
     QStringList groups;
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        groups << view->topLevelItem(i)->text(0);
+    for (int i = 0; i < view->model()->rowCount(); ++i)
+        groups << view->model()->index(i, 0).data().toString();
     QCOMPARE(groups,
              (QStringList{"Ссылки на несуществующие страницы: 1",
                           "Непрочитанные и повреждённые страницы: 1", "Недостижимые фотографии: 1",
                           "Фотографии без страницы: 1", "Страницы без фотографии: 1"}));
-    QCOMPARE(view->findingItem(0)->text(2), QStringLiteral("p3.htm"));
-    QCOMPARE(view->findingItem(1)->text(2), QStringLiteral("p2.htm"));
-    QCOMPARE(view->findingItem(4)->text(0), QString());
-    QCOMPARE(view->findingItem(4)->text(2), QStringLiteral("p9.htm"));
+    QCOMPARE(view->findingIndex(0, 2).data().toString(), QStringLiteral("p3.htm"));
+    QCOMPARE(view->findingIndex(1, 2).data().toString(), QStringLiteral("p2.htm"));
+    QCOMPARE(view->findingIndex(4).data().toString(), QString());
+    QCOMPARE(view->findingIndex(4, 2).data().toString(), QStringLiteral("p9.htm"));
     // A page without a photo has nothing to open.
     window->photoTable().CurrentPhoto = -1;
-    emit view->itemDoubleClicked(view->findingItem(4), 0);
+    doubleClickLine(view, view->findingIndex(4));
     QCOMPARE(window->photoTable().CurrentPhoto, -1);
     // The map draws the walk without the page whose photo is gone.
     action(*window, "Menu_View_WalkMap")->trigger();
@@ -264,19 +273,28 @@ void WalkToolsTest::returnLinkRefusedSaysWhy() {
     QCOMPARE(returnLink->toolTip(), QStringLiteral("Обратная ссылка (Ctrl+R): нельзя, ") + why);
 
     // The check view's button says so before it is pressed, and again when it is.
+    action(*window, "Menu_View_WalkCheck")->trigger();
     settle();
     WalkCheckWidget *view = window->walkTools()->checkView();
-    QToolButton *button = nullptr;
-    for (int n = 0; view->findingItem(n); ++n) {
-        QTreeWidgetItem *item = view->findingItem(n);
-        if (item->text(0) == QLatin1String("p0.jpg") && item->text(1) == QStringLiteral("Вверх"))
-            button = view->itemWidget(item, 3)->findChild<QToolButton *>();
+    QModelIndex fix;
+    for (int n = 0; view->findingIndex(n).isValid(); ++n) {
+        if (view->findingIndex(n).data().toString() == QLatin1String("p0.jpg") &&
+            view->findingIndex(n, WalkCheckModel::DirectionColumn).data().toString() ==
+                QStringLiteral("Вверх"))
+            fix = view->findingIndex(n, WalkCheckModel::FixColumn);
     }
-    QVERIFY(button);
-    QVERIFY(!button->autoRaise());
-    QCOMPARE(button->toolTip(), QStringLiteral("Обратную ссылку добавить нельзя: ") + why);
+    QVERIFY(fix.isValid());
+    // Drawn as a push button, which looks like one at rest.
+    QVERIFY(qobject_cast<WalkFixDelegate *>(view->itemDelegateForColumn(fix.column())));
+    QCOMPARE(fix.data(WalkCheckModel::FixRole).toString(), QStringLiteral("Обратная ссылка"));
+    QCOMPARE(fix.data(Qt::ToolTipRole).toString(),
+             QStringLiteral("Обратную ссылку добавить нельзя: ") + why);
     window->statusBar()->clearMessage();
-    button->click();
+    view->scrollTo(fix);
+    const QRect cell = view->visualRect(fix);
+    QVERIFY(!cell.isEmpty());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      cell.topLeft() + QPoint(12, cell.height() / 2));
     QCOMPARE(window->statusBar()->currentMessage(),
              QStringLiteral("Обратную ссылку добавить нельзя: ") + why);
     QCOMPARE(window->photoTable().at(2), p2);
@@ -404,14 +422,13 @@ void WalkToolsTest::choiceIsFramedOnTheMapAndShownInTheLinkEditor() {
                            map->mapFromScene(map->photoCentre(2)));
     } else if (route == "check") {
         WalkCheckWidget *view = tools->checkView();
-        QTreeWidgetItem *line = nullptr;
-        for (int n = 0; view->findingItem(n) && !line; ++n) {
-            if (view->findingItem(n)->text(0) == "p2.jpg")
-                line = view->findingItem(n);
+        QModelIndex line;
+        for (int n = 0; view->findingIndex(n).isValid() && !line.isValid(); ++n) {
+            if (view->findingIndex(n).data().toString() == "p2.jpg")
+                line = view->findingIndex(n);
         }
-        QVERIFY(line);
-        view->setCurrentItem(line);
-        emit view->itemDoubleClicked(line, 0);
+        QVERIFY(line.isValid());
+        doubleClickLine(view, line);
     } else if (route == "photos") {
         doubleClickLine(window->folderBrowser()->photoFileList(), "p2.jpg");
     } else {

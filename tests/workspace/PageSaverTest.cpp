@@ -16,6 +16,7 @@
 #include "PageTextFile.h"
 #include "PhotoBlockWidget.h"
 #include "PreviewImageWidget.h"
+#include "QtRussianTexts.h"
 #include "TextFlag.h"
 #include "WindowActions.h"
 
@@ -156,7 +157,7 @@ private slots:
 };
 
 void PageSaverTest::initTestCase() {
-    Application::installRussianTranslations();
+    QtRussianTexts::install();
 }
 
 void PageSaverTest::savedPageIsTheGoldenPage() {

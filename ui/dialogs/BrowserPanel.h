@@ -4,12 +4,13 @@
 #include <QString>
 #include <QWidget>
 
-class QWebEngineView;
+class QLabel;
 
 namespace pelorin {
 
 // The preview of a saved page, as a visitor's browser shows it. The web engine is costly
-// to start, so its view is created on the first navigation, not with the window.
+// to load and to start, so its view is created on the first navigation, from a module
+// loaded then, not with the window.
 class BrowserPanel : public QWidget {
     Q_OBJECT
 public:
@@ -17,15 +18,20 @@ public:
 
     // Shows the local file at fullPath; a missing file gets the engine's own error page.
     // The page is kept out of the browsing history, so Back never leads to an older page.
+    // When the web engine cannot be loaded, the panel says so instead.
     void navigate(const QString &fullPath);
 
     QString lastPath() const { return m_lastPath; }
-    // Null until the first navigation.
-    QWebEngineView *view() const { return m_view; }
+    // The engine's view (a QWebEngineView); null until the first navigation, and when the
+    // engine could not be loaded.
+    QWidget *view() const { return m_view; }
 
 private:
+    void createView();
+
     QString m_lastPath;
-    QWebEngineView *m_view = nullptr;
+    QWidget *m_view = nullptr;
+    QLabel *m_failure = nullptr;
 };
 
 } // namespace pelorin

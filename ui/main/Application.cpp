@@ -2,30 +2,15 @@
 #include "Application.h"
 
 #include "Error.h"
+#include "QtRussianTexts.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
-#include <QTranslator>
 
 namespace pelorin {
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv) {
-    installRussianTranslations();
-}
-
-void Application::installRussianTranslations() {
-    // Dates, sizes and file types in Qt's dialogs follow the default locale.
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    QCoreApplication *app = QCoreApplication::instance();
-    auto *translator = new QTranslator(app);
-    // Without the translations installed Qt keeps its English texts; the program works on.
-    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
+    QtRussianTexts::install();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {

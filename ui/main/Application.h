@@ -15,9 +15,6 @@ public:
 
     // Shows an error's text in a message box over the active window.
     static void reportError(const QString &message);
-    // Makes Qt's own texts (dialog buttons, file dialogs, command line help) Russian,
-    // whatever the system's language, from the translations installed with Qt.
-    static void installRussianTranslations();
 };
 
 } // namespace pelorin

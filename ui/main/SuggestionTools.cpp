@@ -33,12 +33,31 @@ SuggestionTools::SuggestionTools(MainWindow &window)
         [this](int photo, int direction) { m_window.walkTools()->goToFinding(photo, direction); });
     connect(m_review, &SuggestionReviewWidget::shownChanged, this, [this] {
         showProposalsInCells();
-        // The map draws them with the walk, when it is next drawn.
+        // The map draws them with the walk; what the check finds stays the same.
         m_window.walkTools()->mapView()->setProposals(m_review->shown());
-        m_window.walkTools()->watcher()->scheduleCheck();
+        m_window.walkTools()->refreshMap();
     });
     connect(&m_window.document(), &WalkDocument::currentPhotoChanged, this,
             &SuggestionTools::showProposalsInCells);
+    connectSelection();
+}
+
+void SuggestionTools::connectSelection() {
+    WalkDocument &document = m_window.document();
+    WalkMapWidget *map = m_window.walkTools()->mapView();
+    connect(m_window.photoBlock(), &PhotoBlockWidget::selectionRequested, &document,
+            &WalkDocument::setSelectedPhotos);
+    connect(map, &WalkMapWidget::selectionRequested, &document, &WalkDocument::setSelectedPhotos);
+    connect(&document, &WalkDocument::selectionChanged, this, [this, map] {
+        const std::vector<int> &chosen = m_window.document().selectedPhotos();
+        m_window.photoBlock()->setSelectedPhotos(chosen);
+        map->setSelectedPhotos(chosen);
+        if (chosen.size() >= 2)
+            m_window.statusBar()->showMessage(
+                QStringLiteral("Выбрано фотографий: %1. Связи будут предложены только между "
+                               "ними; Esc в блоке фотографий снимает выбор")
+                    .arg(chosen.size()));
+    });
 }
 
 void SuggestionTools::showProposalsInCells() {
@@ -65,8 +84,16 @@ void SuggestionTools::suggestLinks() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_review->showSuggestions(LinkSuggestionGenerator::suggest(
-        document.table(), CaptureExifReader::readPhotos(document.folder(), document.table())));
+    const std::vector<PhotoCapture> captures =
+        CaptureExifReader::readPhotos(document.folder(), document.table());
+    // One chosen photo is no group: a click with Ctrl may have chosen it by chance.
+    const std::vector<int> &chosen = document.selectedPhotos();
+    if (chosen.size() >= 2)
+        m_review->showSuggestions(
+            LinkSuggestionGenerator::suggestAmong(document.table(), captures, chosen),
+            int(chosen.size()));
+    else
+        m_review->showSuggestions(LinkSuggestionGenerator::suggest(document.table(), captures));
     QApplication::restoreOverrideCursor();
     m_window.lowerPane()->showView(m_review);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WalkTools.h"
 
+#include "CaptureExifReader.h"
 #include "DirectionCellWidget.h"
 #include "LinkEditor.h"
 #include "LowerPaneWidget.h"
@@ -33,6 +34,11 @@ WalkTools::WalkTools(MainWindow &window)
         const PhotoBlockWidget *block = m_window.photoBlock();
         return photo < block->count() ? block->thumbnail(photo) : QImage();
     });
+    m_mapView->setCaptureSource([this] {
+        const WalkDocument &document = m_window.document();
+        return CaptureExifReader::readPhotos(document.folder(), document.table());
+    });
+    connect(m_mapView, &WalkMapWidget::layoutModeChanged, this, &WalkTools::redrawMap);
     connectActions();
 
     connect(m_watcher, &WalkWatcher::checked, this, &WalkTools::showFindings);
@@ -45,14 +51,26 @@ WalkTools::WalkTools(MainWindow &window)
         // The photo indexes now mean other photos.
         m_offer->withdraw();
         m_mapView->forgetThumbnails();
+        m_mapView->forgetCaptures();
+        m_checkView->forgetFindings();
+        m_checkStale = true;
     });
-    // Choosing a photo, whatever the way, changes the one the map frames.
-    connect(&m_window.document(), &WalkDocument::currentPhotoChanged, m_watcher,
-            &WalkWatcher::scheduleCheck);
+    // Choosing a photo, whatever the way, changes the one the map frames, and nothing that
+    // the check finds.
+    connect(&m_window.document(), &WalkDocument::currentPhotoChanged, this, &WalkTools::refreshMap);
     connect(&m_window.document(), &WalkDocument::startPhotoChanged, m_watcher,
             &WalkWatcher::setStart);
     connect(m_mapView, &WalkMapWidget::photoActivated, this,
             [this](int photo) { goToFinding(photo, -1); });
+
+    // A view that waited while hidden catches up when the pane brings it to the front.
+    connect(m_window.lowerPane(), &QStackedWidget::currentChanged, this, [this] {
+        QWidget *shown = m_window.lowerPane()->currentWidget();
+        if (shown == m_checkView && m_checkStale)
+            updateCheckView();
+        else if (shown == m_mapView && m_mapStale)
+            redrawMap();
+    });
 
     connect(m_checkView, &WalkCheckWidget::findingActivated, this, &WalkTools::goToFinding);
     connect(m_checkView, &WalkCheckWidget::findingSelected, this,
@@ -82,6 +100,8 @@ void WalkTools::connectActions() {
 void WalkTools::showCheckView() {
     m_watcher->check();
     m_window.lowerPane()->showView(m_checkView);
+    if (m_checkStale)
+        updateCheckView();
 }
 
 void WalkTools::showMapView() {
@@ -134,12 +154,23 @@ void WalkTools::goToFinding(int photo, int direction) {
         m_window.linkEditor()->clickCell(m_window.hrefCell(direction));
 }
 
-void WalkTools::showFindings() {
+void WalkTools::updateCheckView() {
     m_checkView->showFindings(m_window.photoTable(), m_watcher->findings());
+    m_checkStale = false;
+}
+
+void WalkTools::showFindings() {
     m_window.photoBlock()->setBadges(m_watcher->kindsByPhoto());
-    // A hidden map waits until it is shown.
+    // Hidden views wait until they are shown.
+    m_checkStale = true;
+    if (m_window.lowerPane()->currentWidget() == m_checkView)
+        updateCheckView();
+    refreshMap();
+}
+
+void WalkTools::refreshMap() {
     m_mapStale = true;
-    if (m_mapView->isVisible())
+    if (m_window.lowerPane()->currentWidget() == m_mapView)
         redrawMap();
 }
 

@@ -32,10 +32,13 @@ public:
     void markStart();
     // Makes photo current, as a double click on its thumbnail does, and frames direction.
     void goToFinding(int photo, int direction);
+    // Draws the map again now if it is shown, else when it is next shown.
+    void refreshMap();
 
 private:
     void connectActions();
     void showFindings();
+    void updateCheckView();
     void redrawMap();
 
     MainWindow &m_window;
@@ -43,7 +46,8 @@ private:
     ReturnLinkOffer *m_offer;
     WalkCheckWidget *m_checkView;
     WalkMapWidget *m_mapView;
-    bool m_mapStale = true; // the map shows an older state of the walk
+    bool m_checkStale = true; // the check view shows an older state of the walk
+    bool m_mapStale = true;   // and so does the map
 };
 
 } // namespace pelorin

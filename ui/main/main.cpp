@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Application.h"
 #include "CheckCommand.h"
-#include "Error.h"
-#include "MainWindow.h"
+#include "ProgramModule.h"
 #include "PublishCommand.h"
+#include "QtRussianTexts.h"
 #include "RegenerateCommand.h"
 #include "SuggestCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTextStream>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -104,15 +103,15 @@ bool needsNoWindow(int argc, char **argv) {
 
 int main(int argc, char **argv) {
     // The name and version --version prints; the name also places the settings file
-    // (~/.config/pelorin/pelorin.conf) and ties the window to its desktop entry.
+    // (~/.config/pelorin/pelorin.conf).
     QCoreApplication::setOrganizationName(QStringLiteral("pelorin"));
     QCoreApplication::setApplicationName(QStringLiteral("pelorin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PELORIN_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral(PELORIN_APP_ID));
-    // Told apart before any window system starts.
+    // Told apart before any window system starts: the window and the libraries it needs
+    // are a module loaded only when a window is wanted.
     if (needsNoWindow(argc, argv)) {
         QCoreApplication app(argc, argv);
-        pelorin::Application::installRussianTranslations();
+        pelorin::QtRussianTexts::install();
         QCommandLineParser arguments;
         describe(arguments);
         arguments.process(app); // shows the help and exits when asked for
@@ -140,20 +139,15 @@ int main(int argc, char **argv) {
         return pelorin::RegenerateCommand::run(arguments.value(RegenerateOption), out, err);
     }
 
-    pelorin::Application app(argc, argv);
-
-    QCommandLineParser arguments;
-    describe(arguments);
-    arguments.process(app);
-
-    std::unique_ptr<pelorin::MainWindow> window;
-    try {
-        window = pelorin::MainWindow::startUp(arguments.positionalArguments().value(0));
-    } catch (const pelorin::Error &error) {
-        // The program cannot start without its windows.
-        pelorin::Application::reportError(error.message());
+    using RunWindow = int (*)(int &, char **, void (*)(QCommandLineParser &));
+    QString failure;
+    const auto runWindow =
+        reinterpret_cast<RunWindow>(pelorin::ProgramModule(QStringLiteral("pelorin-window.so"))
+                                        .resolve("pelorinRunWindow", failure));
+    if (!runWindow) {
+        std::fprintf(stderr, "pelorin: %s\n",
+                     qPrintable(QStringLiteral("окно не открыть: %1").arg(failure)));
         return 1;
     }
-    window->show();
-    return app.exec();
+    return runWindow(argc, argv, describe);
 }

@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 #include <qdrawutil.h>
 #include <utility>
 
@@ -59,9 +60,19 @@ void PhotoBlockCanvas::setBadges(std::vector<unsigned> badges) {
     update();
 }
 
+void PhotoBlockCanvas::setSelected(std::vector<int> indexes) {
+    m_selected = std::move(indexes);
+    update();
+}
+
+bool PhotoBlockCanvas::isSelected(int index) const {
+    return std::binary_search(m_selected.begin(), m_selected.end(), index);
+}
+
 void PhotoBlockCanvas::clear() {
     m_thumbnails.clear();
     m_badges.clear();
+    m_selected.clear();
     m_focused = -1;
     updateHeight();
     update();
@@ -148,6 +159,12 @@ void PhotoBlockCanvas::paintEvent(QPaintEvent *event) {
 void PhotoBlockCanvas::paintCell(QPainter &painter, int index) const {
     const QRect cell = cellRect(index);
     const Thumbnail &entry = thumbnail(index);
+    const bool selected = isSelected(index);
+    if (selected) {
+        QColor tint = palette().color(QPalette::Highlight);
+        tint.setAlpha(90);
+        painter.fillRect(cell, tint);
+    }
     qDrawShadePanel(&painter, cell, palette(), true, 1);
     const QRect image = imageRect(index);
     if (entry.marked)
@@ -184,6 +201,13 @@ void PhotoBlockCanvas::paintCell(QPainter &painter, int index) const {
     }
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(nameRect(index), Qt::AlignHCenter | Qt::AlignVCenter, shownName(index));
+    if (selected) {
+        painter.save();
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(cell).adjusted(1, 1, -1, -1));
+        painter.restore();
+    }
     if (m_focusShown && index == m_focused) {
         // Over the picture's edge, so that it shows whatever the picture is: a band in the
         // selection colour with a white line inside it.
@@ -202,6 +226,12 @@ void PhotoBlockCanvas::paintCell(QPainter &painter, int index) const {
 
 void PhotoBlockCanvas::mousePressEvent(QMouseEvent *event) {
     const int index = indexAt(event->position().toPoint());
+    if (index >= 0 && event->button() == Qt::LeftButton &&
+        (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        m_pressedIndex = -1;
+        emit thumbnailSelectClicked(index, event->modifiers());
+        return;
+    }
     m_pressedIndex = index;
     if (index >= 0)
         emit thumbnailPressed(index, event->button());

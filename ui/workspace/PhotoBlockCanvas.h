@@ -12,7 +12,8 @@ namespace pelorin {
 // The inside of the photo block: paints every thumbnail cell itself, as many to a row as
 // the block is wide, and finds the thumbnail under the mouse. A cell shows the photo with
 // its proportions and its file name below, shortened in the middle when long. A photo with
-// a page is framed in red; one with changes not yet saved carries an orange star. One
+// a page is framed in red; one with changes not yet saved carries an orange star; a selected
+// one is tinted and framed in the selection colour. One
 // painted widget instead of three child widgets a photo keeps a folder of thousands of
 // photos quick to build and to scroll.
 class PhotoBlockCanvas : public QWidget {
@@ -45,6 +46,10 @@ public:
     void clear();
     // The walk check's kinds per photo, one bit per kind, drawn as badges; by photo index.
     void setBadges(std::vector<unsigned> badges);
+    // The selected photos, by index in ascending order.
+    void setSelected(std::vector<int> indexes);
+    const std::vector<int> &selected() const { return m_selected; }
+    bool isSelected(int index) const;
     unsigned badges(int index) const {
         return size_t(index) < m_badges.size() ? m_badges[size_t(index)] : 0u;
     }
@@ -76,6 +81,8 @@ public:
 signals:
     void thumbnailPressed(int index, Qt::MouseButton button);
     void thumbnailDoubleClicked(int index);
+    // A left press with Ctrl or Shift on a thumbnail: a choice, never the start of a drag.
+    void thumbnailSelectClicked(int index, Qt::KeyboardModifiers modifiers);
     // The mouse moved with a button held after a press on a thumbnail: the moment a drag
     // of it begins. A press and release without movement stays a click.
     void thumbnailDragStarted(int index);
@@ -94,6 +101,7 @@ private:
 
     std::vector<Thumbnail> m_thumbnails;
     std::vector<unsigned> m_badges;
+    std::vector<int> m_selected;
     int m_pressedIndex = -1; // thumbnail under the last press, until it moves or is released
     int m_focused = -1;
     bool m_focusShown = false;

@@ -29,6 +29,36 @@ PhotoBlockWidget::PhotoBlockWidget(QWidget *parent)
             &PhotoBlockWidget::thumbnailDoubleClicked);
     connect(m_canvas, &PhotoBlockCanvas::thumbnailDragStarted, this,
             &PhotoBlockWidget::thumbnailDragStarted);
+    connect(m_canvas, &PhotoBlockCanvas::thumbnailSelectClicked, this,
+            [this](int index, Qt::KeyboardModifiers modifiers) {
+                m_canvas->setFocusedIndex(index);
+                chooseThumbnail(index, modifiers & Qt::ShiftModifier);
+            });
+}
+
+void PhotoBlockWidget::setSelectedPhotos(std::vector<int> photos) {
+    m_canvas->setSelected(std::move(photos));
+}
+
+const std::vector<int> &PhotoBlockWidget::selectedPhotos() const {
+    return m_canvas->selected();
+}
+
+void PhotoBlockWidget::chooseThumbnail(int index, bool run) {
+    std::vector<int> chosen = selectedPhotos();
+    if (run && m_selectionAnchor >= 0 && m_selectionAnchor < count()) {
+        for (int n = std::min(index, m_selectionAnchor); n <= std::max(index, m_selectionAnchor);
+             ++n)
+            chosen.push_back(n);
+    } else if (m_canvas->isSelected(index)) {
+        std::erase(chosen, index);
+    } else {
+        chosen.push_back(index);
+    }
+    m_selectionAnchor = index;
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    emit selectionRequested(chosen);
 }
 
 void PhotoBlockWidget::appendThumbnail(const QImage &image, const QString &fileName,
@@ -85,6 +115,7 @@ void PhotoBlockWidget::clear() {
         delete handle;
     m_handles.clear();
     m_canvas->clear();
+    m_selectionAnchor = -1;
     m_cacheWriter.cancel();
 }
 
@@ -191,6 +222,10 @@ void PhotoBlockWidget::keyPressEvent(QKeyEvent *event) {
         setFocusedIndex(moved);
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         emit thumbnailDoubleClicked(index);
+    } else if (key == Qt::Key_Space) {
+        chooseThumbnail(index, false);
+    } else if (key == Qt::Key_Escape && !selectedPhotos().empty()) {
+        emit selectionRequested({});
     } else if (digit) {
         // The keypad's rows run from 7 8 9 at the top down to 1 2 3.
         const int digit = key - Qt::Key_0;

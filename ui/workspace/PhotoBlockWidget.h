@@ -23,6 +23,10 @@ class ThumbnailHandleWidget;
 // The keyboard works on a focused thumbnail, framed while the block has the focus: the
 // arrows, Home and End move it, Enter opens its photo as a double click does, and the digits
 // 1..9 link it in the numeric keypad's layout (7 8 9 / 4 5 6 / 1 2 3, 5 forward).
+// Several photos are chosen together, for the commands that work on a group: a click with
+// Ctrl or Space adds a thumbnail or takes it away, a click with Shift adds the run from the
+// thumbnail chosen last, Esc lets all go. The block asks for a choice (selectionRequested)
+// and shows the one it is given (setSelectedPhotos).
 class PhotoBlockWidget : public QScrollArea {
     Q_OBJECT
 public:
@@ -40,6 +44,8 @@ public:
     void clear();
     // The badges of the walk check, one bit per kind of finding, by photo index.
     void setBadges(std::vector<unsigned> badges);
+    void setSelectedPhotos(std::vector<int> photos);
+    const std::vector<int> &selectedPhotos() const;
     unsigned badges(int index) const;
 
     int count() const;
@@ -68,6 +74,8 @@ signals:
     void thumbnailDragStarted(int index);
     // A digit key asks to link the focused thumbnail in a Direction.
     void linkKeyPressed(int thumbnail, int direction);
+    // The user chose these photos, by index in ascending order.
+    void selectionRequested(std::vector<int> photos);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -78,12 +86,15 @@ protected:
 private:
     // Where a movement key takes the focused thumbnail, or -1 for any other key.
     int movedIndex(int key) const;
+    // Asks for the choice with index added or taken away, or with the run from the anchor.
+    void chooseThumbnail(int index, bool run);
     void checkIndex(int index) const;
     const PhotoBlockCanvas::Thumbnail &entry(int index) const;
 
     PhotoBlockCanvas *m_canvas;
     std::vector<ThumbnailHandleWidget *> m_handles; // by photo index, null until asked for
     ThumbnailCacheWriter m_cacheWriter;
+    int m_selectionAnchor = -1; // the thumbnail chosen last, where a run starts
 };
 
 } // namespace pelorin

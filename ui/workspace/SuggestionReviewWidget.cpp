@@ -24,6 +24,8 @@ SuggestionReviewWidget::SuggestionReviewWidget(WalkDocument &document, QWidget *
     , m_thresholdLabel(new QLabel)
     , m_status(new QLabel) {
     setObjectName(QStringLiteral("SuggestionReview"));
+    // It lies over the photo block in the lower pane: no thumbnail may show through.
+    setAutoFillBackground(true);
     m_list->setObjectName(QStringLiteral("SuggestionList"));
     m_list->setHorizontalHeaderLabels({QStringLiteral("Фотография"), QStringLiteral("Направление"),
                                        QStringLiteral("Ведёт к"), QStringLiteral("Уверенность")});
@@ -68,37 +70,38 @@ SuggestionReviewWidget::SuggestionReviewWidget(WalkDocument &document, QWidget *
     layout->addWidget(m_status);
     showThreshold();
 
-    // Links made meanwhile, by hand or by an undo, take their cells; a new folder makes
-    // every line stale.
+    // Links made meanwhile, by hand or by a redo, take their cells; an undo of an acceptance
+    // frees them again. A new folder makes every line stale.
     connect(&m_document, &WalkDocument::workReset, this, [this] { showSuggestions({}); });
-    connect(&m_document, &WalkDocument::recordChanged, this, [this](int photo) {
+    connect(&m_document, &WalkDocument::recordChanged, this, [this] {
         if (m_accepting)
             return;
-        std::vector<LinkSuggestion> kept;
-        bool dropped = false;
-        for (const LinkSuggestion &suggestion : m_shown) {
-            const bool drop = suggestion.photo == photo && !stillFree(suggestion);
-            dropped = dropped || drop;
-            if (!drop)
-                kept.push_back(suggestion);
-        }
-        if (dropped) {
-            m_shown = std::move(kept);
-            fillRows();
-        }
+        const size_t before = m_shown.size();
+        showFree();
+        if (m_shown.size() > before)
+            m_status->setText(QStringLiteral("Предложено связей: %1").arg(m_shown.size()));
     });
 }
 
-void SuggestionReviewWidget::showSuggestions(const std::vector<LinkSuggestion> &suggestions) {
-    m_shown.clear();
+void SuggestionReviewWidget::showSuggestions(const std::vector<LinkSuggestion> &suggestions,
+                                             int among) {
+    m_proposed.clear();
     for (const LinkSuggestion &suggestion : suggestions)
-        if (!m_rejected.contains(key(suggestion)) && stillFree(suggestion))
+        if (!m_rejected.contains(key(suggestion)))
+            m_proposed.push_back(suggestion);
+    m_shown.clear();
+    for (const LinkSuggestion &suggestion : m_proposed)
+        if (stillFree(suggestion))
             m_shown.push_back(suggestion);
-    m_status->setText(m_shown.empty()
-                          ? QStringLiteral("Предложить нечего: у фотографий нет "
-                                           "времени съёмки, GPS или компаса, или "
-                                           "все их связи уже есть")
-                          : QStringLiteral("Предложено связей: %1").arg(m_shown.size()));
+    const QString chosen =
+        among > 0 ? QStringLiteral(" (между выбранными фотографиями: %1)").arg(among) : QString();
+    m_status->setText(
+        m_shown.empty()
+            ? QStringLiteral("Предложить нечего%1: у фотографий нет "
+                             "времени съёмки, GPS или компаса, или "
+                             "все их связи уже есть")
+                  .arg(chosen)
+            : QStringLiteral("Предложено связей: %1%2").arg(m_shown.size()).arg(chosen));
     fillRows();
 }
 
@@ -120,6 +123,7 @@ void SuggestionReviewWidget::reject(int row) {
     if (row < 0 || size_t(row) >= m_shown.size())
         return;
     m_rejected.insert(key(m_shown[size_t(row)]));
+    m_proposed.erase(std::find(m_proposed.begin(), m_proposed.end(), m_shown[size_t(row)]));
     m_shown.erase(m_shown.begin() + row);
     fillRows();
     m_status->setText(QStringLiteral("Предложение отклонено"));
@@ -142,13 +146,11 @@ void SuggestionReviewWidget::acceptAll() {
 }
 
 int SuggestionReviewWidget::acceptRows(const QList<int> &rows, const QString &text) {
-    std::vector<LinkSuggestion> chosen, free;
-    for (int row : rows) {
-        chosen.push_back(m_shown[size_t(row)]);
-        // A cell linked meanwhile keeps its link.
+    std::vector<LinkSuggestion> free;
+    // A cell linked meanwhile keeps its link.
+    for (int row : rows)
         if (stillFree(m_shown[size_t(row)]))
             free.push_back(m_shown[size_t(row)]);
-    }
     int made = 0;
     QString failure;
     if (!free.empty()) {
@@ -156,12 +158,7 @@ int SuggestionReviewWidget::acceptRows(const QList<int> &rows, const QString &te
         made = m_document.setLinks(free, text, failure);
         m_accepting = false;
     }
-    std::vector<LinkSuggestion> kept;
-    for (const LinkSuggestion &suggestion : m_shown)
-        if (std::find(chosen.begin(), chosen.end(), suggestion) == chosen.end())
-            kept.push_back(suggestion);
-    m_shown = std::move(kept);
-    fillRows();
+    showFree();
     m_status->setText(failure.isEmpty()
                           ? QStringLiteral("Принято связей: %1").arg(made)
                           : QStringLiteral("Принято связей: %1. %2").arg(made).arg(failure));
@@ -173,6 +170,17 @@ QString SuggestionReviewWidget::key(const LinkSuggestion &suggestion) const {
     return QStringList{m_document.folder(), table.at(suggestion.photo).PhotoFile,
                        QString::number(suggestion.direction), table.at(suggestion.target).PhotoFile}
         .join(QLatin1Char('\n'));
+}
+
+void SuggestionReviewWidget::showFree() {
+    std::vector<LinkSuggestion> free;
+    for (const LinkSuggestion &suggestion : m_proposed)
+        if (stillFree(suggestion))
+            free.push_back(suggestion);
+    if (free == m_shown)
+        return;
+    m_shown = std::move(free);
+    fillRows();
 }
 
 bool SuggestionReviewWidget::stillFree(const LinkSuggestion &suggestion) const {

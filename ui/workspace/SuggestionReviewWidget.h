@@ -18,16 +18,18 @@ class WalkDocument;
 // The lower-pane view "Предложенные связи": the links proposed from the photos' capture
 // time, GPS and compass, one line each with its confidence, to accept or reject. An
 // accepted proposal becomes an ordinary link through the walk document, one undo step; the
-// proposals accepted together are one step too. A rejected proposal does not come back
-// while the program runs.
+// proposals accepted together are one step too. A proposal shows while its cell is empty:
+// an undo of its acceptance brings it back. A rejected proposal does not come back while
+// the program runs.
 class SuggestionReviewWidget : public QWidget {
     Q_OBJECT
 public:
     SuggestionReviewWidget(WalkDocument &document, QWidget *parent = nullptr);
 
     // Shows suggestions of the document's photos, leaving out the rejected ones and those
-    // whose cell holds a link by now.
-    void showSuggestions(const std::vector<LinkSuggestion> &suggestions);
+    // whose cell holds a link by now; among is how many chosen photos they run between, 0
+    // for the whole folder.
+    void showSuggestions(const std::vector<LinkSuggestion> &suggestions, int among = 0);
     // The proposals on show, in their order.
     const std::vector<LinkSuggestion> &shown() const { return m_shown; }
 
@@ -54,11 +56,14 @@ private:
     int acceptRows(const QList<int> &rows, const QString &text);
     QString key(const LinkSuggestion &suggestion) const;
     bool stillFree(const LinkSuggestion &suggestion) const;
+    // Shows the proposals whose cells are empty now.
+    void showFree();
     void fillRows();
     int selectedRow() const;
     void showThreshold();
 
     WalkDocument &m_document;
+    std::vector<LinkSuggestion> m_proposed; // of the last proposing, less the rejected ones
     std::vector<LinkSuggestion> m_shown;
     QSet<QString> m_rejected; // by folder, photo, direction and target file
     QTableWidget *m_list;

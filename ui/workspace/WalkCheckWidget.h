@@ -3,24 +3,31 @@
 
 #include "WalkFinding.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
+#include <array>
 #include <vector>
 
 namespace pelorin {
 
 class PhotoTable;
+class WalkCheckModel;
 
 // The lower-pane view "Проверка прогулки": the findings of the walk check, one line each,
-// grouped by kind with their counts. A one-way line carries the return link command.
-class WalkCheckWidget : public QTreeWidget {
+// grouped by kind with their counts. A one-way line carries the return link command, a
+// button drawn in its last column.
+class WalkCheckWidget : public QTreeView {
     Q_OBJECT
 public:
     explicit WalkCheckWidget(QWidget *parent = nullptr);
 
+    // Shows findings, changing only the lines that differ from those shown.
     void showFindings(const PhotoTable &table, const std::vector<WalkFinding> &findings);
+    // Forgets the lines shown: the photo indexes now mean other photos.
+    void forgetFindings();
 
-    // The item of finding n of the last showFindings, for tests.
-    QTreeWidgetItem *findingItem(int n) const;
+    WalkCheckModel *checkModel() const { return m_model; }
+    // The line of finding n, counting the lines under every group from the top.
+    QModelIndex findingIndex(int n, int column = 0) const;
 
 signals:
     // A line was double-clicked: the photo to make current and the cell to frame (-1 none).
@@ -31,10 +38,11 @@ signals:
     void returnLinkRequested(int photo, int direction);
 
 private:
-    const WalkFinding *findingOf(const QTreeWidgetItem *item) const;
+    void expandGroups(int first, int last);
 
-    std::vector<WalkFinding> m_findings;
-    std::vector<QTreeWidgetItem *> m_items;
+    WalkCheckModel *m_model;
+    // The kinds whose groups the user closed; they stay closed as lines come and go.
+    std::array<bool, WalkFinding::KindCount> m_collapsed{};
 };
 
 } // namespace pelorin

@@ -7,11 +7,15 @@
 #include "WalkBadgePainter.h"
 #include "WalkChecker.h"
 #include "WalkMapLayout.h"
+#include "WalkMapPositionLayout.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -19,9 +23,11 @@
 #include <QScopeGuard>
 #include <QStyleOptionGraphicsItem>
 #include <QSvgGenerator>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -38,6 +44,11 @@ constexpr int LabelHeight = WalkMapLayout::LabelHeight;
 constexpr int NameWidth = WalkMapLayout::CellWidth - 4;
 constexpr double DeadEndRadius = 6;
 const QColor ProposalColor(0x00, 0x8c, 0x80);
+const QColor HeadingColor(0xe0, 0x90, 0x20, 0xa0);
+// A wedge reaches a little beyond the thumbnail, as wide as a phone camera sees.
+constexpr double WedgeRadius = 44;
+constexpr double WedgeSpan = 60;
+constexpr double MinimumZoom = 0.05, MaximumZoom = 8;
 
 // The photos of the map, each a thumbnail with its name below, drawn by one item: a walk of
 // a thousand photos builds and draws quickly. Names are left out where the map is drawn
@@ -139,6 +150,14 @@ void addArrow(QPainterPath &path, QPointF a, QPointF b) {
     }
 }
 
+// Adds a wedge from centre looking towards heading (degrees clockwise from north) to path.
+void addWedge(QPainterPath &path, QPointF centre, double radius, double heading) {
+    path.moveTo(centre);
+    path.arcTo(QRectF(centre - QPointF(radius, radius), centre + QPointF(radius, radius)),
+               90 - heading - WedgeSpan / 2, WedgeSpan);
+    path.closeSubpath();
+}
+
 // Where a line from the centre of a thumbnail towards direction leaves it.
 QPointF rimPoint(QPointF centre, QPointF towards) {
     const QPointF v = towards - centre;
@@ -166,6 +185,74 @@ WalkMapWidget::WalkMapWidget(QWidget *parent)
     setRenderHint(QPainter::SmoothPixmapTransform);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+
+    auto *layouts = new QActionGroup(this);
+    m_byLinks = new QAction(QStringLiteral("По ссылкам"), layouts);
+    m_byLinks->setObjectName(QStringLiteral("Menu_WalkMapByLinks"));
+    m_byLinks->setToolTip(QStringLiteral("Расположить фотографии по направлениям их ссылок"));
+    m_byPosition = new QAction(QStringLiteral("По положению"), layouts);
+    m_byPosition->setObjectName(QStringLiteral("Menu_WalkMapByPosition"));
+    m_byPosition->setToolTip(
+        QStringLiteral("Расположить фотографии по месту съёмки (GPS), север вверху"));
+    for (QAction *action : {m_byLinks, m_byPosition}) {
+        action->setCheckable(true);
+        addAction(action);
+    }
+    m_byLinks->setChecked(true);
+    connect(layouts, &QActionGroup::triggered, this, [this](QAction *action) {
+        setLayoutMode(action == m_byPosition ? Layout::ByPosition : Layout::ByLinks);
+    });
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+    // In the top right corner, over the map, clear of the legend, and no part of a saved
+    // picture.
+    m_layoutButtons = new QWidget(this);
+    auto *buttons = new QHBoxLayout(m_layoutButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(2);
+    for (QAction *action : {m_byLinks, m_byPosition}) {
+        auto *button = new QToolButton;
+        button->setDefaultAction(action);
+        button->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(button);
+    }
+    m_layoutButtons->adjustSize();
+}
+
+void WalkMapWidget::resizeEvent(QResizeEvent *event) {
+    QGraphicsView::resizeEvent(event);
+    const QRect area = viewport()->geometry();
+    m_layoutButtons->move(area.right() - m_layoutButtons->width() - 4, area.top() + 4);
+}
+
+void WalkMapWidget::setLayoutMode(Layout layout) {
+    (layout == Layout::ByPosition ? m_byPosition : m_byLinks)->setChecked(true);
+    if (layout == m_layout)
+        return;
+    m_layout = layout;
+    // The photos stand elsewhere now: the view shows them anew.
+    m_recentre = true;
+    emit layoutModeChanged();
+}
+
+QList<QAction *> WalkMapWidget::layoutActions() const {
+    return {m_byLinks, m_byPosition};
+}
+
+void WalkMapWidget::setCaptureSource(CaptureSource source) {
+    m_captureSource = std::move(source);
+    forgetCaptures();
+}
+
+void WalkMapWidget::forgetCaptures() {
+    m_captures.reset();
+}
+
+const std::vector<PhotoCapture> &WalkMapWidget::captures() {
+    if (!m_captures)
+        m_captures = m_captureSource ? m_captureSource() : std::vector<PhotoCapture>();
+    return *m_captures;
 }
 
 void WalkMapWidget::setThumbnailSource(ThumbnailSource source) {
@@ -204,12 +291,16 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     m_names.clear();
     m_marks.clear();
     m_currentFrame = nullptr;
+    m_selectionFrames = nullptr;
     // Nothing before a folder is loaded: the window's blank record is no photo.
     if (table.count() == 0 || (table.count() == 1 && table.at(0).PhotoFile.isEmpty())) {
         map->setSceneRect(QRectF());
         return;
     }
-    const WalkMapLayout::Result layout = WalkMapLayout::place(table, start);
+    const bool byPosition = m_layout == Layout::ByPosition;
+    const WalkMapLayout::Result layout =
+        byPosition ? WalkMapPositionLayout::place(captures(), table.count())
+                   : WalkMapLayout::place(table, start);
     for (int n = 0; n < table.count(); ++n) {
         const QPoint cell = layout.cells[size_t(n)];
         m_centres[size_t(n)] = WalkMapLayout::centre(cell);
@@ -278,11 +369,17 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
 
     const QFont labelFont = this->labelFont();
     addProposals(table, labelFont);
+    std::set<Mark> used;
+    if (byPosition) {
+        addHeadings(captures());
+        if (std::any_of(captures().begin(), captures().end(),
+                        [](const PhotoCapture &capture) { return capture.heading.has_value(); }))
+            used.insert(Mark::Heading);
+    }
     std::vector<MapPhotosItem::Photo> photos;
     photos.reserve(size_t(table.count()));
     QPainterPath frames;
     QPainterPath unreachableFrames;
-    std::set<Mark> used;
     for (int n = 0; n < table.count(); ++n) {
         const QPointF topLeft =
             m_centres[size_t(n)] - QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0);
@@ -312,7 +409,7 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     }
     if (m_currentFrame)
         m_currentFrame->setZValue(1);
-    for (const Mark mark : {Mark::Start, Mark::DeadEnd, Mark::Unreachable})
+    for (const Mark mark : {Mark::Start, Mark::DeadEnd, Mark::Unreachable, Mark::Heading})
         if (used.count(mark))
             m_marks.push_back(mark);
     map->addItem(new MapPhotosItem(std::move(photos), labelFont));
@@ -322,12 +419,25 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
     const auto firstApart = std::find(layout.apart.begin(), layout.apart.end(), true);
     if (firstApart != layout.apart.end()) {
         QGraphicsSimpleTextItem *heading =
-            map->addSimpleText(QStringLiteral("Не связаны ни с одной фотографией:"), labelFont);
+            map->addSimpleText(byPosition ? QStringLiteral("Место съёмки неизвестно:")
+                                          : QStringLiteral("Не связаны ни с одной фотографией:"),
+                               labelFont);
         heading->setPos(m_centres[size_t(firstApart - layout.apart.begin())] -
                         QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0 + 16));
     }
+    drawSelection();
     addLegend(labelFont);
     map->setSceneRect(map->itemsBoundingRect().adjusted(-20, -20, 20, 20));
+    if (std::exchange(m_recentre, false)) {
+        // The whole map, never enlarged, as small as the wheel may make it; centred on the
+        // current photo.
+        const QRectF all = map->sceneRect();
+        const double zoom = std::clamp(
+            std::min(viewport()->width() / all.width(), viewport()->height() / all.height()),
+            MinimumZoom, 1.0);
+        setTransform(QTransform::fromScale(zoom, zoom));
+        centerOn(m_currentFrame ? m_currentFrame->sceneBoundingRect().center() : all.center());
+    }
 }
 
 void WalkMapWidget::addProposals(const PhotoTable &table, const QFont &font) {
@@ -347,6 +457,35 @@ void WalkMapWidget::addProposals(const PhotoTable &table, const QFont &font) {
         label->setPos(line.center() + normal * 2 - label->boundingRect().center());
     }
     addLines(map, arrows, QPen(ProposalColor, 1.6, Qt::DashLine));
+}
+
+void WalkMapWidget::setSelectedPhotos(std::vector<int> photos) {
+    m_selected = std::move(photos);
+    drawSelection();
+}
+
+void WalkMapWidget::drawSelection() {
+    delete m_selectionFrames;
+    m_selectionFrames = nullptr;
+    QPainterPath frames;
+    for (const int photo : m_selected)
+        if (photo >= 0 && size_t(photo) < m_centres.size())
+            frames.addRect(QRectF(m_centres[size_t(photo)] -
+                                      QPointF(ThumbnailWidth / 2.0 + 5, ThumbnailHeight / 2.0 + 5),
+                                  QSizeF(ThumbnailWidth + 10, ThumbnailHeight + 10)));
+    if (frames.isEmpty())
+        return;
+    m_selectionFrames = scene()->addPath(frames, QPen(palette().color(QPalette::Highlight), 3));
+    m_selectionFrames->setZValue(1);
+}
+
+void WalkMapWidget::addHeadings(const std::vector<PhotoCapture> &captures) {
+    QPainterPath wedges;
+    for (size_t n = 0; n < captures.size() && n < m_centres.size(); ++n)
+        if (captures[n].heading)
+            addWedge(wedges, m_centres[n], WedgeRadius, *captures[n].heading);
+    QGraphicsPathItem *item = scene()->addPath(wedges, Qt::NoPen, HeadingColor);
+    item->setZValue(-1);
 }
 
 void WalkMapWidget::addLegend(const QFont &font) {
@@ -392,6 +531,12 @@ void WalkMapWidget::addLegend(const QFont &font) {
             map->addRect(QRectF(at + QPointF(0, -2), QSizeF(22, 16)),
                          QPen(WalkBadgePainter::color(WalkFinding::Unreachable), 2, Qt::DashLine));
             break;
+        case Mark::Heading: {
+            QPainterPath wedge;
+            addWedge(wedge, at + QPointF(11, 14), 16, 0);
+            map->addPath(wedge, Qt::NoPen, HeadingColor);
+            break;
+        }
         }
         QGraphicsSimpleTextItem *label = map->addSimpleText(markTitle(mark), font);
         label->setPos(at + QPointF(30, -1));
@@ -407,6 +552,8 @@ QString WalkMapWidget::markTitle(Mark mark) {
         return QStringLiteral("тупик: дальше ссылок нет");
     case Mark::Unreachable:
         return QStringLiteral("недостижимая фотография");
+    case Mark::Heading:
+        return QStringLiteral("направление съёмки");
     }
     return QString();
 }
@@ -454,9 +601,27 @@ bool WalkMapWidget::viewportEvent(QEvent *event) {
 void WalkMapWidget::wheelEvent(QWheelEvent *event) {
     const double factor = std::pow(1.0015, event->angleDelta().y());
     const double zoom = transform().m11() * factor;
-    if (zoom < 0.05 || zoom > 8)
+    if (zoom < MinimumZoom || zoom > MaximumZoom)
         return;
     scale(factor, factor);
+    event->accept();
+}
+
+void WalkMapWidget::mousePressEvent(QMouseEvent *event) {
+    const int photo =
+        event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)
+            ? photoAt(mapToScene(event->position().toPoint()))
+            : -1;
+    if (photo < 0) {
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    std::vector<int> chosen = m_selected;
+    if (std::find(chosen.begin(), chosen.end(), photo) != chosen.end())
+        std::erase(chosen, photo);
+    else
+        chosen.insert(std::upper_bound(chosen.begin(), chosen.end(), photo), photo);
+    emit selectionRequested(chosen);
     event->accept();
 }
 
@@ -473,11 +638,13 @@ QRectF WalkMapWidget::pictureRect() const {
 }
 
 void WalkMapWidget::saveMap(const QString &path) {
-    if (m_currentFrame)
-        m_currentFrame->hide();
+    for (QGraphicsItem *frame : {m_currentFrame, m_selectionFrames})
+        if (frame)
+            frame->hide();
     const auto frameBack = qScopeGuard([this] {
-        if (m_currentFrame)
-            m_currentFrame->show();
+        for (QGraphicsItem *frame : {m_currentFrame, m_selectionFrames})
+            if (frame)
+                frame->show();
     });
     const QRectF source = pictureRect();
     const QSize size = source.size().toSize().expandedTo(QSize(1, 1));

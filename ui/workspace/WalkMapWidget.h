@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LinkSuggestion.h"
+#include "PhotoCapture.h"
 #include "WalkFinding.h"
 #include "WalkMapLayout.h"
 
@@ -9,7 +10,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <functional>
+#include <optional>
 #include <vector>
+
+class QAction;
 
 namespace pelorin {
 
@@ -20,7 +24,10 @@ class PhotoTable;
 // the tool tip), each link an arrow; one-way, stale and broken links in their own colours,
 // the start photo and the dead ends marked, the current photo framed. The legend names
 // every kind of line and each mark the map uses. The wheel zooms, dragging pans, a double
-// click on a photo asks for it to become current.
+// click on a photo asks for it to become current. Two buttons in its corner, and its context
+// menu, switch between the layout by links and the one by where the photos were taken
+// (WalkMapPositionLayout), where a wedge shows which way each photo looks, when known.
+// A click with Ctrl on a photo adds it to the photos chosen together or takes it away.
 class WalkMapWidget : public QGraphicsView {
     Q_OBJECT
 public:
@@ -30,22 +37,39 @@ public:
     static constexpr int CellHeight = WalkMapLayout::CellHeight;
 
     // The marks of the map, each with its entry in the legend, titled so, when it is used.
-    enum class Mark { Start, DeadEnd, Unreachable };
+    enum class Mark { Start, DeadEnd, Unreachable, Heading };
     static QString markTitle(Mark mark);
 
+    enum class Layout { ByLinks, ByPosition };
+
     using ThumbnailSource = std::function<QImage(int photo)>;
+    // The photos' capture data by photo index, read when the map is first laid out by
+    // position.
+    using CaptureSource = std::function<std::vector<PhotoCapture>()>;
 
     explicit WalkMapWidget(QWidget *parent = nullptr);
 
     // Where the thumbnails come from; they are scaled once and kept until forgetThumbnails.
     void setThumbnailSource(ThumbnailSource source);
     void forgetThumbnails();
+    void setCaptureSource(CaptureSource source);
+    // The photos are other photos now, or their files changed.
+    void forgetCaptures();
+
+    Layout layoutMode() const { return m_layout; }
+    // Sets the layout the next showWalk uses; announces a change by layoutModeChanged.
+    void setLayoutMode(Layout layout);
+    // "По ссылкам" and "По положению", checkable, one of them checked.
+    QList<QAction *> layoutActions() const;
 
     // Links proposed and not yet made, drawn dashed with their confidence by showWalk.
     void setProposals(std::vector<LinkSuggestion> proposals) { m_proposals = std::move(proposals); }
 
     // Draws the walk of table anew.
     void showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings, int start);
+    // The photos chosen together, framed in the selection colour; by index, ascending.
+    void setSelectedPhotos(std::vector<int> photos);
+
     // The photo on the map at a point of the scene, or -1.
     int photoAt(QPointF scenePos) const;
     // The centre of a photo on the map, in scene coordinates.
@@ -57,21 +81,32 @@ public:
     // its cell.
     QString shownName(int photo) const;
 
-    // Writes the whole map, without the current photo's frame, which belongs to the window
-    // and not to the walk, as a PNG or, for a name ending in ".svg", an SVG picture. Throws
-    // FileError naming the file when it cannot be written; an old file is then left whole.
+    // Writes the whole map, without the frames of the current and the chosen photos, which
+    // belong to the window and not to the walk, as a PNG or, for a name ending in ".svg", an SVG
+    // picture. Throws FileError naming the file when it cannot be written; an old file is then left
+    // whole.
     void saveMap(const QString &path);
 
 signals:
     void photoActivated(int photo);
+    // The map should be drawn again in its new layout.
+    void layoutModeChanged();
+    // The user chose these photos, by index in ascending order.
+    void selectionRequested(std::vector<int> photos);
 
 protected:
     bool viewportEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     const QPixmap &thumbnail(int photo);
+    void drawSelection();
+    const std::vector<PhotoCapture> &captures();
+    // Which way each photo with a known heading looks, as a wedge behind it.
+    void addHeadings(const std::vector<PhotoCapture> &captures);
     QRectF pictureRect() const;
     void addProposals(const PhotoTable &table, const QFont &font);
     // What the colours of the arrows and frames mean.
@@ -85,7 +120,16 @@ private:
     QHash<quint64, int> m_photoByCell;
     std::vector<Mark> m_marks;
     QGraphicsItem *m_currentFrame = nullptr;
+    std::vector<int> m_selected;
+    QGraphicsItem *m_selectionFrames = nullptr;
     std::vector<LinkSuggestion> m_proposals;
+    CaptureSource m_captureSource;
+    std::optional<std::vector<PhotoCapture>> m_captures;
+    Layout m_layout = Layout::ByLinks;
+    bool m_recentre = false; // the next drawing brings the photos into view
+    QAction *m_byLinks;
+    QAction *m_byPosition;
+    QWidget *m_layoutButtons;
 };
 
 } // namespace pelorin
