@@ -10,7 +10,6 @@
 #include "SuggestionReviewWidget.h"
 #include "WalkMapWidget.h"
 #include "WalkTools.h"
-#include "WalkWatcher.h"
 #include "WindowActions.h"
 
 #include <QAction>
