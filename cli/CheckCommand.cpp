@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CheckCommand.h"
 
-#include "Error.h"
+#include "CommandWalkReader.h"
 #include "FolderListing.h"
 #include "PhotoTable.h"
 #include "WalkChecker.h"
@@ -16,12 +16,8 @@ namespace pelorin {
 int CheckCommand::run(const QString &folder, const QString &startFile, QTextStream &out,
                       QTextStream &err) {
     PhotoTable table;
-    try {
-        WalkFolderReader::read(folder, table);
-    } catch (const Error &error) {
-        err << "pelorin: " << error.message() << Qt::endl;
+    if (!CommandWalkReader::read(folder, table, err))
         return 2;
-    }
     int start = -1;
     if (!startFile.isEmpty()) {
         for (int n = 0; n < table.count() && start < 0; ++n)

@@ -29,7 +29,11 @@ WalkDocument::WalkDocument(QObject *parent)
     : QObject(parent)
     , m_headTemplate(PageTemplates::startUpHead())
     , m_tailTemplate(PageTemplates::startTail())
-    , m_history(new QUndoStack(this)) {}
+    , m_history(new QUndoStack(this)) {
+    // Before any folder is loaded, the current photo 0 is a blank record: the operations on
+    // the current photo have a record to read.
+    m_scan.table.AddBlankRecord();
+}
 
 WalkDocument::~WalkDocument() {
     // The history empties itself as it goes, after whatever its signals would reach.
@@ -39,9 +43,9 @@ WalkDocument::~WalkDocument() {
 void WalkDocument::clear() {
     // The indexes of the steps would name other photos.
     m_history->clear();
-    m_table.ClearWorkspace();
+    m_scan.table.ClearWorkspace();
+    m_scan.pixelSizes.clear();
     m_folder.clear();
-    m_pictureSizes.clear();
     m_saveCounts.clear();
     showPageText(QString());
     setStartPhoto(-1);
@@ -67,28 +71,25 @@ void WalkDocument::setStartPhoto(int photo) {
     emit startPhotoChanged(photo);
 }
 
-void WalkDocument::loaded(const QString &folder, std::vector<QSize> pictureSizes) {
+void WalkDocument::load(const QString &folder, ScanResult scan) {
+    m_history->clear();
+    const int current = m_scan.table.CurrentPhoto;
+    m_scan = std::move(scan);
+    m_scan.table.CurrentPhoto = current;
     m_folder = folder;
-    m_pictureSizes = std::move(pictureSizes);
-    m_saveCounts.assign(static_cast<size_t>(m_table.count()), 0);
+    m_saveCounts.assign(static_cast<size_t>(m_scan.table.count()), 0);
+    showPageText(QString());
+    setStartPhoto(-1);
     emit workReset();
-}
-
-bool WalkDocument::hasPicture(int photo) const {
-    return photo >= 0 && photo < static_cast<int>(m_pictureSizes.size());
-}
-
-QSize WalkDocument::pictureSize(int photo) const {
-    return hasPicture(photo) ? m_pictureSizes[size_t(photo)] : m_fallbackPictureSize;
 }
 
 bool WalkDocument::hasOpenPhoto() const {
     // Before a folder is loaded the current photo is the blank record, which has no photo.
-    return hasPicture(m_table.CurrentPhoto);
+    return hasPicture(m_scan.table.CurrentPhoto);
 }
 
 void WalkDocument::setCurrentPhoto(int photo) {
-    m_table.CurrentPhoto = photo;
+    m_scan.table.CurrentPhoto = photo;
     // No photo, no page text.
     if (photo < 0)
         showPageText(QString());
@@ -96,50 +97,67 @@ void WalkDocument::setCurrentPhoto(int photo) {
 }
 
 void WalkDocument::reveal(int photo) {
-    if (photo != m_table.CurrentPhoto)
+    if (photo != m_scan.table.CurrentPhoto)
         emit revealRequested(photo);
 }
 
 PhotoRecord &WalkDocument::edited(int photo) {
-    PhotoRecord &record = m_table.at(photo);
+    PhotoRecord &record = m_scan.table.at(photo);
     record.Modified = flagText(true);
     return record;
 }
 
 bool WalkDocument::isLinkCell(int photo, int direction) const {
-    m_table.at(photo);
+    m_scan.table.at(photo);
     return direction >= 0 && direction < DirectionCount;
 }
 
 bool WalkDocument::hasCurrentRecord() const {
-    return m_table.hasCurrentPhoto() && m_table.CurrentPhoto < m_table.count();
+    return m_scan.table.hasCurrentPhoto() && m_scan.table.CurrentPhoto < m_scan.table.count();
+}
+
+void WalkDocument::editRecord(int photo, const std::function<void()> &edit,
+                              const MakeStep &makeStep) {
+    const PhotoSnapshot before = snapshot(photo);
+    edit();
+    if (QUndoCommand *step = makeStep(before, snapshot(photo)))
+        m_history->push(step);
 }
 
 void WalkDocument::editRecord(int photo, const QString &text, const std::function<void()> &edit) {
-    const PhotoSnapshot before = snapshot(photo);
-    edit();
-    const PhotoSnapshot after = snapshot(photo);
-    if (after != before)
-        m_history->push(new RecordEditCommand(*this, before, after, text));
+    editRecord(photo, edit,
+               [&](const PhotoSnapshot &before, const PhotoSnapshot &after) -> QUndoCommand * {
+                   if (after == before)
+                       return nullptr;
+                   return new RecordEditCommand(*this, before, after, text);
+               });
 }
 
 bool WalkDocument::setLink(int photo, int direction, int target) {
     if (!isLinkCell(photo, direction)) {
-        m_table.at(target);
+        m_scan.table.at(target);
         return false;
     }
     const QString text = QStringLiteral("ссылка %1").arg(directionTitle(direction));
-    const PhotoSnapshot before = snapshot(photo);
-    // Made before the step opens: a link that cannot be made leaves no empty step.
-    if (!putLink(photo, direction, target))
-        return false;
-    m_history->beginMacro(text);
-    const auto closeStep = qScopeGuard([this] { m_history->endMacro(); });
-    m_history->push(new RecordEditCommand(*this, before, snapshot(photo), text));
-    // A return link added at once belongs to the same step.
-    if (settings().AlwaysAddReturnLinks)
+    bool linked = false;
+    bool withReturnLink = false;
+    editRecord(
+        photo, [&] { linked = putLink(photo, direction, target); },
+        [&](const PhotoSnapshot &before, const PhotoSnapshot &after) -> QUndoCommand * {
+            // A link that cannot be made leaves no step.
+            if (!linked)
+                return nullptr;
+            // A return link added at once belongs to the same step.
+            withReturnLink = settings().AlwaysAddReturnLinks;
+            if (withReturnLink)
+                m_history->beginMacro(text);
+            return new RecordEditCommand(*this, before, after, text);
+        });
+    if (withReturnLink) {
+        const auto closeStep = qScopeGuard([this] { m_history->endMacro(); });
         addReturnLink(photo, direction);
-    return true;
+    }
+    return linked;
 }
 
 int WalkDocument::setLinks(const std::vector<LinkSuggestion> &links, const QString &text,
@@ -160,7 +178,7 @@ int WalkDocument::setLinks(const std::vector<LinkSuggestion> &links, const QStri
 
 bool WalkDocument::putLink(int photo, int direction, int target) {
     const bool inGrid = isLinkCell(photo, direction);
-    const QString targetFile = m_table.at(target).PhotoFile;
+    const QString targetFile = m_scan.table.at(target).PhotoFile;
     // The visitor would click through to the page already shown.
     if (!inGrid || target == photo)
         return false;
@@ -211,11 +229,16 @@ QString WalkDocument::filterComment(const QString &text) {
 }
 
 QString WalkDocument::setComment(int photo, const QString &text) {
-    const PhotoSnapshot before = snapshot(photo);
-    PhotoRecord &record = edited(photo);
-    record.PhotoComment = filterComment(text);
-    emit recordChanged(photo);
-    m_history->push(new CommentEditCommand(*this, before, snapshot(photo)));
+    PhotoRecord &record = m_scan.table.at(photo);
+    editRecord(
+        photo,
+        [&] {
+            edited(photo).PhotoComment = filterComment(text);
+            emit recordChanged(photo);
+        },
+        [this](const PhotoSnapshot &before, const PhotoSnapshot &after) {
+            return new CommentEditCommand(*this, before, after);
+        });
     return record.PhotoComment;
 }
 
@@ -264,42 +287,42 @@ void WalkDocument::putOption(int photo, Option option, bool on) {
 std::optional<PhotoSnapshot> WalkDocument::currentSnapshot() const {
     if (!hasCurrentRecord())
         return std::nullopt;
-    return snapshot(m_table.CurrentPhoto);
+    return snapshot(m_scan.table.CurrentPhoto);
 }
 
 void WalkDocument::setSettingTexts(const QString &frameName, const QString &navLayerId,
                                    const QString &commentLayerId, const QString &linkPathPrefix) {
-    const WindowSettings before = m_table.settings();
+    const WindowSettings before = m_scan.table.settings();
     const std::optional<PhotoSnapshot> photoBefore = currentSnapshot();
-    WindowSettings &settings = m_table.settings();
+    WindowSettings &settings = m_scan.table.settings();
     settings.FrameName = frameName;
     settings.NavLayerId = navLayerId;
     settings.CommentLayerId = commentLayerId;
     settings.LinkPathPrefix = linkPathPrefix;
     emit settingsChanged();
     if (hasCurrentRecord()) {
-        edited(m_table.CurrentPhoto);
-        emit recordChanged(m_table.CurrentPhoto);
+        edited(m_scan.table.CurrentPhoto);
+        emit recordChanged(m_scan.table.CurrentPhoto);
     }
-    m_history->push(
-        new SettingsEditCommand(*this, before, m_table.settings(), photoBefore, currentSnapshot()));
+    m_history->push(new SettingsEditCommand(*this, before, m_scan.table.settings(), photoBefore,
+                                            currentSnapshot()));
 }
 
 void WalkDocument::setBorderColorIndex(int index) {
-    m_table.settings().BorderColorIndex = index;
+    m_scan.table.settings().BorderColorIndex = index;
     emit settingsChanged();
 }
 
 void WalkDocument::setAlwaysAddReturnLinks(bool on) {
-    m_table.settings().AlwaysAddReturnLinks = on;
+    m_scan.table.settings().AlwaysAddReturnLinks = on;
     emit settingsChanged();
 }
 
 int WalkDocument::addReturnLink(int photo, int direction) {
     // The link arrays must not be read outside the grid.
-    if (!isLinkCell(photo, direction) || !ReturnLinkBuilder::canAdd(m_table, photo, direction))
+    if (!isLinkCell(photo, direction) || !ReturnLinkBuilder::canAdd(m_scan.table, photo, direction))
         return -1;
-    const int target = WalkChecker::linkTarget(m_table, photo, direction);
+    const int target = WalkChecker::linkTarget(m_scan.table, photo, direction);
     const int back = oppositeDirection(direction);
     editRecord(target, QStringLiteral("обратная ссылка %1").arg(directionTitle(back)),
                [&] { putLink(target, back, photo); });
@@ -312,13 +335,18 @@ void WalkDocument::setPageText(const QString &text) {
         m_pageText = text;
         return;
     }
-    const int photo = m_table.CurrentPhoto;
-    const PhotoSnapshot before = snapshot(photo);
+    const int photo = m_scan.table.CurrentPhoto;
     const QString textBefore = m_pageText;
     m_pageText = text;
-    edited(photo);
-    emit recordChanged(photo);
-    m_history->push(new PageTextEditCommand(*this, before, snapshot(photo), textBefore, text));
+    editRecord(
+        photo,
+        [&] {
+            edited(photo);
+            emit recordChanged(photo);
+        },
+        [&](const PhotoSnapshot &before, const PhotoSnapshot &after) {
+            return new PageTextEditCommand(*this, before, after, textBefore, text);
+        });
 }
 
 void WalkDocument::showPageText(const QString &text) {
@@ -327,7 +355,7 @@ void WalkDocument::showPageText(const QString &text) {
 }
 
 void WalkDocument::readPageText() {
-    const PhotoRecord &record = m_table.at(m_table.CurrentPhoto);
+    const PhotoRecord &record = m_scan.table.at(m_scan.table.CurrentPhoto);
     QString text;
     if (isOn(record.HasPage)) {
         const QString path = QDir(m_folder).filePath(pageFileName(record.PhotoFile));
@@ -348,27 +376,28 @@ void WalkDocument::readPageText() {
 }
 
 QStringList WalkDocument::generatePage(int photo) const {
-    const PhotoRecord &record = m_table.at(photo);
+    const PhotoRecord &record = m_scan.table.at(photo);
     // The areas are laid out from the photo's own size and flags, as the page will carry
     // them, also when the window shows another photo.
     const QSize picture = pictureSize(photo);
-    return PageGenerator::GeneratePage(m_headTemplate, m_tailTemplate, record, m_table.settings(),
-                                       picture, recordLinkAreas(record, picture));
+    return PageGenerator::GeneratePage(m_headTemplate, m_tailTemplate, record,
+                                       m_scan.table.settings(), picture,
+                                       recordLinkAreas(record, picture));
 }
 
 QString WalkDocument::savePage(int photo) {
     QString page;
     try {
-        PhotoRecord &record = m_table.at(photo);
+        PhotoRecord &record = m_scan.table.at(photo);
         page = pageFileName(record.PhotoFile);
         if (m_folder.isEmpty())
             throw FileError(QStringLiteral("не загружена ни одна папка"));
         // Text that was never filled in would give an empty page: it is generated.
         QStringList lines;
-        if (isOn(record.Modified) || photo != m_table.CurrentPhoto || m_pageText.isEmpty()) {
+        if (isOn(record.Modified) || photo != m_scan.table.CurrentPhoto || m_pageText.isEmpty()) {
             lines = generatePage(photo);
             // The current photo's text shows what is written, also when the write fails.
-            if (photo == m_table.CurrentPhoto)
+            if (photo == m_scan.table.CurrentPhoto)
                 showPageText(lines.join(QLatin1Char('\n')));
         } else {
             lines = PageTextFile::splitLines(m_pageText);
@@ -395,20 +424,20 @@ void WalkDocument::noteWrittenPage(int photo, const QString &page, const QString
     WindowSettings settings;
     try {
         PageDataBlock::read(lines, record, settings);
-        m_table.clearPageFault(photo);
+        m_scan.table.clearPageFault(photo);
     } catch (const FormatError &error) {
-        m_table.setPageFault(photo,
-                             {page, QStringLiteral("Страница %1: %2").arg(page, error.message())});
+        m_scan.table.setPageFault(
+            photo, {page, QStringLiteral("Страница %1: %2").arg(page, error.message())});
     }
 }
 
 WalkDocument::SaveAllResult WalkDocument::saveAll() {
     SaveAllResult result;
     // Every record counts, also when the photo list has changed length since the last load.
-    for (int i = 0; i < m_table.count(); ++i) {
-        if (!isOn(m_table.at(i).Modified))
+    for (int i = 0; i < m_scan.table.count(); ++i) {
+        if (!isOn(m_scan.table.at(i).Modified))
             continue;
-        const QString page = pageFileName(m_table.at(i).PhotoFile);
+        const QString page = pageFileName(m_scan.table.at(i).PhotoFile);
         const QString failure = savePage(i);
         if (failure.isEmpty())
             result.savedPages << page;
@@ -422,20 +451,20 @@ bool WalkDocument::hasUnsavedWork() const {
     // Before any folder is loaded there is nowhere to save to, so nothing to lose.
     if (m_folder.isEmpty())
         return false;
-    for (int i = 0; i < m_table.count(); ++i) {
-        if (isOn(m_table.at(i).Modified))
+    for (int i = 0; i < m_scan.table.count(); ++i) {
+        if (isOn(m_scan.table.at(i).Modified))
             return true;
     }
     return false;
 }
 
 PhotoSnapshot WalkDocument::snapshot(int photo) const {
-    return {photo, m_table.at(photo),
+    return {photo, m_scan.table.at(photo),
             photo < static_cast<int>(m_saveCounts.size()) ? m_saveCounts[size_t(photo)] : 0};
 }
 
 void WalkDocument::restore(const PhotoSnapshot &snapshot) {
-    PhotoRecord &record = m_table.at(snapshot.photo);
+    PhotoRecord &record = m_scan.table.at(snapshot.photo);
     const QString hasPage = record.HasPage;
     record = snapshot.record;
     record.HasPage = hasPage;
@@ -445,7 +474,7 @@ void WalkDocument::restore(const PhotoSnapshot &snapshot) {
 }
 
 void WalkDocument::restoreSettings(const WindowSettings &settings) {
-    m_table.settings() = settings;
+    m_scan.table.settings() = settings;
     emit settingsChanged();
 }
 

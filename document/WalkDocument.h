@@ -3,7 +3,7 @@
 
 #include "LinkSuggestion.h"
 #include "PhotoSnapshot.h"
-#include "PhotoTable.h"
+#include "ScanResult.h"
 
 #include <QObject>
 #include <QSize>
@@ -18,11 +18,12 @@ class QUndoStack;
 namespace pelorin {
 
 // The work on one folder, whatever shows it: the photo table, the folder it belongs to,
-// the head and tail templates, each photo's picture size, the current photo and the undo
-// history of the edits. Its verbs are the edits; each keeps a record's links consistent
-// (LinkOn, LinkPhoto, LinkPage, LinkTitle), marks the photo modified, pushes itself as a
-// step of the history and says what changed. Verbs taking a photo index throw IndexError
-// for one outside the table, before anything changes.
+// the head and tail templates, each photo's picture size, the page text, the walk's start
+// photo, the current photo and the undo history of the edits. Nothing outside changes them
+// but through its verbs; every view redraws from its signals. Its verbs are the edits; each keeps a
+// record's links consistent (LinkOn, LinkPhoto, LinkPage, LinkTitle), marks the photo modified,
+// pushes itself as a step of the history and says what changed. Verbs taking a photo index throw
+// IndexError for one outside the table, before anything changes.
 class WalkDocument : public QObject {
     Q_OBJECT
 public:
@@ -35,26 +36,28 @@ public:
     // Every edit of the work, as steps to undo and redo; emptied by clear().
     QUndoStack &history() const { return *m_history; }
 
-    // The records as they stand. Changes go through the verbs below; the scan fills the
-    // table between clear() and loaded().
-    PhotoTable &table() { return m_table; }
-    const PhotoTable &table() const { return m_table; }
-    const PhotoRecord &record(int photo) const { return m_table.at(photo); }
-    const WindowSettings &settings() const { return m_table.settings(); }
+    // The records as they stand; they change only through the verbs below and load().
+    const PhotoTable &table() const { return m_scan.table; }
+    // The work as the scan of the folder gave it, with the edits made since.
+    const ScanResult &work() const { return m_scan; }
+    const PhotoRecord &record(int photo) const { return m_scan.table.at(photo); }
+    const WindowSettings &settings() const { return m_scan.table.settings(); }
 
     // The folder the table was built from: pages are written there. Empty until loaded.
     QString folder() const { return m_folder; }
-    // Empties the table, the history and forgets the folder, as before a scan.
+    // Empties the table, the history and forgets the folder, as before a scan; the settings
+    // and the current photo stay.
     void clear();
-    // The scan has filled the table from folder; pictureSizes are the page picture sizes of
-    // the photos the scan got as far as, by photo index.
-    void loaded(const QString &folder, std::vector<QSize> pictureSizes);
+    // The work of folder as a scan found it, in place of the work before; the current photo
+    // stays as it is.
+    void load(const QString &folder, ScanResult scan);
 
-    // The scan gave photo a picture (a thumbnail and a size).
-    bool hasPicture(int photo) const;
-    // The size a photo's picture has on its page; the fallback for a photo without one.
-    QSize pictureSize(int photo) const;
-    void setFallbackPictureSize(QSize size) { m_fallbackPictureSize = size; }
+    // The scan gave photo a picture (a thumbnail and a size): it can be opened.
+    bool hasPicture(int photo) const { return m_scan.hasPicture(photo); }
+    // The size a photo's picture has on its page and in the preview (ScanResult); a photo
+    // without a picture is laid out at the size of the empty preview.
+    QSize pictureSize(int photo) const { return m_scan.pictureSize(photo, EmptyPreviewSize); }
+    static constexpr QSize EmptyPreviewSize{158, 119};
 
     const QStringList &headTemplate() const { return m_headTemplate; }
     const QStringList &tailTemplate() const { return m_tailTemplate; }
@@ -65,7 +68,7 @@ public:
     int startPhoto() const { return m_startPhoto; }
     void setStartPhoto(int photo);
 
-    int currentPhoto() const { return m_table.CurrentPhoto; }
+    int currentPhoto() const { return m_scan.table.CurrentPhoto; }
     // A photo is open for editing: current, and one the scan gave a picture.
     bool hasOpenPhoto() const;
     // The current photo is one of the table (not none, not left over from a larger table).
@@ -160,7 +163,12 @@ signals:
     void returnLinkAdded(int photo, int direction, int target);
 
 private:
-    // Makes edit (a change of photo's record) and pushes it as one step named text.
+    using MakeStep =
+        std::function<QUndoCommand *(const PhotoSnapshot &before, const PhotoSnapshot &after)>;
+    // Makes edit (a change of photo's record) and pushes the step makeStep gives for the
+    // record before and after it; an edit that changes nothing is no step.
+    void editRecord(int photo, const std::function<void()> &edit, const MakeStep &makeStep);
+    // The same, as a plain step named text.
     void editRecord(int photo, const QString &text, const std::function<void()> &edit);
     // The edits themselves, without a step; putLink returns whether it linked.
     bool putLink(int photo, int direction, int target);
@@ -174,10 +182,8 @@ private:
     // grid, which names no link.
     bool isLinkCell(int photo, int direction) const;
 
-    PhotoTable m_table;
+    ScanResult m_scan;
     QString m_folder;
-    std::vector<QSize> m_pictureSizes;
-    QSize m_fallbackPictureSize;
     std::vector<int> m_saveCounts; // by photo index
     QStringList m_headTemplate;
     QStringList m_tailTemplate;

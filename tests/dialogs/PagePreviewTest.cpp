@@ -41,7 +41,7 @@ std::unique_ptr<MainWindow> openWalk(const QTemporaryDir &dir) {
               "<div style='width:1000px;height:1000px'></div></body></html>");
     auto window = openWindow(dir.path());
     QTest::mouseDClick(window->photoBlock()->thumbnailWidget(0), Qt::LeftButton);
-    if (window->photoTable().CurrentPhoto != 0)
+    if (window->document().currentPhoto() != 0)
         qFatal("Gate.jpg not selected");
     return window;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsDialog.h"
+#include "WorkReload.h"
 #include "ColorGridWidget.h"
 #include "IndexError.h"
 #include "WalkDocument.h"
@@ -20,11 +21,14 @@ namespace {
 struct Work {
     WalkDocument document;
     QUndoStack &history = document.history();
-    PhotoTable &table = document.table();
+    const PhotoTable &table = document.table();
     Work() {
-        table.AddBlankRecord();
-        table.AddBlankRecord();
-        table.CurrentPhoto = 1;
+        edit([](PhotoTable &table) { table.AddBlankRecord(); });
+        document.setCurrentPhoto(1);
+    }
+    // The records as pages read from the disk would bring them.
+    void edit(const std::function<void(PhotoTable &)> &change) {
+        test::reloadWork(document, change);
     }
 };
 
@@ -102,18 +106,20 @@ void SettingsDialogTest::filledFromTable() {
     QFETCH(bool, dependentsEnabled);
 
     Work work;
-    PhotoTable &table = work.table;
-    WindowSettings &settings = table.settings();
-    settings.FrameName = "Frame";
-    settings.NavLayerId = "nav";
-    settings.CommentLayerId = "comment";
-    settings.LinkPathPrefix = "walk/";
-    settings.BorderColorIndex = 12;
-    PhotoRecord &photo = table.at(1);
-    photo.UseScript = useScript;
-    photo.ShowNavPanel = showNavPanel;
-    photo.ShowComment = showComment;
-    photo.InvertBorder = invertBorder;
+    const PhotoTable &table = work.table;
+    work.edit([&](PhotoTable &table) {
+        WindowSettings &settings = table.settings();
+        settings.FrameName = "Frame";
+        settings.NavLayerId = "nav";
+        settings.CommentLayerId = "comment";
+        settings.LinkPathPrefix = "walk/";
+        settings.BorderColorIndex = 12;
+        PhotoRecord &photo = table.at(1);
+        photo.UseScript = useScript;
+        photo.ShowNavPanel = showNavPanel;
+        photo.ShowComment = showComment;
+        photo.InvertBorder = invertBorder;
+    });
     const PhotoTable before = table;
 
     SettingsDialog dialog(work.document);
@@ -155,9 +161,11 @@ void SettingsDialogTest::optionFollowsClick() {
     QString PhotoRecord::*field = OptionOfBox[option];
 
     Work work;
-    PhotoTable &table = work.table;
-    table.at(1).UseScript = "1";
-    table.at(1).*field = "0";
+    const PhotoTable &table = work.table;
+    work.edit([&](PhotoTable &table) {
+        table.at(1).UseScript = "1";
+        table.at(1).*field = "0";
+    });
     SettingsDialog dialog(work.document);
     dialog.show();
     const PhotoRecord before = table.at(1);
@@ -203,7 +211,7 @@ void SettingsDialogTest::optionFollowsClick() {
 
 void SettingsDialogTest::settingBoxesFromTheTableChangesNothing() {
     Work work;
-    PhotoTable &table = work.table;
+    const PhotoTable &table = work.table;
     const PhotoRecord before = table.at(1);
     SettingsDialog dialog(work.document);
     // Filled from the program: no option is written, the photo stays unmodified.
@@ -214,10 +222,12 @@ void SettingsDialogTest::settingBoxesFromTheTableChangesNothing() {
 
 void SettingsDialogTest::uncheckingScriptClearsDependentOptions() {
     Work work;
-    PhotoTable &table = work.table;
-    table.at(1).UseScript = "1";
-    table.at(1).ShowNavPanel = "1";
-    table.at(1).ShowComment = "1";
+    const PhotoTable &table = work.table;
+    work.edit([](PhotoTable &table) {
+        table.at(1).UseScript = "1";
+        table.at(1).ShowNavPanel = "1";
+        table.at(1).ShowComment = "1";
+    });
     SettingsDialog dialog(work.document);
     dialog.show();
     const PhotoRecord before = table.at(1);
@@ -238,7 +248,7 @@ void SettingsDialogTest::uncheckingScriptClearsDependentOptions() {
 
 void SettingsDialogTest::colourPickIsStoredAtOnce() {
     Work work;
-    PhotoTable &table = work.table;
+    const PhotoTable &table = work.table;
     {
         SettingsDialog dialog(work.document);
         dialog.show();
@@ -278,8 +288,8 @@ void SettingsDialogTest::colourPickIsStoredAtOnce() {
 
 void SettingsDialogTest::acceptStoresTextsAndMarksModified() {
     Work work;
-    PhotoTable &table = work.table;
-    table.settings().LinkPathPrefix = "old/";
+    const PhotoTable &table = work.table;
+    work.edit([](PhotoTable &table) { table.settings().LinkPathPrefix = "old/"; });
     SettingsDialog dialog(work.document);
     dialog.show();
     auto *frameName = child<QLineEdit>(&dialog, "Edit1");
@@ -317,7 +327,7 @@ void SettingsDialogTest::acceptStoresTextsAndMarksModified() {
 
 void SettingsDialogTest::closeBoxDiscardsTextEdits() {
     Work work;
-    PhotoTable &table = work.table;
+    const PhotoTable &table = work.table;
     const WindowSettings before = table.settings();
     SettingsDialog dialog(work.document);
     dialog.show();
@@ -332,17 +342,18 @@ void SettingsDialogTest::closeBoxDiscardsTextEdits() {
 
 void SettingsDialogTest::currentPhotoPastTableThrows() {
     Work work;
-    PhotoTable &table = work.table;
-    table.CurrentPhoto = 2;
+    work.document.setCurrentPhoto(2);
     QVERIFY_THROWS_EXCEPTION(IndexError, SettingsDialog dialog(work.document));
 }
 
 void SettingsDialogTest::noCurrentPhotoLeavesWindowWideSettings() {
     Work work;
-    PhotoTable &table = work.table;
-    table.at(0).UseScript = QStringLiteral("1");
-    table.at(1).UseScript = QStringLiteral("1");
-    table.CurrentPhoto = -1;
+    const PhotoTable &table = work.table;
+    work.edit([](PhotoTable &table) {
+        table.at(0).UseScript = QStringLiteral("1");
+        table.at(1).UseScript = QStringLiteral("1");
+    });
+    work.document.setCurrentPhoto(-1);
     SettingsDialog dialog(work.document);
     dialog.show();
 

@@ -97,7 +97,7 @@ void UprightPhotoTest::photoShownAndPublishedUpright() {
              qPrintable(describe(cornersOf(thumbnail, thumbnail.rect()))));
 
     QTest::mouseDClick(block->thumbnailWidget(0), Qt::LeftButton);
-    QCOMPARE(window->photoTable().CurrentPhoto, 0);
+    QCOMPARE(window->document().currentPhoto(), 0);
     const QImage preview = window->previewImage()->picture();
     QCOMPARE(preview.size(), upright);
     QVERIFY2(sameCorners(cornersOf(preview, preview.rect()), corners),

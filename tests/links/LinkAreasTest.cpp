@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WorkReload.h"
 #include "LinkAreaShape.h"
 #include "MainWindow.h"
 #include "PreviewFrameWidget.h"
@@ -8,6 +9,7 @@
 #include <QTest>
 
 using namespace pelorin;
+using namespace pelorin::test;
 
 namespace {
 
@@ -140,17 +142,19 @@ void LinkAreasTest::areasFollowLayout() {
 
     const auto window = shownWindow();
     window->previewFrame()->setPhotoSize(QSize(640, 480));
-    PhotoRecord &record = window->photoTable().at(0);
-    for (int d : on)
-        record.LinkOn[d] = QStringLiteral("1");
-    // Texts that are not exactly "1" are off.
-    for (int d = 0; d < DirectionCount; ++d)
-        if (!on.contains(d))
-            record.LinkOn[d] = d % 2 ? QStringLiteral(" 1") : QStringLiteral("0");
+    reloadWork(window->document(), [&](PhotoTable &table) {
+        PhotoRecord &record = table.at(0);
+        for (int d : on)
+            record.LinkOn[d] = QStringLiteral("1");
+        // Texts that are not exactly "1" are off.
+        for (int d = 0; d < DirectionCount; ++d)
+            if (!on.contains(d))
+                record.LinkOn[d] = d % 2 ? QStringLiteral(" 1") : QStringLiteral("0");
+        record.StretchV = stretchV ? QStringLiteral("1") : QStringLiteral("0");
+        record.StretchH = stretchH ? QStringLiteral("1") : QStringLiteral("0");
+    });
     // Areas shown before keep nothing of their own.
     window->areaShape(DownRight)->show();
-    record.StretchV = stretchV ? QStringLiteral("1") : QStringLiteral("0");
-    record.StretchH = stretchH ? QStringLiteral("1") : QStringLiteral("0");
 
     window->ShowLinkAreas(0);
 
@@ -174,11 +178,13 @@ void LinkAreasTest::stretchToggles() {
     window->previewFrame()->setPhotoSize(QSize(640, 480));
     StretchToggleButton *button =
         vertical ? window->stretchVerticalButton() : window->stretchHorizontalButton();
-    PhotoRecord &record = window->photoTable().at(0);
-    QString &flag = vertical ? record.StretchV : record.StretchH;
     // Links in the outer rows and columns only, so either stretch halves them.
-    record.LinkOn[UpLeft] = QStringLiteral("1");
-    record.LinkOn[DownRight] = QStringLiteral("1");
+    reloadWork(window->document(), [](PhotoTable &table) {
+        table.at(0).LinkOn[UpLeft] = QStringLiteral("1");
+        table.at(0).LinkOn[DownRight] = QStringLiteral("1");
+    });
+    const PhotoRecord &record = window->document().record(0);
+    const QString &flag = vertical ? record.StretchV : record.StretchH;
     // Selecting a photo enables the buttons.
     button->setEnabled(true);
     QVERIFY(!button->isOn());
@@ -214,9 +220,10 @@ void LinkAreasTest::stretchDoesNothingWithoutCurrentPhoto() {
     StretchToggleButton *button =
         vertical ? window->stretchVerticalButton() : window->stretchHorizontalButton();
     button->setEnabled(true);
-    PhotoRecord &record = window->photoTable().at(0);
-    record.LinkOn[Up] = QStringLiteral("1");
-    window->photoTable().CurrentPhoto = -1;
+    reloadWork(window->document(),
+               [](PhotoTable &table) { table.at(0).LinkOn[Up] = QStringLiteral("1"); });
+    const PhotoRecord &record = window->document().record(0);
+    window->document().setCurrentPhoto(-1);
     const PhotoRecord before = record;
 
     QTest::mouseClick(button, Qt::LeftButton);

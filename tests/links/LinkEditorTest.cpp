@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LinkEditor.h"
+#include "TestPhotos.h"
+#include "WorkReload.h"
 #include "ControlDrag.h"
 #include "DirectionCellWidget.h"
 #include "FileError.h"
@@ -25,6 +27,7 @@
 #include <memory>
 
 using namespace pelorin;
+using namespace pelorin::test;
 
 namespace {
 
@@ -82,7 +85,7 @@ private slots:
 
 private:
     QWidget *cell(int d) const { return m_window->hrefCell(d); }
-    const PhotoRecord &current() const { return m_window->photoTable().at(Current); }
+    const PhotoRecord &current() const { return m_window->document().table().at(Current); }
     QWidget *target(const QString &name) const;
     QPoint thumbnailCentre(int n) const;
     DragResult dragOver(QWidget *target, const QString &source, QEvent::Type type);
@@ -98,10 +101,9 @@ void LinkEditorTest::init() {
     m_folder = std::make_unique<QTemporaryDir>();
     // Real photos: a double click on a thumbnail opens its photo.
     for (int n = 0; n < PhotoCount; ++n) {
-        QImage photo(640, 480, QImage::Format_RGB32);
-        photo.fill(QColor::fromHsv(n * 50, 200, 200));
-        QVERIFY(photo.save(QDir(m_folder->path()).filePath(QStringLiteral("IMG_000%1.jpg").arg(n)),
-                           "JPG"));
+        const QColor colour = QColor::fromHsv(n * 50, 200, 200);
+        writePhoto(m_folder->path(), QStringLiteral("IMG_000%1.jpg").arg(n), QSize(640, 480),
+                   colour, colour);
     }
     m_window = std::make_unique<MainWindow>(m_folder->path());
     m_window->show();
@@ -109,8 +111,8 @@ void LinkEditorTest::init() {
 
     m_block = m_window->photoBlock();
     m_window->ReloadFolder();
-    PhotoTable &table = m_window->photoTable();
-    table.CurrentPhoto = Current;
+    const PhotoTable &table = m_window->document().table();
+    m_window->document().setCurrentPhoto(Current);
     m_window->previewFrame()->setPhotoSize(QSize(640, 480));
     m_window->titleBox()->clear();
 }
@@ -187,8 +189,9 @@ void LinkEditorTest::dropMakesLink() {
     QFETCH(int, direction);
     QFETCH(QString, file);
     QFETCH(QString, page);
-    PhotoTable &table = m_window->photoTable();
-    table.at(thumbnail).PhotoFile = file;
+    const PhotoTable &table = m_window->document().table();
+    reloadWork(m_window->document(),
+               [&](PhotoTable &table) { table.at(thumbnail).PhotoFile = file; });
     const PhotoRecord before = current();
     const PhotoRecord other = table.at(thumbnail == 5 ? 4 : 5);
 
@@ -214,8 +217,10 @@ void LinkEditorTest::dropMakesLink() {
 
 // Such a name cannot be stored in a page: the drop changes nothing and says why.
 void LinkEditorTest::dropOfNameWithLineBreakIsRefused() {
-    PhotoTable &table = m_window->photoTable();
-    table.at(5).PhotoFile = QStringLiteral("m-new\nline.jpg");
+    const PhotoTable &table = m_window->document().table();
+    reloadWork(m_window->document(), [&](PhotoTable &table) {
+        table.at(5).PhotoFile = QStringLiteral("m-new\nline.jpg");
+    });
     const PhotoRecord before = current();
     const QString source = QStringLiteral("I5");
     QVERIFY(dragOver(cell(1), source, QEvent::DragEnter).accepted);
@@ -285,7 +290,8 @@ void LinkEditorTest::dropReplacesLink() {
 
 void LinkEditorTest::doubleClickRemovesLink() {
     drop(5, Right);
-    m_window->photoTable().at(Current).Modified = QStringLiteral("0");
+    reloadWork(m_window->document(),
+               [&](PhotoTable &table) { table.at(Current).Modified = QStringLiteral("0"); });
 
     QTest::mouseDClick(cell(Right), Qt::LeftButton);
 
@@ -298,7 +304,8 @@ void LinkEditorTest::doubleClickRemovesLink() {
     QVERIFY(!m_window->areaShape(Right)->isVisible());
 
     // A cell without a link gets the same writes and marks the photo too.
-    m_window->photoTable().at(Current).Modified = QStringLiteral("0");
+    reloadWork(m_window->document(),
+               [&](PhotoTable &table) { table.at(Current).Modified = QStringLiteral("0"); });
     QTest::mouseDClick(cell(Up), Qt::LeftButton);
     QCOMPARE(current().LinkOn[Up], QStringLiteral("0"));
     QCOMPARE(current().LinkPhoto[Up], QStringLiteral("-1"));
@@ -307,9 +314,9 @@ void LinkEditorTest::doubleClickRemovesLink() {
 
 void LinkEditorTest::doubleClickWithoutCurrentPhotoChangesNothing() {
     drop(5, Right);
-    PhotoTable &table = m_window->photoTable();
+    const PhotoTable &table = m_window->document().table();
     const PhotoRecord before = current();
-    table.CurrentPhoto = -1;
+    m_window->document().setCurrentPhoto(-1);
 
     QTest::mouseDClick(cell(Right), Qt::LeftButton);
 
@@ -318,10 +325,12 @@ void LinkEditorTest::doubleClickWithoutCurrentPhotoChangesNothing() {
 }
 
 void LinkEditorTest::stretchFollowsDropAndRemoval() {
-    PhotoTable &table = m_window->photoTable();
-    table.at(Current).LinkOn[UpLeft] = QStringLiteral("1");
-    table.at(Current).LinkOn[Up] = QStringLiteral("1");
-    table.at(Current).StretchV = QStringLiteral("1");
+    const PhotoTable &table = m_window->document().table();
+    reloadWork(m_window->document(), [&](PhotoTable &table) {
+        table.at(Current).LinkOn[UpLeft] = QStringLiteral("1");
+        table.at(Current).LinkOn[Up] = QStringLiteral("1");
+        table.at(Current).StretchV = QStringLiteral("1");
+    });
     m_window->stretchVerticalButton()->setOn(true);
     m_window->ShowLinkAreas(Current);
     QCOMPARE(m_window->areaShape(Up)->area(), QRect(214, 2, 212, 158));
@@ -367,9 +376,11 @@ void LinkEditorTest::dragOverShowsTitleAndDecides() {
     QFETCH(int, currentPhoto);
     QFETCH(bool, accepted);
     QFETCH(QString, title);
-    PhotoTable &table = m_window->photoTable();
-    table.at(Current).LinkTitle[UpLeft] = QStringLiteral("К мосту");
-    table.CurrentPhoto = currentPhoto;
+    const PhotoTable &table = m_window->document().table();
+    reloadWork(m_window->document(), [&](PhotoTable &table) {
+        table.at(Current).LinkTitle[UpLeft] = QStringLiteral("К мосту");
+    });
+    m_window->document().setCurrentPhoto(currentPhoto);
     const PhotoRecord before = table.at(Current);
     QWidget *widget = this->target(target);
     QVERIFY(widget);
@@ -394,9 +405,9 @@ void LinkEditorTest::titleStaysAfterLeaving() {
 }
 
 void LinkEditorTest::dropWithoutCurrentPhotoChangesNothing() {
-    PhotoTable &table = m_window->photoTable();
+    const PhotoTable &table = m_window->document().table();
     const PhotoRecord before = current();
-    table.CurrentPhoto = -1;
+    m_window->document().setCurrentPhoto(-1);
     // Delivered even though refused, as a careless window system might.
     std::unique_ptr<QMimeData> data(ControlDrag::makeMimeData(QStringLiteral("I5")));
     QDropEvent event(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
@@ -500,7 +511,8 @@ void LinkEditorTest::commentEditsAreFilteredAndStored() {
     QFETCH(int, backspaces);
     QFETCH(QString, expected);
     // The box is open for typing while the photo shows its comment.
-    m_window->photoTable().at(Current).ShowComment = QStringLiteral("1");
+    reloadWork(m_window->document(),
+               [&](PhotoTable &table) { table.at(Current).ShowComment = QStringLiteral("1"); });
     QLineEdit *box = m_window->commentBox();
     box->setEnabled(true);
     box->setText(start);
@@ -522,8 +534,8 @@ void LinkEditorTest::commentEditsAreFilteredAndStored() {
 }
 
 void LinkEditorTest::commentWithoutCurrentPhotoIsNotStored() {
-    PhotoTable &table = m_window->photoTable();
-    table.CurrentPhoto = -1;
+    const PhotoTable &table = m_window->document().table();
+    m_window->document().setCurrentPhoto(-1);
     QLineEdit *box = m_window->commentBox();
     box->setEnabled(true);
     box->clear();
@@ -552,13 +564,14 @@ void LinkEditorTest::pagePaneTypingMarksModified() {
     QCOMPARE(current().Modified, QStringLiteral("1"));
 
     // A fill after the user's typing is still the program's.
-    m_window->photoTable().at(Current).Modified = QStringLiteral("0");
+    reloadWork(m_window->document(),
+               [&](PhotoTable &table) { table.at(Current).Modified = QStringLiteral("0"); });
     pane->setPlainText(QStringLiteral("<HTML>"));
     QCOMPARE(current().Modified, QStringLiteral("0"));
 
-    m_window->photoTable().CurrentPhoto = -1;
+    m_window->document().setCurrentPhoto(-1);
     QTest::keyClicks(pane, QStringLiteral("y"));
-    QCOMPARE(m_window->photoTable().at(Current).Modified, QStringLiteral("0"));
+    QCOMPARE(m_window->document().table().at(Current).Modified, QStringLiteral("0"));
 }
 
 void LinkEditorTest::titleBoxTypingChangesNoTitle() {
@@ -575,7 +588,8 @@ void LinkEditorTest::dropTargetIsMarked() {
     const auto hint = [this](int d) {
         return m_window->hrefCell(d)->dropHint();
     };
-    m_window->photoTable().at(Current).LinkOn[Right] = QStringLiteral("1");
+    reloadWork(m_window->document(),
+               [&](PhotoTable &table) { table.at(Current).LinkOn[Right] = QStringLiteral("1"); });
 
     // An empty direction is marked as a new link, a linked one as a replacement.
     QVERIFY(dragOver(cell(Up), QStringLiteral("I5"), QEvent::DragEnter).accepted);
@@ -638,7 +652,8 @@ void LinkEditorTest::deleteKeyOnCellRemovesLink() {
     QFETCH(bool, keypad);
     QFETCH(bool, removes);
     drop(5, Right);
-    m_window->photoTable().at(Current).Modified = QStringLiteral("0");
+    reloadWork(m_window->document(),
+               [&](PhotoTable &table) { table.at(Current).Modified = QStringLiteral("0"); });
     cell(Right)->setFocus();
 
     QTest::keyClick(cell(Right), Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
@@ -694,8 +709,8 @@ void LinkEditorTest::digitLinksFocusedThumbnail() {
 }
 
 void LinkEditorTest::digitWithoutOpenPhotoOnlyTells() {
-    PhotoTable &table = m_window->photoTable();
-    table.CurrentPhoto = -1;
+    const PhotoTable &table = m_window->document().table();
+    m_window->document().setCurrentPhoto(-1);
     std::vector<PhotoRecord> before;
     for (int n = 0; n < table.count(); ++n)
         before.push_back(table.at(n));
@@ -735,8 +750,8 @@ void LinkEditorTest::linkOutsideRangesChangesNothing() {
 
 // Open a photo with Enter, move to another thumbnail and link it, without the mouse.
 void LinkEditorTest::keyboardAloneOpensAndLinks() {
-    PhotoTable &table = m_window->photoTable();
-    table.CurrentPhoto = -1;
+    const PhotoTable &table = m_window->document().table();
+    m_window->document().setCurrentPhoto(-1);
     m_block->setFocusedIndex(4);
     QTest::keyClick(m_block, Qt::Key_Return);
     QCOMPARE(table.CurrentPhoto, 4);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WorkReload.h"
 #include "BrowserPanel.h"
 #include "DirectionCellWidget.h"
 #include "FileError.h"
@@ -116,7 +117,7 @@ QStringList paneLines(const QPlainTextEdit *pane) {
 // Everything a selection of photo shows, from its page as written in makeFolder.
 void verifyShown(MainWindow &window, const QTemporaryDir &dir, int photo) {
     const PhotoBlockWidget *block = window.photoBlock();
-    QCOMPARE(window.photoTable().CurrentPhoto, photo);
+    QCOMPARE(window.document().currentPhoto(), photo);
     PreviewFrameWidget *frame = window.previewFrame();
     QCOMPARE(frame->photoSize(), Sizes[photo]);
     // Fitted to the pane, whole and centred.
@@ -204,15 +205,15 @@ void PhotoSelectionTest::showsChosenPhoto() {
     for (int photo : photos) {
         const std::vector<PhotoRecord> before = [&] {
             std::vector<PhotoRecord> records;
-            for (int n = 0; n < window->photoTable().count(); ++n)
-                records.push_back(window->photoTable().at(n));
+            for (int n = 0; n < window->document().table().count(); ++n)
+                records.push_back(window->document().table().at(n));
             return records;
         }();
         select(*window, way, photo);
         verifyShown(*window, dir, photo);
         // Showing a photo changes nothing in the table.
-        for (int n = 0; n < window->photoTable().count(); ++n)
-            QCOMPARE(window->photoTable().at(n), before[size_t(n)]);
+        for (int n = 0; n < window->document().table().count(); ++n)
+            QCOMPARE(window->document().table().at(n), before[size_t(n)]);
     }
 }
 
@@ -262,7 +263,7 @@ void PhotoSelectionTest::pageChoosesPhotoOfSameBaseName() {
         verifyShown(*window, dir, photo);
         return;
     }
-    QCOMPARE(window->photoTable().CurrentPhoto, -1);
+    QCOMPARE(window->document().currentPhoto(), -1);
     QCOMPARE(window->pagePane()->toPlainText(), QStringLiteral("as it was"));
     QVERIFY(window->previewImage()->picture().isNull());
     QVERIFY(!toolButton(*window, "button_Save")->isEnabled());
@@ -287,10 +288,12 @@ void PhotoSelectionTest::staleIndexGivesWayToPageName() {
     writePage(dir.path(), "a.htm", stale);
     const auto window = openWindow(dir.path());
     // Not saved: a rebuild of the photo block would put back what the page holds.
-    window->photoTable().at(2).PhotoComment = QStringLiteral("ещё не сохранено");
+    reloadWork(window->document(), [&](PhotoTable &table) {
+        table.at(2).PhotoComment = QStringLiteral("ещё не сохранено");
+    });
 
     select(*window, way, 0);
-    QCOMPARE(window->photoTable().CurrentPhoto, 0);
+    QCOMPARE(window->document().currentPhoto(), 0);
     QCOMPARE(window->previewFrame()->photoSize(), Sizes[0]);
     QCOMPARE(window->previewImage()->picture().size(), Sizes[0]);
     QVERIFY(window->hrefCell(Up)->picture().isNull());
@@ -300,7 +303,7 @@ void PhotoSelectionTest::staleIndexGivesWayToPageName() {
     for (int d : {Up, Left, Forward, Right})
         QVERIFY(window->areaShape(d)->isVisible());
     QCOMPARE(window->commentBox()->text(), QStringLiteral("старая"));
-    QCOMPARE(window->photoTable().at(2).PhotoComment, QStringLiteral("ещё не сохранено"));
+    QCOMPARE(window->document().table().at(2).PhotoComment, QStringLiteral("ещё не сохранено"));
     QVERIFY(toolButton(*window, "button_Save")->isEnabled());
 }
 
@@ -315,9 +318,11 @@ void PhotoSelectionTest::listRebuildKeepsUnsavedWork() {
     QTemporaryDir dir;
     makeFolder(dir);
     const auto window = openWindow(dir.path());
-    PhotoTable &table = window->photoTable();
-    table.at(3).PhotoComment = QStringLiteral("правка");
-    table.at(3).Modified = flagText(modified);
+    const PhotoTable &table = window->document().table();
+    reloadWork(window->document(), [&](PhotoTable &table) {
+        table.at(3).PhotoComment = QStringLiteral("правка");
+        table.at(3).Modified = flagText(modified);
+    });
     // The page of b goes after the load: showing b fails at its page.
     QVERIFY(QFile::remove(QDir(dir.path()).filePath("b.htm")));
 
@@ -363,9 +368,10 @@ void PhotoSelectionTest::failedSelectionLeavesNoPhotoOpen() {
     QTemporaryDir dir;
     makeFolder(dir);
     const auto window = openWindow(dir.path());
-    PhotoTable &table = window->photoTable();
+    const PhotoTable &table = window->document().table();
     window->photoSelector()->ImageListFotoBlockDblClick(1);
-    table.at(0).Modified = flagText(otherModified);
+    reloadWork(window->document(),
+               [&](PhotoTable &table) { table.at(0).Modified = flagText(otherModified); });
     const QByteArray pageOfB = readFile(dir.path(), "b.htm");
     const QByteArray pageOfXy = readFile(dir.path(), "x.y.htm");
     QVERIFY(QFile::remove(QDir(dir.path()).filePath(vanished)));
@@ -403,7 +409,7 @@ void PhotoSelectionTest::viewFotoBlockWithoutCurrentPhoto() {
 
     // Saving leaves no photo current.
     QTest::mouseClick(window->saveButton(), Qt::LeftButton);
-    QCOMPARE(window->photoTable().CurrentPhoto, -1);
+    QCOMPARE(window->document().currentPhoto(), -1);
     QTest::mouseClick(toolButton(*window, "button_KodTop"), Qt::LeftButton);
     window->areaShape(Forward)->show();
     QTest::mouseClick(toolButton(*window, "button_ViewFotoBlock"), Qt::LeftButton);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "../scan/TestPhotos.h"
-#include "../support/TestFiles.h"
+#include "TestFiles.h"
+#include "TestPhotos.h"
 #include "Direction.h"
 #include "DirectionCellWidget.h"
 #include "LinkAreaLayout.h"

@@ -7,7 +7,9 @@
 #include "PhotoSelector.h"
 #include "ReturnLinkOffer.h"
 #include "StretchToggleButton.h"
+#include "TestPhotos.h"
 #include "WalkTools.h"
+#include "WorkReload.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <memory>
 
 using namespace pelorin;
+using namespace pelorin::test;
 
 namespace {
 constexpr int PhotoCount = 6;
@@ -48,7 +51,7 @@ private slots:
     void newScanForgetsTheSteps();
 
 private:
-    PhotoTable &table() const { return m_window->photoTable(); }
+    const PhotoTable &table() const { return m_window->document().table(); }
     QUndoStack &history() const { return m_window->document().history(); }
     QAction *action(const char *name) const {
         return m_window->findChild<QAction *>(QLatin1String(name));
@@ -62,10 +65,9 @@ private:
 void UndoTest::init() {
     m_folder = std::make_unique<QTemporaryDir>();
     for (int n = 0; n < PhotoCount; ++n) {
-        QImage photo(64, 48, QImage::Format_RGB32);
-        photo.fill(QColor::fromHsv(n * 50, 200, 200));
-        QVERIFY(photo.save(QDir(m_folder->path()).filePath(QStringLiteral("IMG_000%1.jpg").arg(n)),
-                           "JPG"));
+        const QColor colour = QColor::fromHsv(n * 50, 200, 200);
+        writePhoto(m_folder->path(), QStringLiteral("IMG_000%1.jpg").arg(n), QSize(64, 48), colour,
+                   colour);
     }
     m_window = std::make_unique<MainWindow>(m_folder->path());
     m_window->show();
@@ -101,11 +103,13 @@ void UndoTest::editUndoesAndRedoes() {
     QFETCH(QString, edit);
     QFETCH(QString, step);
     // A link to undo the removal of.
-    PhotoRecord &record = table().at(2);
-    record.LinkOn[Up] = "1";
-    record.LinkPhoto[Up] = "4";
-    record.LinkPage[Up] = "IMG_0004.htm";
-    record.ShowComment = "1";
+    test::reloadWork(m_window->document(), [](PhotoTable &table) {
+        PhotoRecord &record = table.at(2);
+        record.LinkOn[Up] = "1";
+        record.LinkPhoto[Up] = "4";
+        record.LinkPage[Up] = "IMG_0004.htm";
+        record.ShowComment = "1";
+    });
     open(2);
     const PhotoRecord before = table().at(2);
 
@@ -164,8 +168,10 @@ void UndoTest::replacedLinkComesBack() {
 }
 
 void UndoTest::typingIsOneStepPerPhoto() {
-    table().at(2).ShowComment = "1";
-    table().at(3).ShowComment = "1";
+    test::reloadWork(m_window->document(), [](PhotoTable &table) {
+        table.at(2).ShowComment = "1";
+        table.at(3).ShowComment = "1";
+    });
     open(2);
     QLineEdit *box = m_window->commentBox();
     box->setFocus();
@@ -219,10 +225,12 @@ void UndoTest::editChangingNothingIsNoStep_data() {
 
 void UndoTest::editChangingNothingIsNoStep() {
     QFETCH(QString, edit);
-    PhotoRecord &record = table().at(2);
-    record.LinkOn[Up] = "1";
-    record.LinkPhoto[Up] = "4";
-    record.LinkPage[Up] = "IMG_0004.htm";
+    test::reloadWork(m_window->document(), [](PhotoTable &table) {
+        PhotoRecord &record = table.at(2);
+        record.LinkOn[Up] = "1";
+        record.LinkPhoto[Up] = "4";
+        record.LinkPage[Up] = "IMG_0004.htm";
+    });
     open(2);
     const int stepsBefore = history().count();
     const auto once = [&] {
@@ -298,7 +306,8 @@ void UndoTest::returnLinkAddedAtOnceIsOneStep() {
 }
 
 void UndoTest::undoKeysWorkInTheTextBoxes() {
-    table().at(2).ShowComment = "1";
+    test::reloadWork(m_window->document(),
+                     [](PhotoTable &table) { table.at(2).ShowComment = "1"; });
     open(2);
     QLineEdit *box = m_window->commentBox();
     box->setFocus();
@@ -315,7 +324,7 @@ void UndoTest::undoKeysWorkInTheTextBoxes() {
 
 void UndoTest::newScanForgetsTheSteps() {
     m_window->linkEditor()->linkThumbnail(1, Left);
-    table().at(2).Modified = "0";
+    // A scan asks nothing: the unsaved link goes with the steps.
     m_window->ReloadFolder();
     QCOMPARE(history().count(), 0);
     QVERIFY(!action("Menu_Undo")->isEnabled());

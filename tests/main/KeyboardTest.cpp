@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestPhotos.h"
 #include "MainWindow.h"
 #include "ModalDialogCloser.h"
 #include "PhotoBlockWidget.h"
@@ -19,6 +20,7 @@
 #include <memory>
 
 using namespace pelorin;
+using namespace pelorin::test;
 
 namespace {
 
@@ -62,11 +64,8 @@ private:
 void KeyboardTest::init() {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
-    for (const char *name : {"a.jpg", "b.jpg"}) {
-        QImage photo(64, 48, QImage::Format_RGB32);
-        photo.fill(Qt::darkGreen);
-        QVERIFY(photo.save(m_folder->filePath(QLatin1String(name)), "JPG"));
-    }
+    for (const char *name : {"a.jpg", "b.jpg"})
+        writePhoto(m_folder->path(), QLatin1String(name), QSize(64, 48));
     m_window = MainWindow::startUp(m_folder->path());
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QCOMPARE(m_window->photoBlock()->count(), 2);
@@ -139,7 +138,7 @@ void KeyboardTest::startsWithFocusInPhotoBlock() {
     QSignalSpy rebuilt(m_window.get(), &MainWindow::workspaceRebuilt);
     press(Qt::Key_Space);
     QCOMPARE(rebuilt.count(), 0);
-    QCOMPARE(m_window->photoTable().CurrentPhoto, -1);
+    QCOMPARE(m_window->document().currentPhoto(), -1);
 }
 
 void KeyboardTest::tabVisitsControlsInOrder() {
@@ -180,7 +179,7 @@ void KeyboardTest::shortcutsActWhenEnabledWhereverTheFocusIs() {
     QVERIFY(!QFile::exists(pagePath("a.htm")));
 
     press(Qt::Key_Return);
-    QCOMPARE(m_window->photoTable().CurrentPhoto, 0);
+    QCOMPARE(m_window->document().currentPhoto(), 0);
     QVERIFY(generateItem->isEnabled());
     QVERIFY(generateButton->isEnabled());
     press(Qt::Key_G, Qt::ControlModifier);
@@ -189,11 +188,11 @@ void KeyboardTest::shortcutsActWhenEnabledWhereverTheFocusIs() {
     // A link made after the menu last looked: saving all still finds the photo modified.
     press(Qt::Key_Right);
     press(Qt::Key_6);
-    QCOMPARE(m_window->photoTable().at(0).LinkPhoto[Right], QStringLiteral("1"));
+    QCOMPARE(m_window->document().table().at(0).LinkPhoto[Right], QStringLiteral("1"));
     press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(QFile::exists(pagePath("a.htm")));
     QVERIFY(!QFile::exists(pagePath("b.htm")));
-    QCOMPARE(m_window->photoTable().at(0).Modified, QStringLiteral("0"));
+    QCOMPARE(m_window->document().table().at(0).Modified, QStringLiteral("0"));
 
     // From a text box too.
     m_window->titleBox()->setFocus();

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindow.h"
+#include "TestPhotos.h"
+#include "WorkReload.h"
 #include "BrowserPanel.h"
 #include "DirectionCellWidget.h"
 #include "FolderBrowserWidget.h"
@@ -28,6 +30,7 @@
 #include <QToolButton>
 
 using namespace pelorin;
+using namespace pelorin::test;
 
 namespace {
 
@@ -47,13 +50,6 @@ QAction *menuItem(const MainWindow &window, const QString &name) {
     if (!item)
         qFatal("no menu item %s", qPrintable(name));
     return item;
-}
-
-// A small photo; opening a folder loads its photos, so they must decode.
-void writePhoto(const QString &path) {
-    QImage photo(64, 48, QImage::Format_RGB32);
-    photo.fill(Qt::darkGreen);
-    QVERIFY(photo.save(path, "JPG"));
 }
 
 } // namespace
@@ -117,7 +113,7 @@ void MainWindowTest::startUpState() {
     QVERIFY(window->pagePane()->toPlainText().isEmpty());
     QVERIFY(window->navigatorPane()->toPlainText().isEmpty());
 
-    const PhotoTable &table = window->photoTable();
+    const PhotoTable &table = window->document().table();
     QCOMPARE(table.count(), 1);
     QCOMPARE(table.at(0), PhotoRecord::blank());
     QCOMPARE(table.CurrentPhoto, 0);
@@ -306,10 +302,12 @@ void MainWindowTest::switchesViews() {
 
 void MainWindowTest::pagePaneShowsCurrentPhotosPage() {
     const auto window = startedWindow();
-    PhotoRecord &record = window->photoTable().at(0);
-    record.PhotoFile = QStringLiteral("walk.jpg");
-    record.LinkOn[Forward] = QStringLiteral("1");
-    record.LinkPage[Forward] = QStringLiteral("next.htm");
+    reloadWork(window->document(), [](PhotoTable &table) {
+        PhotoRecord &record = table.at(0);
+        record.PhotoFile = QStringLiteral("walk.jpg");
+        record.LinkOn[Forward] = QStringLiteral("1");
+        record.LinkPage[Forward] = QStringLiteral("next.htm");
+    });
     // An edited template is used as it stands.
     window->tailTemplatePane()->setPlainText(QStringLiteral("<!-- end -->\n</BODY>\n</HTML>"));
     window->pagePane()->setPlainText(QStringLiteral("old text"));
@@ -329,7 +327,7 @@ void MainWindowTest::pagePaneShowsCurrentPhotosPage() {
     QCOMPARE(page.count(QStringLiteral("old text")), 0);
 
     // Without a current photo the page pane is emptied and still shown.
-    window->photoTable().CurrentPhoto = -1;
+    window->document().setCurrentPhoto(-1);
     QTest::mouseClick(toolButton(*window, QStringLiteral("button_KodTop")), Qt::LeftButton);
     emit showPage->clicked();
     QVERIFY(window->pagePane()->toPlainText().isEmpty());
@@ -340,13 +338,13 @@ void MainWindowTest::generateDoesNothingWithoutCurrentPhoto() {
     const auto window = startedWindow();
     QToolButton *generate = toolButton(*window, QStringLiteral("button_GenerationKod"));
     generate->defaultAction()->setEnabled(true);
-    window->pagePane()->setPlainText(QStringLiteral("typed by hand"));
 
-    window->photoTable().CurrentPhoto = -1;
+    window->document().setCurrentPhoto(-1);
+    window->pagePane()->setPlainText(QStringLiteral("typed by hand"));
     QTest::mouseClick(generate, Qt::LeftButton);
     QCOMPARE(window->pagePane()->toPlainText(), QStringLiteral("typed by hand"));
 
-    window->photoTable().CurrentPhoto = 0;
+    window->document().setCurrentPhoto(0);
     QTest::mouseClick(generate, Qt::LeftButton);
     QCOMPARE(paneLines(window->pagePane()).first(), QStringLiteral("<HTML>"));
     // Generating changes no view.
@@ -357,7 +355,7 @@ void MainWindowTest::navigatorCodeFollowsPreviewSize() {
     const auto window = startedWindow();
     // The photo shown is 640 by 480.
     window->previewFrame()->setPhotoSize(QSize(640, 480));
-    window->photoTable().CurrentPhoto = -1;
+    window->document().setCurrentPhoto(-1);
     QToolButton *navigator = toolButton(*window, QStringLiteral("button_KodNavigator"));
 
     QTest::mouseClick(navigator, Qt::LeftButton);
@@ -372,8 +370,10 @@ void MainWindowTest::navigatorCodeFollowsPreviewSize() {
 
 void MainWindowTest::viewFotoBlockShowsOrHidesLinkAreas() {
     const auto window = startedWindow();
-    window->photoTable().at(0).LinkOn[Up] = QStringLiteral("1");
-    window->photoTable().at(0).HasPage = QStringLiteral("1");
+    reloadWork(window->document(), [&](PhotoTable &table) {
+        table.at(0).LinkOn[Up] = QStringLiteral("1");
+        table.at(0).HasPage = QStringLiteral("1");
+    });
     QToolButton *photos = toolButton(*window, QStringLiteral("button_ViewFotoBlock"));
     QToolButton *preview = toolButton(*window, QStringLiteral("button_ViewE"));
 
@@ -386,7 +386,7 @@ void MainWindowTest::viewFotoBlockShowsOrHidesLinkAreas() {
     const QObjectList stack = window->previewFrame()->children();
     QVERIFY(stack.indexOf(window->areaShape(Up)) > stack.indexOf(window->previewImage()));
 
-    window->photoTable().CurrentPhoto = -1;
+    window->document().setCurrentPhoto(-1);
     emit photos->clicked();
     QVERIFY(!window->areaShape(Up)->isVisible());
     QVERIFY(window->previewImage()->isVisible());
@@ -409,7 +409,7 @@ void MainWindowTest::openCommandsMoveFolderBrowser() {
     QFETCH(QString, file);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    writePhoto(folder.filePath(file));
+    writePhoto(folder.path(), file, QSize(64, 48));
     const auto window = startedWindow();
     QSignalSpy changes(window->folderBrowser(), &FolderBrowserWidget::folderChanged);
 
@@ -460,15 +460,15 @@ void MainWindowTest::cancelledOpenChangesNothing() {
 void MainWindowTest::startsInGivenFolder() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    writePhoto(folder.filePath(QStringLiteral("a.jpg")));
+    writePhoto(folder.path(), QStringLiteral("a.jpg"), QSize(64, 48));
     const auto window = MainWindow::startUp(folder.path());
     QCOMPARE(window->folderBrowser()->currentFolder(), folder.path());
     QCOMPARE(window->folderBrowser()->photoFiles(), QStringList{"a.jpg"});
     // The folder given is loaded once at start-up; no photo is open yet.
-    QCOMPARE(window->photoTable().count(), 1);
-    QCOMPARE(window->photoTable().at(0).PhotoFile, QStringLiteral("a.jpg"));
+    QCOMPARE(window->document().table().count(), 1);
+    QCOMPARE(window->document().table().at(0).PhotoFile, QStringLiteral("a.jpg"));
     QCOMPARE(window->photoBlock()->count(), 1);
-    QCOMPARE(window->photoTable().CurrentPhoto, -1);
+    QCOMPARE(window->document().currentPhoto(), -1);
 }
 
 void MainWindowTest::reportsMissingStartFolder() {
@@ -486,7 +486,7 @@ void MainWindowTest::reportsMissingStartFolder() {
     QVERIFY2(shown.contains(missing), qPrintable(shown));
     // Start-up goes on in the working directory.
     QCOMPARE(window->folderBrowser()->currentFolder(), QDir::currentPath());
-    QCOMPARE(window->photoTable().count(), 1);
+    QCOMPARE(window->document().table().count(), 1);
 }
 
 void MainWindowTest::exitClosesWindow() {
@@ -521,7 +521,7 @@ void MainWindowTest::settingsDialogDrivesLinkAreasAndCommentBox() {
 
 void MainWindowTest::settingsDialogOpensWithoutCurrentPhoto() {
     const auto window = startedWindow();
-    window->photoTable().CurrentPhoto = -1;
+    window->document().setCurrentPhoto(-1);
     // The window-wide settings can be changed; the photo options cannot.
     bool optionsDisabled = false;
     ModalDialogCloser closer([&optionsDisabled](QWidget *dialog) {
@@ -532,7 +532,7 @@ void MainWindowTest::settingsDialogOpensWithoutCurrentPhoto() {
     menuItem(*window, QStringLiteral("N5"))->trigger();
     QVERIFY(closer.sawDialog());
     QVERIFY(optionsDisabled);
-    QCOMPARE(window->photoTable().settings().NavLayerId, QStringLiteral("nav"));
+    QCOMPARE(window->document().table().settings().NavLayerId, QStringLiteral("nav"));
 }
 
 void MainWindowTest::aboutDialogDoesNotStampAgain() {

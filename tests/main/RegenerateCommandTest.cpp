@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RegenerateCommand.h"
-#include "../scan/TestPhotos.h"
-#include "../support/FilePermissionsEnforced.h"
+#include "CommandRun.h"
+#include "FilePermissionsEnforced.h"
+#include "TestPhotos.h"
 #include "Cp1251Codec.h"
 #include "PageDataBlock.h"
 #include "PageTemplates.h"
@@ -23,12 +24,6 @@ using namespace pelorin::test;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
 // How the child that runs the program is held back.
 enum Restriction {
     Unrestricted,
@@ -41,35 +36,20 @@ constexpr int NotRestricted = 125;
 
 // Runs the program as a script would, without any display, under restriction. Nothing
 // changes user, so the program is reachable wherever the checkout and TMPDIR lie.
-Run runRegenerate(const QString &folder, Restriction restriction = Unrestricted) {
-    QProcess process;
-    process.setChildProcessModifier([restriction] {
-        if (restriction == PermissionsBind && !FilePermissionsEnforced::dropForChild())
-            _exit(NotRestricted);
-        if (restriction == FullDisk) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 100;
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+CommandRun runRegenerate(const QString &folder, Restriction restriction = Unrestricted) {
+    return runProgram(
+        QStringLiteral(PELORIN_BINARY), {QStringLiteral("--regenerate"), folder}, [restriction] {
+            if (restriction == PermissionsBind && !FilePermissionsEnforced::dropForChild())
                 _exit(NotRestricted);
-        }
-    });
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(PELORIN_BINARY), {QStringLiteral("--regenerate"), folder});
-    if (!process.waitForStarted(60000))
-        qFatal("pelorin --regenerate could not start: %s", qPrintable(process.errorString()));
-    if (!process.waitForFinished(60000))
-        qFatal("pelorin --regenerate did not finish");
-    Run run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+            if (restriction == FullDisk) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = 100;
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    _exit(NotRestricted);
+            }
+        });
 }
 
 QByteArray readBytes(const QString &path) {
@@ -111,11 +91,11 @@ void RegenerateCommandTest::writesEveryPageWithItsBlock() {
     writeOldPage(dir.path(), "a.htm");
     writeOldPage(dir.path(), "b.htm");
 
-    const Run run = runRegenerate(dir.path());
+    const CommandRun run = runRegenerate(dir.path());
 
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
-    QCOMPARE(run.out, (QStringList{dir.filePath("a.htm"), dir.filePath("b.htm")}));
+    QCOMPARE(run.outLines(), (QStringList{dir.filePath("a.htm"), dir.filePath("b.htm")}));
     QVERIFY(!QFile::exists(dir.filePath("c.htm")));
     const QString text = Cp1251Codec::decode(readBytes(dir.filePath("b.htm")));
     QVERIFY(text.startsWith(
@@ -134,14 +114,14 @@ void RegenerateCommandTest::failuresAreReportedAndTheRunGoesOn() {
     writeOldPage(dir.path(), "b.htm");
     const QByteArray oldA = readBytes(dir.filePath("a.htm"));
 
-    const Run run = runRegenerate(dir.path());
+    const CommandRun run = runRegenerate(dir.path());
 
     QVERIFY(run.exitCode != 0);
-    QCOMPARE(run.out, QStringList{dir.filePath("b.htm")});
+    QCOMPARE(run.outLines(), QStringList{dir.filePath("b.htm")});
     QVERIFY2(run.err.contains("a.jpg"), qPrintable(run.err));
     QCOMPARE(readBytes(dir.filePath("a.htm")), oldA);
 
-    const Run missing = runRegenerate(dir.filePath("nowhere"));
+    const CommandRun missing = runRegenerate(dir.filePath("nowhere"));
     QVERIFY(missing.exitCode != 0);
     QVERIFY2(missing.err.contains("nowhere"), qPrintable(missing.err));
 }
@@ -169,14 +149,14 @@ void RegenerateCommandTest::pageThatCannotBeHandledIsReported() {
     if (obstacle == 1)
         QVERIFY(QFile::setPermissions(dir.filePath("b.htm"), {}));
 
-    const Run run = runRegenerate(dir.path(), obstacle == 2 ? FullDisk : PermissionsBind);
+    const CommandRun run = runRegenerate(dir.path(), obstacle == 2 ? FullDisk : PermissionsBind);
 
     QFile::setPermissions(dir.path(), folderMode);
     QFile::setPermissions(dir.filePath("b.htm"), QFile::ReadOwner | QFile::WriteOwner);
     if (run.exitCode == NotRestricted)
         QSKIP("file permissions cannot be made to bind the program here");
     QVERIFY(run.exitCode != 0);
-    QCOMPARE(run.out, QStringList());
+    QCOMPARE(run.outLines(), QStringList());
     QVERIFY2(run.err.startsWith("pelorin: b.htm: ") && run.err.contains(dir.filePath("b.htm")) &&
                  run.err.contains(reason),
              qPrintable(run.err));

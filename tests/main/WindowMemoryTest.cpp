@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestPhotos.h"
 #include "FolderBrowserWidget.h"
 #include "LayoutSettings.h"
 #include "MainWindow.h"
@@ -19,14 +20,9 @@
 #include <QToolButton>
 
 using namespace pelorin;
+using namespace pelorin::test;
 
 namespace {
-
-void writePhoto(const QString &path, QSize size) {
-    QImage photo(size, QImage::Format_RGB32);
-    photo.fill(Qt::darkCyan);
-    QVERIFY(photo.save(path, "JPG"));
-}
 
 QSplitter *splitter(const MainWindow &window, const char *name) {
     auto *found = window.findChild<QSplitter *>(QLatin1String(name));
@@ -107,7 +103,7 @@ void WindowMemoryTest::unreadableSettingsAreIgnored() {
 void WindowMemoryTest::startsInLastFolderWithoutLoading() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    writePhoto(folder.filePath(QStringLiteral("a.jpg")), QSize(64, 48));
+    writePhoto(folder.path(), QStringLiteral("a.jpg"), QSize(64, 48));
     {
         const auto window = shownWindow(folder.path());
         QCOMPARE(window->photoBlock()->count(), 1);
@@ -129,8 +125,8 @@ void WindowMemoryTest::recentFoldersOpenFromMenu() {
     QTemporaryDir first;
     QTemporaryDir second;
     QVERIFY(first.isValid() && second.isValid());
-    writePhoto(first.filePath(QStringLiteral("one.jpg")), QSize(64, 48));
-    writePhoto(second.filePath(QStringLiteral("two.jpg")), QSize(64, 48));
+    writePhoto(first.path(), QStringLiteral("one.jpg"), QSize(64, 48));
+    writePhoto(second.path(), QStringLiteral("two.jpg"), QSize(64, 48));
     const auto window = shownWindow(first.path());
     window->folderBrowser()->setFolder(second.path());
 
@@ -145,14 +141,14 @@ void WindowMemoryTest::recentFoldersOpenFromMenu() {
     // Ctrl+2 loads the older one, which becomes the newest.
     QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
     QCOMPARE(window->workFolder(), first.path());
-    QCOMPARE(window->photoTable().at(0).PhotoFile, QStringLiteral("one.jpg"));
+    QCOMPARE(window->document().table().at(0).PhotoFile, QStringLiteral("one.jpg"));
     QCOMPARE(LayoutSettings::recentFolders(), QStringList({first.path(), second.path()}));
 }
 
 void WindowMemoryTest::previewBandGrowsForTallPhoto() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    writePhoto(folder.filePath(QStringLiteral("tall.jpg")), QSize(200, 400));
+    writePhoto(folder.path(), QStringLiteral("tall.jpg"), QSize(200, 400));
     const auto window = shownWindow(folder.path());
     QSplitter *bands = splitter(*window, "Bands");
     window->photoSelector()->ImageListFotoBlockDblClick(0);
@@ -181,7 +177,7 @@ void WindowMemoryTest::previewBandGrowsForTallPhoto() {
 void WindowMemoryTest::commandsFollowTheWindowsState() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    writePhoto(folder.filePath(QStringLiteral("a.jpg")), QSize(64, 48));
+    writePhoto(folder.path(), QStringLiteral("a.jpg"), QSize(64, 48));
     const auto window = shownWindow(folder.path());
     auto *file = window->findChild<QMenu *>(QStringLiteral("N1"));
     const auto saveAllEnabled = [&] {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SitePublisher.h"
+#include "TestPhotos.h"
 #include "FileCallRecorder.h"
 #include "FileError.h"
 #include "FormatError.h"
@@ -7,7 +8,6 @@
 #include "PublishCommand.h"
 #include "PublishFixture.h"
 #include "TestFiles.h"
-#include "TestPhotos.h"
 
 #include <QDateTime>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JpegDecoder.h"
-#include "FileError.h"
 #include "TestPhotos.h"
+#include "FileError.h"
 
 #include <QBuffer>
 #include <QImageWriter>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "JpegDecoder.h"
 #include "TestPhotos.h"
+#include "JpegDecoder.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PhotoScanRunner.h"
-#include "FileError.h"
-#include "PhotoBlockWidget.h"
 #include "TestPhotos.h"
+#include "FileError.h"
+#include "FolderLoader.h"
+#include "PhotoBlockWidget.h"
+#include "WalkDocument.h"
 
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -36,10 +38,13 @@ void PhotoScanRunnerTest::fillsBlockAndTableInOrder() {
     QTemporaryDir dir;
     const QStringList photos{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"};
     writePhotos(dir.path(), photos);
-    PhotoTable table;
+    WalkDocument document;
+    FolderLoader loader(document);
     PhotoBlockWidget block;
     QStatusBar statusBar;
-    PhotoScanRunner::run(dir.path(), photos, {"p2.htm", "P3.htm"}, table, block, &statusBar);
+    PhotoScanRunner runner(loader, block, &statusBar);
+    loader.load(dir.path(), photos, {"p2.htm", "P3.htm"});
+    const PhotoTable &table = document.table();
 
     QCOMPARE(block.count(), 5);
     QCOMPARE(table.count(), 5);
@@ -69,18 +74,16 @@ void PhotoScanRunnerTest::badPhotosAreNamedAndScanGoesOn() {
     QVERIFY(scan > 0);
     QVERIFY(whole.resize((scan + whole.size()) / 2));
     whole.close();
-    PhotoTable table;
+    WalkDocument document;
+    FolderLoader loader(document);
     PhotoBlockWidget block;
     QStatusBar statusBar;
-    try {
-        PhotoScanRunner::run(dir.path(), photos, {"p1.htm"}, table, block, &statusBar,
-                             {QStringLiteral("\uFFFD.jpg")});
-        QFAIL("no error");
-    } catch (const FileError &error) {
-        QVERIFY2(error.message().contains("p1.jpg"), qPrintable(error.message()));
-    }
+    PhotoScanRunner runner(loader, block, &statusBar);
+    const FolderLoader::Outcome outcome =
+        loader.load(dir.path(), photos, {"p1.htm"}, {QStringLiteral("\uFFFD.jpg")});
+    QVERIFY2(outcome.failure.contains("p1.jpg"), qPrintable(outcome.failure));
     QCOMPARE(block.count(), 5);
-    QCOMPARE(table.count(), 5);
+    QCOMPARE(document.table().count(), 5);
     for (int n = 0; n < 5; ++n)
         QCOMPARE(block.fileName(n), photos[n]);
     QCOMPARE(block.thumbnail(1), PhotoScanRunner::refusedPicture());
@@ -96,14 +99,16 @@ void PhotoScanRunnerTest::rescanReplacesBlock() {
     QTemporaryDir first, second;
     writePhotos(first.path(), {"a.jpg", "b.jpg", "c.jpg"});
     writePhotos(second.path(), {"d.jpg"});
-    PhotoTable table;
+    WalkDocument document;
+    FolderLoader loader(document);
     PhotoBlockWidget block;
-    PhotoScanRunner::run(first.path(), {"a.jpg", "b.jpg", "c.jpg"}, {"c.htm"}, table, block,
-                         nullptr);
-    PhotoScanRunner::run(second.path(), {"d.jpg"}, {}, table, block, nullptr);
+    PhotoScanRunner runner(loader, block, nullptr);
+    loader.load(first.path(), {"a.jpg", "b.jpg", "c.jpg"}, {"c.htm"});
+    loader.load(second.path(), {"d.jpg"}, {});
     QCOMPARE(block.count(), 1);
     QCOMPARE(block.fileName(0), QStringLiteral("d.jpg"));
-    QCOMPARE(table.count(), 1);
+    QCOMPARE(document.table().count(), 1);
+    QCOMPARE(document.folder(), second.path());
 }
 
 QTEST_MAIN(PhotoScanRunnerTest)

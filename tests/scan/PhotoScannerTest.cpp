@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PhotoScanner.h"
+#include "TestPhotos.h"
 #include "Cp1251Codec.h"
 #include "FileError.h"
 #include "PageDataBlock.h"
-#include "TestPhotos.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,10 +35,12 @@ QByteArray pageText(const QString &comment, const QString &linkPage, int cutAfte
 QStringList scanFolder(const QString &folder, const QStringList &photos, const QStringList &pages,
                        PhotoTable &table) {
     QStringList delivered;
-    PhotoScanner::scan(folder, photos, pages, table, [&](int index, DecodedPhoto &&photo) {
-        QCOMPARE(photo.imageSize, JpegDecoder::ThumbnailBox);
-        delivered << photos.at(index);
-    });
+    ScanResult result =
+        PhotoScanner::scan(folder, photos, pages, {}, [&](int index, DecodedPhoto &&photo) {
+            QCOMPARE(photo.imageSize, JpegDecoder::ThumbnailBox);
+            delivered << photos.at(index);
+        });
+    table = std::move(result.table);
     return delivered;
 }
 
@@ -127,7 +129,7 @@ void PhotoScannerTest::restoresRecordsFromPages() {
 }
 
 // Refused photos keep their records and page data in their places; every other photo is
-// still delivered, and the error at the end names each refused photo.
+// still delivered, and the result names each refused photo.
 void PhotoScannerTest::refusedPhotosKeepRecordsAndScanGoesOn() {
     QTemporaryDir dir;
     const QStringList photos{"a.jpg", "bad.jpg", "c.jpg", "worse.jpg", "e.jpg"};
@@ -136,25 +138,28 @@ void PhotoScannerTest::refusedPhotosKeepRecordsAndScanGoesOn() {
     writeFile(dir.path(), "bad.jpg", "not a photo");
     writeFile(dir.path(), "worse.jpg", QByteArray());
     writeFile(dir.path(), "bad.htm", pageText("kept", "a.htm"));
-    PhotoTable table;
     QStringList delivered;
     QList<int> refused;
-    try {
-        PhotoScanner::scan(
-            dir.path(), photos, {"bad.htm"}, table,
-            [&](int index, DecodedPhoto &&) { delivered << photos.at(index); }, {},
-            [&](int index, const FileError &error) {
-                QVERIFY(error.message().contains(photos.at(index)));
-                QCOMPARE(table.count(), index + 1);
-                refused << index;
-            });
-        QFAIL("no error");
-    } catch (const FileError &error) {
-        QVERIFY2(error.message().contains("bad.jpg"), qPrintable(error.message()));
-        QVERIFY2(error.message().contains("worse.jpg"), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QStringLiteral("Не открыто фотографий: 2 из 5")),
-                 qPrintable(error.message()));
-    }
+    const ScanResult result = PhotoScanner::scan(
+        dir.path(), photos, {"bad.htm"}, {},
+        [&](int index, DecodedPhoto &&) { delivered << photos.at(index); }, {},
+        [&](int index, const FileError &error) {
+            QVERIFY(error.message().contains(photos.at(index)));
+            refused << index;
+        });
+    const PhotoTable &table = result.table;
+    QCOMPARE(result.refused, (QStringList{"bad.jpg", "worse.jpg"}));
+    const QString message = PhotoScanner::refusalMessage(result, int(photos.size()));
+    QVERIFY2(message.contains(QDir(dir.path()).filePath("bad.jpg")), qPrintable(message));
+    QVERIFY2(message.contains(QDir(dir.path()).filePath("worse.jpg")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Не открыто фотографий: 2 из 5")),
+             qPrintable(message));
+    // A refused photo has no picture; the others have their own pixel size.
+    QCOMPARE(result.pixelSizes.size(), size_t(5));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(result.hasPicture(i), !refused.contains(i));
+    QCOMPARE(result.pixelSizes[0], QSize(32, 24));
+    QCOMPARE(result.pictureSize(0, QSize()), QSize(28, 20));
     QCOMPARE(delivered, (QStringList{"a.jpg", "c.jpg", "e.jpg"}));
     QCOMPARE(refused, (QList<int>{1, 3}));
     QCOMPARE(table.count(), 5);
@@ -182,8 +187,9 @@ void PhotoScannerTest::findsLinksByPageNameAndNotesPageFaults() {
     writeFile(dir.path(), "index.htm", "<html>the site</html>\r\n");
     const QStringList pages{"a.htm", "b.htm", "c.htm", "d.htm", "index.htm", "z.htm"};
     PhotoTable table;
-    // The refused photo ends the scan with an error once every record is in.
-    QVERIFY_THROWS_EXCEPTION(FileError, scanFolder(dir.path(), photos, pages, table));
+    // The refused photo is named once every record is in.
+    QCOMPARE(scanFolder(dir.path(), photos, pages, table),
+             (QStringList{"a.jpg", "c.jpg", "d.jpg"}));
 
     QCOMPARE(table.at(0).LinkPhoto[5], QStringLiteral("1"));  // c, by its page name
     QCOMPARE(table.at(0).LinkPhoto[1], QStringLiteral("-1")); // b.htm names no photo now

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ThumbnailBatchDecoder.h"
-#include "FileError.h"
 #include "TestPhotos.h"
+#include "FileError.h"
 
 #include <QTemporaryDir>
 #include <QTest>

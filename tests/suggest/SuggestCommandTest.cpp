@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SuggestCommand.h"
+#include "CommandRun.h"
 #include "PageDataBlock.h"
 #include "PageTextFile.h"
 #include "PhotoRecord.h"
@@ -17,17 +18,9 @@ using namespace pelorin::test;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run suggest(const QString &folder) {
-    Run run;
-    QTextStream out(&run.out), err(&run.err);
-    run.exitCode = SuggestCommand::run(folder, out, err);
-    return run;
+CommandRun suggest(const QString &folder) {
+    return runCommand(
+        [&](QTextStream &out, QTextStream &err) { return SuggestCommand::run(folder, out, err); });
 }
 
 } // namespace
@@ -52,7 +45,7 @@ void SuggestCommandTest::init() {
 }
 
 void SuggestCommandTest::suggestions() {
-    const Run run = suggest(m_dir->path());
+    const CommandRun run = suggest(m_dir->path());
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out, QStringLiteral("a.jpg\tforward\tb.jpg\t0.90\n"
                                      "b.jpg\tforward\tc.jpg\t0.50\n"
@@ -68,7 +61,7 @@ void SuggestCommandTest::handLinkKept() {
     record.LinkPhoto[Forward] = QStringLiteral("3");
     PageTextFile::writeLines(QDir(m_dir->path()).filePath("a.htm"),
                              PageDataBlock::write(record, WindowSettings(), 16, 16));
-    const Run run = suggest(m_dir->path());
+    const CommandRun run = suggest(m_dir->path());
     QCOMPARE(run.out, QStringLiteral("b.jpg\tforward\tc.jpg\t0.50\n"
                                      "b.jpg\tdown\ta.jpg\t0.90\n"
                                      "c.jpg\tdown\tb.jpg\t0.50\n"));
@@ -77,7 +70,7 @@ void SuggestCommandTest::handLinkKept() {
 
 void SuggestCommandTest::unreadableFolder() {
     const QString missing = QDir(m_dir->path()).filePath(QStringLiteral("нет такой"));
-    const Run run = suggest(missing);
+    const CommandRun run = suggest(missing);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.startsWith(QStringLiteral("pelorin: ")) && run.err.contains(missing),

@@ -26,7 +26,7 @@ namespace {
 
 // The photos' indexes in the photo block, by file name.
 int photo(const MainWindow &window, const QString &file) {
-    const PhotoTable &table = const_cast<MainWindow &>(window).photoTable();
+    const PhotoTable &table = const_cast<MainWindow &>(window).document().table();
     for (int n = 0; n < table.count(); ++n)
         if (table.at(n).PhotoFile == file)
             return n;
@@ -35,7 +35,7 @@ int photo(const MainWindow &window, const QString &file) {
 
 // The proposals on show as "a.jpg forward b.jpg 0.90".
 QStringList lines(const MainWindow &window, const SuggestionReviewWidget &review) {
-    const PhotoTable &table = const_cast<MainWindow &>(window).photoTable();
+    const PhotoTable &table = const_cast<MainWindow &>(window).document().table();
     QStringList lines;
     for (const LinkSuggestion &s : review.shown())
         lines << QStringLiteral("%1 %2 %3 %4")
@@ -47,7 +47,7 @@ QStringList lines(const MainWindow &window, const SuggestionReviewWidget &review
 
 // The link of direction of photo file as "target page", or "-" for none.
 QString linkOf(MainWindow &window, const QString &file, int direction) {
-    const PhotoRecord &record = window.photoTable().at(photo(window, file));
+    const PhotoRecord &record = window.document().table().at(photo(window, file));
     return isOn(record.LinkOn[direction]) ? record.LinkPage[direction] : QStringLiteral("-");
 }
 
@@ -112,7 +112,7 @@ void SuggestionReviewTest::proposalsShownForReview() {
 
     // A double click shows the photo.
     emit list->cellDoubleClicked(2, 0);
-    QCOMPARE(m_window->photoTable().CurrentPhoto, photo(*m_window, "b.jpg"));
+    QCOMPARE(m_window->document().currentPhoto(), photo(*m_window, "b.jpg"));
 }
 
 void SuggestionReviewTest::acceptOneIsOneStep() {
@@ -121,7 +121,7 @@ void SuggestionReviewTest::acceptOneIsOneStep() {
     const int steps = history.count();
     review().accept(2);
     QCOMPARE(linkOf(*m_window, "b.jpg", Down), QStringLiteral("a.htm"));
-    const PhotoRecord &b = m_window->photoTable().at(photo(*m_window, "b.jpg"));
+    const PhotoRecord &b = m_window->document().table().at(photo(*m_window, "b.jpg"));
     QCOMPARE(b.LinkPhoto[Down], QString::number(photo(*m_window, "a.jpg")));
     QCOMPARE(b.Modified, QStringLiteral("1"));
     QCOMPARE(lines(*m_window, review()), (QStringList{AllFour[0], AllFour[1], AllFour[3]}));
@@ -193,7 +193,7 @@ void SuggestionReviewTest::proposalsInTheCells() {
     // b's proposals show faded in its empty cells while b is open.
     auto *list = review().findChild<QTableWidget *>(QStringLiteral("SuggestionList"));
     emit list->cellDoubleClicked(1, 0);
-    QCOMPARE(m_window->photoTable().CurrentPhoto, photo(*m_window, "b.jpg"));
+    QCOMPARE(m_window->document().currentPhoto(), photo(*m_window, "b.jpg"));
     QVERIFY(!m_window->hrefCell(Forward)->proposal().isNull());
     QVERIFY(!m_window->hrefCell(Down)->proposal().isNull());
     for (int d : {UpLeft, Up, UpRight, Left, Right, DownLeft, DownRight})
@@ -209,7 +209,7 @@ void SuggestionReviewTest::proposalsInTheCells() {
     review().reject(1);
     QVERIFY(m_window->hrefCell(Forward)->proposal().isNull());
     emit list->cellDoubleClicked(0, 0);
-    QCOMPARE(m_window->photoTable().CurrentPhoto, photo(*m_window, "a.jpg"));
+    QCOMPARE(m_window->document().currentPhoto(), photo(*m_window, "a.jpg"));
     QVERIFY(!m_window->hrefCell(Forward)->proposal().isNull());
     QVERIFY(m_window->hrefCell(Down)->proposal().isNull());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CheckCommand.h"
-#include "../support/FilePermissionsEnforced.h"
+#include "CommandRun.h"
+#include "FilePermissionsEnforced.h"
 #include "Cp1251Codec.h"
 #include "PageDataBlock.h"
 #include "PhotoRecord.h"
@@ -21,29 +22,10 @@ using namespace pelorin::test;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 // Runs the program as a site build would, without any display.
-Run runCheck(const QStringList &arguments) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(PELORIN_BINARY),
-                  QStringList{QStringLiteral("--check")} + arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("pelorin --check did not finish");
-    Run run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+CommandRun runCheck(const QStringList &arguments) {
+    return runProgram(QStringLiteral(PELORIN_BINARY),
+                      QStringList{QStringLiteral("--check")} + arguments);
 }
 
 // The photos are never decoded by the check: any bytes do.
@@ -54,14 +36,10 @@ void writePhoto(const QDir &dir, const QString &name) {
 }
 
 // The check run in-process, as main() runs it.
-Run checkInProcess(const QString &folder, const QString &start = QString()) {
-    Run run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.exitCode = CheckCommand::run(folder, start, out, err);
-    out.flush();
-    err.flush();
-    return run;
+CommandRun checkInProcess(const QString &folder, const QString &start = QString()) {
+    return runCommand([&](QTextStream &out, QTextStream &err) {
+        return CheckCommand::run(folder, start, out, err);
+    });
 }
 
 // The bytes of a page with the data block of a photo whose links are "direction page photo"
@@ -129,7 +107,7 @@ void CheckCommandTest::findingsOnePerLine() {
     writePage(dir, "b.htm", {"3 a.htm 0"});                  // Left back to a
     writePage(dir, "c.htm", {});
 
-    const Run run = runCheck({dir.path()});
+    const CommandRun run = runCheck({dir.path()});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out, QStringLiteral("a.jpg\tbroken\tup\tgone.htm\n"
@@ -137,7 +115,8 @@ void CheckCommandTest::findingsOnePerLine() {
                                      "c.jpg\tunreachable\t-\t-\n"
                                      "d.jpg\tno-page\t-\t-\n"));
 
-    const Run started = runCheck({dir.path(), QStringLiteral("--start"), QStringLiteral("c.jpg")});
+    const CommandRun started =
+        runCheck({dir.path(), QStringLiteral("--start"), QStringLiteral("c.jpg")});
     QCOMPARE(started.exitCode, 1);
     QCOMPARE(started.out, QStringLiteral("a.jpg\tbroken\tup\tgone.htm\n"
                                          "c.jpg\tdead-end\t-\t-\n"
@@ -152,7 +131,7 @@ void CheckCommandTest::walkWithoutFaults() {
     writePage(dir, "a.htm", {"4 b.htm 1"}); // Forward to b
     writePage(dir, "b.htm", {"7 a.htm 0"}); // and back by Down
 
-    const Run run = runCheck({dir.path()});
+    const CommandRun run = runCheck({dir.path()});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, QString());
@@ -163,16 +142,17 @@ void CheckCommandTest::folderThatCannotBeRead() {
     const QDir dir(temporary.path());
     writePhoto(dir, "a.jpg");
 
-    const Run missing = runCheck({dir.filePath("nowhere")});
+    const CommandRun missing = runCheck({dir.filePath("nowhere")});
     QCOMPARE(missing.exitCode, 2);
     QCOMPARE(missing.out, QString());
     QVERIFY2(missing.err.contains("nowhere"), qPrintable(missing.err));
 
-    const Run file = runCheck({dir.filePath("a.jpg")});
+    const CommandRun file = runCheck({dir.filePath("a.jpg")});
     QCOMPARE(file.exitCode, 2);
     QVERIFY2(file.err.contains("a.jpg"), qPrintable(file.err));
 
-    const Run noStart = runCheck({dir.path(), QStringLiteral("--start"), QStringLiteral("z.jpg")});
+    const CommandRun noStart =
+        runCheck({dir.path(), QStringLiteral("--start"), QStringLiteral("z.jpg")});
     QCOMPARE(noStart.exitCode, 2);
     QCOMPARE(noStart.out, QString());
     QVERIFY2(noStart.err.contains("z.jpg"), qPrintable(noStart.err));
@@ -240,7 +220,7 @@ void CheckCommandTest::findingsInProcess() {
     for (auto file = files.cbegin(); file != files.cend(); ++file)
         writeBytes(dir, file.key(), file.value());
 
-    const Run run = checkInProcess(dir.path());
+    const CommandRun run = checkInProcess(dir.path());
 
     QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);
     QCOMPARE(run.err, QString());
@@ -268,7 +248,7 @@ void CheckCommandTest::everyDirectionWord() {
     writePage(dir, "a.htm", {QStringLiteral("%1 b.htm 1").arg(direction)});
     writePage(dir, "b.htm", {});
 
-    const Run run = checkInProcess(dir.path(), QStringLiteral("a.jpg"));
+    const CommandRun run = checkInProcess(dir.path(), QStringLiteral("a.jpg"));
 
     QCOMPARE(run.out, "a.jpg\tone-way\t" + word + "\tb.jpg\nb.jpg\tdead-end\t-\t-\n");
     QCOMPARE(run.exitCode, 1);
@@ -283,7 +263,7 @@ void CheckCommandTest::unreadablePageStopsWithTwo() {
     writePage(dir, "b.htm", {"3 a.htm 0"});
     QVERIFY(QFile::setPermissions(dir.filePath("b.htm"), {}));
 
-    Run run;
+    CommandRun run;
     {
         FilePermissionsEnforced enforced;
         run = checkInProcess(dir.path());
@@ -308,7 +288,7 @@ void CheckCommandTest::namesNotInUtf8AreReported() {
     writeRawNamed(dir, "\xc4\xee\xec.jpg"); // "Дом" in windows-1251
     writeRawNamed(dir, "\xc4\xee\xec.htm");
 
-    const Run run = checkInProcess(dir.path());
+    const CommandRun run = checkInProcess(dir.path());
 
     QCOMPARE(run.out, QStringLiteral("a.jpg\tbroken\tleft\tb.htm\n"
                                      "a.jpg\tself\tright\ta.jpg\n"
@@ -325,7 +305,7 @@ void CheckCommandTest::namesNotInUtf8AreReported() {
     // Skipped files alone are no walk without findings.
     QVERIFY(QFile::remove(dir.filePath("a.htm")));
     QVERIFY(QFile::remove(dir.filePath("a.jpg")));
-    const Run alone = checkInProcess(dir.path());
+    const CommandRun alone = checkInProcess(dir.path());
     QCOMPARE(alone.out, QString());
     QCOMPARE(alone.exitCode, 1);
 }

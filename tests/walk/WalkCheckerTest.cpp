@@ -271,7 +271,9 @@ void WalkCheckerTest::returnLink() {
     QFETCH(int, direction);
     QFETCH(int, back);
     WalkDocument document;
-    document.table() = walkTable("a* b* c*", links);
+    ScanResult walk;
+    walk.table = walkTable("a* b* c*", links);
+    document.load(QString(), std::move(walk));
     const PhotoTable &table = document.table();
     const PhotoTable before = table;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WalkTools.h"
-#include "../workspace/WorkspaceFixture.h"
+#include "WorkReload.h"
+#include "WorkspaceFixture.h"
 #include "DirectionCellWidget.h"
 #include "FileError.h"
 #include "FolderBrowserWidget.h"
@@ -122,7 +123,7 @@ void WalkToolsTest::badgesAndCheckViewFollowTheTable() {
 
     // A double click on a line makes its photo current.
     emit view->itemDoubleClicked(view->findingItem(0), 0);
-    QCOMPARE(window->photoTable().CurrentPhoto, 2);
+    QCOMPARE(window->document().currentPhoto(), 2);
 
     // A link removed shows at once: p1 now leads nowhere and p0 goes one way.
     window->linkEditor()->ImageListFotoBlockMouseDown();
@@ -138,7 +139,7 @@ void WalkToolsTest::badgesAndCheckViewFollowTheTable() {
     QVERIFY(block->isVisible());
     // Also when no photo is current, through the menu.
     action(*window, "Menu_View_WalkCheck")->trigger();
-    window->photoTable().CurrentPhoto = -1;
+    window->document().setCurrentPhoto(-1);
     action(*window, "Menu_View_Photos")->trigger();
     QVERIFY(!view->isVisible());
     QVERIFY(block->isVisible());
@@ -182,18 +183,18 @@ void WalkToolsTest::pageFindingsAndNeighboursByPageName() {
     QCOMPARE(view->findingItem(4)->text(0), QString());
     QCOMPARE(view->findingItem(4)->text(2), QStringLiteral("p9.htm"));
     // A page without a photo has nothing to open.
-    window->photoTable().CurrentPhoto = -1;
+    window->document().setCurrentPhoto(-1);
     emit view->itemDoubleClicked(view->findingItem(4), 0);
-    QCOMPARE(window->photoTable().CurrentPhoto, -1);
+    QCOMPARE(window->document().currentPhoto(), -1);
     // The map draws the walk without the page whose photo is gone.
     action(*window, "Menu_View_WalkMap")->trigger();
     QVERIFY(window->walkTools()->mapView()->isVisible());
 
     // p1's cell shows p0, the photo its page links to, not p3.
     window->photoSelector()->ImageListFotoBlockDblClick(1);
-    QCOMPARE(window->photoTable().at(1).LinkPhoto[Left], QStringLiteral("0"));
+    QCOMPARE(window->document().table().at(1).LinkPhoto[Left], QStringLiteral("0"));
     QCOMPARE(window->hrefCell(Left)->picture(), block->thumbnail(0));
-    QCOMPARE(window->photoTable().at(1).Modified, QStringLiteral("0"));
+    QCOMPARE(window->document().table().at(1).Modified, QStringLiteral("0"));
 }
 
 void WalkToolsTest::returnLinkAfterADrop() {
@@ -209,10 +210,10 @@ void WalkToolsTest::returnLinkAfterADrop() {
     QCOMPARE(window->statusBar()->currentMessage(),
              QStringLiteral("Добавить обратную ссылку Вниз? Ctrl+R"));
     QVERIFY(returnLink->isEnabled());
-    QCOMPARE(window->photoTable().at(2).LinkOn[Down], QString());
+    QCOMPARE(window->document().table().at(2).LinkOn[Down], QString());
 
     returnLink->trigger();
-    const PhotoRecord &p2 = window->photoTable().at(2);
+    const PhotoRecord &p2 = window->document().table().at(2);
     QCOMPARE(p2.LinkOn[Down], QStringLiteral("1"));
     QCOMPARE(p2.LinkPage[Down], QStringLiteral("p0.htm"));
     QCOMPARE(p2.LinkPhoto[Down], QStringLiteral("0"));
@@ -230,10 +231,10 @@ void WalkToolsTest::returnLinkAtEachDropWhenAlwaysOn() {
     QTemporaryDir dir;
     writeWalk(dir.path());
     auto window = openWindow(dir.path());
-    window->photoTable().settings().AlwaysAddReturnLinks = true;
+    window->document().setAlwaysAddReturnLinks(true);
     window->photoSelector()->ImageListFotoBlockDblClick(1);
     window->linkEditor()->ImageAllDragDrop(window->hrefCell(Forward), QStringLiteral("I3"));
-    const PhotoRecord &p3 = window->photoTable().at(3);
+    const PhotoRecord &p3 = window->document().table().at(3);
     QCOMPARE(p3.LinkOn[Down], QStringLiteral("1"));
     QCOMPARE(p3.LinkPage[Down], QStringLiteral("p1.htm"));
     QCOMPARE(p3.Modified, QStringLiteral("1"));
@@ -256,7 +257,7 @@ void WalkToolsTest::mapShowsAndSavesTheWalk() {
     map->centerOn(map->photoCentre(1));
     const QPoint onP1 = map->mapFromScene(map->photoCentre(1));
     QTest::mouseDClick(map->viewport(), Qt::LeftButton, {}, onP1);
-    QCOMPARE(window->photoTable().CurrentPhoto, 1);
+    QCOMPARE(window->document().currentPhoto(), 1);
 
     const QString png = QDir(dir.path()).filePath("map.png");
     map->saveMap(png);

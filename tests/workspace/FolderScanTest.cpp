@@ -54,7 +54,7 @@ void FolderScanTest::buildsBlockInListOrder() {
     // The photo index is the position in the photo list, sorted without regard to case.
     const QStringList listed{"a.jpg", "B.jpg", "c.jpg", "D.jpg", "e.jpg"};
     QCOMPARE(window->folderBrowser()->photoFiles(), listed);
-    const PhotoTable &table = window->photoTable();
+    const PhotoTable &table = window->document().table();
     const PhotoBlockWidget *block = window->photoBlock();
     QCOMPARE(table.count(), 5);
     QCOMPARE(block->count(), 5);
@@ -86,7 +86,7 @@ void FolderScanTest::marksPhotosWithPagesKeepingCase() {
     const QList<bool> paired{false, true, false, true};
     const QStringList comments{"", "дерево", "", "точки"};
     for (int n = 0; n < photos.size(); ++n) {
-        const PhotoRecord &record = window->photoTable().at(n);
+        const PhotoRecord &record = window->document().table().at(n);
         QCOMPARE(window->photoBlock()->isMarkShown(n), paired[n]);
         QCOMPARE(record.HasPage, paired[n] ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(record.PhotoComment, comments[n]);
@@ -112,7 +112,7 @@ void FolderScanTest::restoresRecordsAndLastPageSettings() {
     PageTextFile::writeLines(QDir(dir.path()).filePath("d.htm"), damaged);
 
     const auto window = openWindow(dir.path());
-    const PhotoTable &table = window->photoTable();
+    const PhotoTable &table = window->document().table();
     PhotoRecord expected = first;
     expected.PhotoFile = QStringLiteral("a.jpg");
     expected.HasPage = QStringLiteral("1");
@@ -151,20 +151,22 @@ void FolderScanTest::undecodablePhotoIsNamedAndScanGoesOn() {
     window->photoSelector()->ImageListFotoBlockDblClick(0);
     QVERIFY(anyLinkAreaShown(*window));
 
-    try {
-        window->folderBrowser()->setFolder(dir.path());
-        QFAIL("the photo that cannot be decoded was not reported");
-    } catch (const FileError &error) {
-        QVERIFY2(error.message().contains("b.jpg"), qPrintable(error.message()));
-    }
+    QString shown;
+    ModalDialogCloser closer([&shown](QWidget *dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            shown = box->text();
+    });
+    window->folderBrowser()->setFolder(dir.path());
+    QVERIFY2(closer.sawDialog(), "the photo that cannot be decoded was not reported");
+    QVERIFY2(shown.contains("b.jpg"), qPrintable(shown));
     QCOMPARE(window->photoBlock()->count(), 3);
-    QCOMPARE(window->photoTable().count(), 3);
-    QCOMPARE(window->photoTable().at(1).PhotoFile, QStringLiteral("b.jpg"));
+    QCOMPARE(window->document().table().count(), 3);
+    QCOMPARE(window->document().table().at(1).PhotoFile, QStringLiteral("b.jpg"));
     QCOMPARE(window->photoBlock()->fileName(2), QStringLiteral("c.jpg"));
     QVERIFY2(window->statusBar()->currentMessage().contains("b.jpg"),
              qPrintable(window->statusBar()->currentMessage()));
     // The photo shown before belongs to the old folder: none is current any more.
-    QCOMPARE(window->photoTable().CurrentPhoto, -1);
+    QCOMPARE(window->document().currentPhoto(), -1);
     QVERIFY(!anyLinkAreaShown(*window));
     QVERIFY(window->hrefCell(Forward)->picture().isNull());
     QVERIFY(window->previewImage()->picture().isNull());
@@ -183,7 +185,7 @@ void FolderScanTest::undecodablePhotoAtStartIsReported() {
     QVERIFY(closer.sawDialog());
     QVERIFY2(shown.contains(QDir(dir.path()).filePath("b.jpg")), qPrintable(shown));
     QCOMPARE(window->photoBlock()->count(), 2);
-    QCOMPARE(window->photoTable().count(), 2);
+    QCOMPARE(window->document().table().count(), 2);
 }
 
 // Every kind of bad input in one folder: the scan ends, every valid photo is shown (CMYK
@@ -206,7 +208,7 @@ void FolderScanTest::folderOfBadInputsIsScannedWhole() {
     QVERIFY2(shown.contains(QStringLiteral("Не открыто фотографий: 5")), qPrintable(shown));
     const QStringList listed = window->folderBrowser()->photoFiles();
     QCOMPARE(window->photoBlock()->count(), listed.size());
-    QCOMPARE(window->photoTable().count(), listed.size());
+    QCOMPARE(window->document().table().count(), listed.size());
     const QString status = window->statusBar()->currentMessage();
     for (const QString refused : {"bomb-arithmetic.jpg", "bomb-baseline.jpg",
                                   "bomb-progressive.jpg", "manyscans.jpg", "text.jpg"})
@@ -226,7 +228,7 @@ void FolderScanTest::loadCommandRereadsPagesOnly() {
     writePhoto(dir.path(), "b.jpg", {40, 30});
     const auto window = openWindow(dir.path());
     window->photoSelector()->ImageListFotoBlockDblClick(1);
-    QCOMPARE(window->photoTable().CurrentPhoto, 1);
+    QCOMPARE(window->document().currentPhoto(), 1);
     window->browserPanel()->show();
 
     // Written behind the program's back: the page list is read again, the photo list is not.
@@ -235,11 +237,11 @@ void FolderScanTest::loadCommandRereadsPagesOnly() {
     QTest::mouseClick(toolButton(*window, "button_CreateFotoBlock"), Qt::LeftButton);
 
     QCOMPARE(window->folderBrowser()->pageFiles(), QStringList{"b.htm"});
-    QCOMPARE(window->photoTable().count(), 2);
+    QCOMPARE(window->document().table().count(), 2);
     QCOMPARE(window->photoBlock()->count(), 2);
     QVERIFY(window->photoBlock()->isMarkShown(1));
-    QCOMPARE(window->photoTable().at(1).PhotoComment, QStringLiteral("новая"));
-    QCOMPARE(window->photoTable().CurrentPhoto, -1);
+    QCOMPARE(window->document().table().at(1).PhotoComment, QStringLiteral("новая"));
+    QCOMPARE(window->document().currentPhoto(), -1);
     QVERIFY(!window->browserPanel()->isVisible());
     QVERIFY(!toolButton(*window, "button_ViewFotoBlock")->isEnabled());
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PageSaver.h"
+#include "WorkReload.h"
 
-#include "../support/FilePermissionsEnforced.h"
-#include "../support/FileSizeLimit.h"
 #include "Application.h"
+#include "FilePermissionsEnforced.h"
+#include "FileSizeLimit.h"
 
-#include "../scan/TestPhotos.h"
 #include "BrowserPanel.h"
 #include "DirectionCellWidget.h"
 #include "FolderBrowserWidget.h"
@@ -14,6 +14,7 @@
 #include "PageNames.h"
 #include "PhotoBlockWidget.h"
 #include "PreviewImageWidget.h"
+#include "TestPhotos.h"
 #include "TextFlag.h"
 
 #include <QAction>
@@ -67,16 +68,18 @@ QAction *action(MainWindow &window, const char *name) {
 // Makes photo the current one as the user does, with a double click on its thumbnail.
 void selectByThumbnail(MainWindow &window, int photo) {
     QTest::mouseDClick(window.photoBlock()->thumbnailWidget(photo), Qt::LeftButton);
-    QCOMPARE(window.photoTable().CurrentPhoto, photo);
+    QCOMPARE(window.document().currentPhoto(), photo);
 }
 
 // Links photo from direction d to target as the link editor does.
 void link(MainWindow &window, int photo, int d, int target) {
-    PhotoRecord &record = window.photoTable().at(photo);
-    record.LinkOn[d] = QStringLiteral("1");
-    record.LinkPhoto[d] = QString::number(target);
-    record.LinkPage[d] = pageFileName(window.photoTable().at(target).PhotoFile);
-    record.Modified = QStringLiteral("1");
+    reloadWork(window.document(), [&](PhotoTable &table) {
+        PhotoRecord &record = table.at(photo);
+        record.LinkOn[d] = QStringLiteral("1");
+        record.LinkPhoto[d] = QString::number(target);
+        record.LinkPage[d] = pageFileName(table.at(target).PhotoFile);
+        record.Modified = QStringLiteral("1");
+    });
 }
 
 // The golden page: photo b.jpg (80 by 60) linked Up to d, Left to a and Right to c, every
@@ -86,16 +89,18 @@ void makeGoldenWork(MainWindow &window) {
     link(window, 1, Right, 2);
     link(window, 1, Up, 3);
     link(window, 1, Left, 0);
-    PhotoRecord &record = window.photoTable().at(1);
-    record.PhotoComment = QStringLiteral("Ворота парка ✓");
-    for (QString PhotoRecord::*option :
-         {&PhotoRecord::StretchV, &PhotoRecord::StretchH, &PhotoRecord::InvertBorder,
-          &PhotoRecord::UseScript, &PhotoRecord::ShowNavPanel, &PhotoRecord::ShowComment})
-        record.*option = QStringLiteral("1");
-    WindowSettings &settings = window.photoTable().settings();
-    settings.FrameName = QStringLiteral("Walk");
-    settings.NavLayerId = QStringLiteral("nav");
-    settings.LinkPathPrefix = QStringLiteral("pages/");
+    reloadWork(window.document(), [](PhotoTable &table) {
+        PhotoRecord &record = table.at(1);
+        record.PhotoComment = QStringLiteral("Ворота парка ✓");
+        for (QString PhotoRecord::*option :
+             {&PhotoRecord::StretchV, &PhotoRecord::StretchH, &PhotoRecord::InvertBorder,
+              &PhotoRecord::UseScript, &PhotoRecord::ShowNavPanel, &PhotoRecord::ShowComment})
+            record.*option = QStringLiteral("1");
+        WindowSettings &settings = table.settings();
+        settings.FrameName = QStringLiteral("Walk");
+        settings.NavLayerId = QStringLiteral("nav");
+        settings.LinkPathPrefix = QStringLiteral("pages/");
+    });
 }
 
 QByteArray goldenPage() {
@@ -153,7 +158,7 @@ void PageSaverTest::savedPageIsTheGoldenPage() {
     makeGoldenWork(*window);
     // The window shows another photo: the page still gets photo 1's own size.
     selectByThumbnail(*window, 3);
-    window->photoTable().CurrentPhoto = 1;
+    window->document().setCurrentPhoto(1);
 
     action(*window, "Menu_Save")->trigger();
 
@@ -166,9 +171,10 @@ void PageSaverTest::saveResetsTheWindow() {
     QTemporaryDir dir;
     makePhotos(dir.path());
     auto window = openWindow(dir.path());
-    PhotoRecord &record = window->photoTable().at(2);
-    record.PhotoComment = QStringLiteral("Мост");
-    record.ShowComment = QStringLiteral("1");
+    reloadWork(window->document(), [](PhotoTable &table) {
+        table.at(2).PhotoComment = QStringLiteral("Мост");
+        table.at(2).ShowComment = QStringLiteral("1");
+    });
     link(*window, 2, Left, 0);
     selectByThumbnail(*window, 2);
     window->pagePane()->show();
@@ -179,6 +185,7 @@ void PageSaverTest::saveResetsTheWindow() {
 
     QTest::mouseClick(window->saveButton(), Qt::LeftButton);
 
+    const PhotoRecord &record = window->document().record(2);
     QVERIFY(QFile::exists(dir.filePath("c.htm")));
     QVERIFY(window->hrefCell(Left)->picture().isNull());
     QVERIFY(window->folderBrowser()->pageFiles().contains("c.htm"));
@@ -197,7 +204,7 @@ void PageSaverTest::saveResetsTheWindow() {
     QCOMPARE(record.Modified, QStringLiteral("0"));
     QCOMPARE(record.HasPage, QStringLiteral("1"));
     QVERIFY(!window->saveButton()->isEnabled());
-    QCOMPARE(window->photoTable().CurrentPhoto, -1);
+    QCOMPARE(window->document().currentPhoto(), -1);
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Сохранено: c.htm"));
 }
 
@@ -206,17 +213,17 @@ void PageSaverTest::unmodifiedPhotoWritesThePaneAsItIs() {
     makePhotos(dir.path());
     auto window = openWindow(dir.path());
     // A page pane never filled is not written empty: the page is generated first.
-    window->photoTable().CurrentPhoto = 3;
+    window->document().setCurrentPhoto(3);
     QVERIFY(window->pageSaver()->SavePage(3));
     const QByteArray generated = fileBytes(dir.filePath("d.htm"));
     QVERIFY2(generated.contains("<!-- DATA\r\n") &&
                  generated.contains("<IMG SRC='d.jpg' WIDTH='98' HEIGHT='48'"),
              generated.constData());
-    QCOMPARE(window->photoTable().at(3).HasPage, QStringLiteral("1"));
+    QCOMPARE(window->document().table().at(3).HasPage, QStringLiteral("1"));
     QVERIFY(window->photoBlock()->isMarkShown(3));
 
     // Text typed into the pane of an unmodified photo is written as it stands.
-    window->photoTable().CurrentPhoto = 0;
+    window->document().setCurrentPhoto(0);
     window->pagePane()->setPlainText(QStringLiteral("<P>Ёж</P>\nвторая"));
     QVERIFY(window->pageSaver()->SavePage(0));
     QCOMPARE(fileBytes(dir.filePath("a.htm")),
@@ -245,8 +252,8 @@ void PageSaverTest::failedSaveKeepsEverything() {
         writeFile(dir.path(), "b.htm", oldPage);
     auto window = openWindow(dir.path());
     link(*window, 1, Forward, 0);
-    const PhotoRecord before = window->photoTable().at(1);
-    window->photoTable().CurrentPhoto = 1;
+    const PhotoRecord before = window->document().table().at(1);
+    window->document().setCurrentPhoto(1);
     window->saveButton()->setEnabled(true);
     window->pagePane()->setPlainText(QStringLiteral("old text"));
 
@@ -273,8 +280,8 @@ void PageSaverTest::failedSaveKeepsEverything() {
     if (obstacle != FolderInTheWay)
         files.insert(1, "b.htm");
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
-    QCOMPARE(window->photoTable().at(1), before);
-    QCOMPARE(window->photoTable().CurrentPhoto, 1);
+    QCOMPARE(window->document().table().at(1), before);
+    QCOMPARE(window->document().currentPhoto(), 1);
     QVERIFY(window->saveButton()->isEnabled());
     QCOMPARE(window->photoBlock()->isMarkShown(1), obstacle != FolderInTheWay);
     // The modified photo was generated before the write failed; the text stays.
@@ -290,11 +297,11 @@ void PageSaverTest::noCurrentPhotoSavesNothing() {
     makePhotos(dir.path());
     auto window = openWindow(dir.path());
     link(*window, 0, Up, 1);
-    window->photoTable().CurrentPhoto = -1;
+    window->document().setCurrentPhoto(-1);
     action(*window, "Menu_Save")->trigger();
     QTest::mouseClick(window->saveButton(), Qt::LeftButton);
     QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), QStringList());
-    QCOMPARE(window->photoTable().at(0).Modified, QStringLiteral("1"));
+    QCOMPARE(window->document().table().at(0).Modified, QStringLiteral("1"));
     QVERIFY(window->statusBar()->currentMessage().isEmpty());
 }
 
@@ -328,7 +335,8 @@ void PageSaverTest::nothingToSaveBeforeAnyFolder() {
     // "Принять" in the settings dialog marks the blank record before any folder is loaded.
     std::unique_ptr<MainWindow> window = MainWindow::startUp(QString());
     window->show();
-    window->photoTable().at(0).Modified = QStringLiteral("1");
+    reloadWork(window->document(),
+               [&](PhotoTable &table) { table.at(0).Modified = QStringLiteral("1"); });
     ScriptedAnswer scripted{QMessageBox::Yes};
     window->pageSaver()->setAsk(scripted.hook());
 
@@ -378,7 +386,7 @@ void PageSaverTest::closing() {
     QCOMPARE(window->isVisible(), !closed);
     QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), pages);
     // The end of work empties the table; a window kept open keeps the work.
-    QCOMPARE(window->photoTable().count(), closed ? 0 : 4);
+    QCOMPARE(window->document().table().count(), closed ? 0 : 4);
     QCOMPARE(window->photoBlock()->count(), closed ? 0 : 4);
     if (!closed)
         QVERIFY(window->pageSaver()->hasUnsavedWork());
@@ -410,7 +418,7 @@ void PageSaverTest::failedSaveAtCloseKeepsTheWindowOpen() {
     QVERIFY(window->isVisible());
     // The save that could be made is made; the failing one is kept and told.
     QVERIFY(QFileInfo(dir.filePath("a.htm")).isFile());
-    QCOMPARE(window->photoTable().at(2).Modified, QStringLiteral("1"));
+    QCOMPARE(window->document().table().at(2).Modified, QStringLiteral("1"));
     auto *box = window->findChild<QMessageBox *>();
     QVERIFY(box);
     QVERIFY(box->isVisible());
@@ -477,9 +485,9 @@ void PageSaverTest::folderChange() {
     QCOMPARE(QFileInfo(dir.filePath("c.htm")).isFile(), saved);
     QCOMPARE(window->workFolder(), moved ? other.path() : dir.path());
     QCOMPARE(window->folderBrowser()->currentFolder(), moved ? other.path() : dir.path());
-    QCOMPARE(window->photoTable().count(), moved ? 1 : 4);
+    QCOMPARE(window->document().table().count(), moved ? 1 : 4);
     if (!moved) {
-        QCOMPARE(window->photoTable().at(2).Modified, QStringLiteral("1"));
+        QCOMPARE(window->document().table().at(2).Modified, QStringLiteral("1"));
         QCOMPARE(window->folderBrowser()->photoFiles().size(), 4);
     }
 
@@ -492,19 +500,21 @@ void PageSaverTest::workSurvivesSaveAndReload() {
     QTemporaryDir dir;
     makePhotos(dir.path());
     auto window = openWindow(dir.path());
-    PhotoTable &table = window->photoTable();
+    const PhotoTable &table = window->document().table();
     link(*window, 0, Right, 1);
     link(*window, 0, DownLeft, 3);
     link(*window, 1, Left, 0);
-    table.at(0).PhotoComment = QStringLiteral("Начало пути");
-    table.at(0).UseScript = QStringLiteral("1");
-    table.at(0).ShowNavPanel = QStringLiteral("1");
-    table.at(0).ShowComment = QStringLiteral("1");
-    table.at(0).InvertBorder = QStringLiteral("1");
-    table.at(0).StretchH = QStringLiteral("1");
-    table.at(1).StretchV = QStringLiteral("1");
-    table.settings().FrameName = QStringLiteral("Walk");
-    table.settings().LinkPathPrefix = QStringLiteral("pages/");
+    reloadWork(window->document(), [&](PhotoTable &table) {
+        table.at(0).PhotoComment = QStringLiteral("Начало пути");
+        table.at(0).UseScript = QStringLiteral("1");
+        table.at(0).ShowNavPanel = QStringLiteral("1");
+        table.at(0).ShowComment = QStringLiteral("1");
+        table.at(0).InvertBorder = QStringLiteral("1");
+        table.at(0).StretchH = QStringLiteral("1");
+        table.at(1).StretchV = QStringLiteral("1");
+        table.settings().FrameName = QStringLiteral("Walk");
+        table.settings().LinkPathPrefix = QStringLiteral("pages/");
+    });
     QVERIFY(window->pageSaver()->SaveAllPages());
     std::vector<PhotoRecord> saved;
     for (int i = 0; i < table.count(); ++i)
@@ -530,7 +540,7 @@ void PageSaverTest::previewShowsTheSavedPageFile() {
     QVERIFY(page.open(QIODevice::WriteOnly) && page.write("<HTML></HTML>\r\n") > 0);
     page.close();
     auto window = openWindow(dir.path());
-    window->photoTable().CurrentPhoto = -1;
+    window->document().setCurrentPhoto(-1);
     action(*window, "Menu_View_E_")->trigger();
     QVERIFY(!window->browserPanel()->isVisible());
 
@@ -557,8 +567,8 @@ void PageSaverTest::regenerateFromTheMenu() {
     QVERIFY(!page.contains("old tail"));
     QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), QStringList{"a.htm"});
     // The window shows what is on disk now.
-    QCOMPARE(window->photoTable().at(0).LinkOn[Up], QStringLiteral("1"));
-    QCOMPARE(window->photoTable().CurrentPhoto, -1);
+    QCOMPARE(window->document().table().at(0).LinkOn[Up], QStringLiteral("1"));
+    QCOMPARE(window->document().currentPhoto(), -1);
 }
 
 QTEST_MAIN(PageSaverTest)

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ThumbnailCache.h"
-#include "../support/FilePermissionsEnforced.h"
-#include "../support/FileSizeLimit.h"
+#include "FilePermissionsEnforced.h"
+#include "FileSizeLimit.h"
+#include "TestPhotos.h"
 #include "CachedThumbnailDecoder.h"
+#include "FolderLoader.h"
 #include "JpegDecoder.h"
 #include "PhotoBlockWidget.h"
 #include "PhotoScanRunner.h"
 #include "PhotoScanner.h"
-#include "TestPhotos.h"
 #include "ThumbnailCacheWriter.h"
+#include "WalkDocument.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -25,6 +27,14 @@ using namespace pelorin;
 using namespace pelorin::test;
 
 namespace {
+
+// Loads photos of folder as the window does, their thumbnails into block.
+void loadInto(PhotoBlockWidget &block, const QString &folder, const QStringList &photos) {
+    WalkDocument document;
+    FolderLoader loader(document);
+    PhotoScanRunner runner(loader, block, nullptr);
+    loader.load(folder, photos, {});
+}
 
 const QStringList Photos{"a.jpg", "b.jpg", "c.jpg"};
 
@@ -119,9 +129,8 @@ Scan scan(const QString &folder, ThumbnailCacheWriter *writer = nullptr,
         return made;
     });
     Scan result;
-    PhotoTable table;
     PhotoScanner::scan(
-        folder, Photos, {}, table,
+        folder, Photos, {}, {},
         [&](int, DecodedPhoto &&thumbnail) { result.thumbnails << std::move(thumbnail); }, {}, {},
         [&thumbnails](const QString &path, QSize box) { return thumbnails.thumbnail(path, box); });
     if (writer)
@@ -192,9 +201,8 @@ void ThumbnailCacheTest::init() {
 }
 
 void ThumbnailCacheTest::scanInBlock() {
-    PhotoTable table;
     PhotoBlockWidget block;
-    PhotoScanRunner::run(m_photos->path(), Photos, {}, table, block, nullptr);
+    loadInto(block, m_photos->path(), Photos);
     block.cacheWriter().waitUntilIdle();
 }
 
@@ -368,9 +376,8 @@ void ThumbnailCacheTest::unusableCacheFolderIsNoError() {
         // Also as root, whose writes the folder's permissions would not stop; the cache's
         // writing thread starts here and keeps the lowered capabilities.
         FilePermissionsEnforced enforced;
-        PhotoTable table;
         PhotoBlockWidget block;
-        PhotoScanRunner::run(m_photos->path(), Photos, {}, table, block, nullptr);
+        loadInto(block, m_photos->path(), Photos);
         block.cacheWriter().waitUntilIdle();
         QCOMPARE(block.count(), 3);
         QCOMPARE(block.photoSize(0), QSize(152, 200));
@@ -530,9 +537,8 @@ void ThumbnailCacheTest::entryKeepsProportions() {
     QFETCH(QSize, photo);
     QFETCH(QSize, entry);
     writePhoto(m_photos->path(), "sized.jpg", photo);
-    PhotoTable table;
     PhotoBlockWidget block;
-    PhotoScanRunner::run(m_photos->path(), {"sized.jpg"}, {}, table, block, nullptr);
+    loadInto(block, m_photos->path(), {"sized.jpg"});
     block.cacheWriter().waitUntilIdle();
     QCOMPARE(QImageReader(largeEntry(m_cacheHome->path(), m_photos->filePath("sized.jpg"))).size(),
              entry);

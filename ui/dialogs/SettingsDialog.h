@@ -39,6 +39,8 @@ private:
     void CheckBox1Click();
     // The option of the current photo as box has it now.
     void setOption(QCheckBox *box, Option option);
+    // The current photo's options as its record has them.
+    void showOptions();
     void CColorGrid1Change();
     void Button1Click();
 

@@ -7,7 +7,9 @@
 #include "ColorGridWidget.h"
 #include "DirectionCellWidget.h"
 #include "Error.h"
+#include "FileError.h"
 #include "FolderBrowserWidget.h"
+#include "FolderLoader.h"
 #include "FormatError.h"
 #include "LayoutSettings.h"
 #include "LinkAreaLayout.h"
@@ -122,6 +124,8 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
 
     buildFileDialogs();
     m_pageSaver = new PageSaver(m_document, *m_folderBrowser, *status, *this);
+    m_folderLoader = new FolderLoader(m_document, this);
+    new PhotoScanRunner(*m_folderLoader, *m_photoBlock, status, this);
     buildLinkEditing();
     connectDocument();
 
@@ -151,9 +155,7 @@ std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
     if (window->m_loadStartFolder) {
         window->show();
         try {
-            window->ReloadFolder();
-        } catch (const Error &error) {
-            Application::reportError(error.message());
+            window->reportLoadFailure(window->ReloadFolder());
         } catch (const std::bad_alloc &) {
             Application::reportError(QStringLiteral("Папка %1 загружена не полностью: не хватило "
                                                     "памяти")
@@ -164,7 +166,6 @@ std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
 }
 
 void MainWindow::FormCreate(const QString &startFolder) {
-    m_document.table().AddBlankRecord();
     if (startFolder.isEmpty()) {
         // Shown, not loaded, as the working directory would be; a folder that cannot be
         // shown any more leaves the browser where it is.
@@ -237,7 +238,7 @@ void MainWindow::buildMenu() {
         &QAction::triggered, this, [this] {
             const int start = m_document.startPhoto();
             PublishDialog::open(m_document.folder(),
-                                start >= 0 ? photoTable().at(start).PhotoFile : QString(), this);
+                                start >= 0 ? m_document.record(start).PhotoFile : QString(), this);
         });
     addSeparator(file, QStringLiteral("N3"));
     m_menuViewE =
@@ -575,14 +576,18 @@ void MainWindow::buildLinkEditing() {
 }
 
 void MainWindow::connectWorkspace() {
-    m_photoSelector =
-        new PhotoSelector(m_document, *m_folderBrowser, *statusBar(),
-                          {[this](int p, const QImage &picture) { showPhoto(p, picture); },
-                           [this] { closePhoto(); }, [this] { BuildPhotoBlock(); },
-                           [this] {
-                               showPreview();
-                           }},
-                          this);
+    m_photoSelector = new PhotoSelector(
+        m_document, *m_folderBrowser, *statusBar(),
+        {[this](int p, const QImage &picture) { showPhoto(p, picture); }, [this] { closePhoto(); },
+         [this] {
+             // The selection that asked for the rebuild ends with what could not be loaded.
+             if (const QString failure = BuildPhotoBlock(); !failure.isEmpty())
+                 throw FileError(failure);
+         },
+         [this] {
+             showPreview();
+         }},
+        this);
     connect(m_folderBrowser, &FolderBrowserWidget::folderChanged, this, &MainWindow::loadFolder);
     connect(m_folderBrowser, &FolderBrowserWidget::photoFileActivated, m_photoSelector,
             &PhotoSelector::OpenPhotoByFile);
@@ -595,10 +600,15 @@ void MainWindow::connectWorkspace() {
 void MainWindow::loadFolder() {
     // A new scan would throw away unsaved work: the user is asked first.
     if (m_pageSaver->maybeSaveBeforeReload())
-        ReloadFolder();
+        reportLoadFailure(ReloadFolder());
 }
 
-void MainWindow::ReloadFolder() {
+void MainWindow::reportLoadFailure(const QString &failure) {
+    if (!failure.isEmpty())
+        Application::reportError(failure);
+}
+
+QString MainWindow::ReloadFolder() {
     ClearHrefCells();
     // Also when the scan stops at a photo it cannot decode: the photo shown before belongs
     // to a table that is gone, and a drop must not change whatever took its index.
@@ -613,24 +623,17 @@ void MainWindow::ReloadFolder() {
             fillRecentFolders();
         }
     });
-    BuildPhotoBlock();
+    return BuildPhotoBlock();
 }
 
-void MainWindow::BuildPhotoBlock() {
+QString MainWindow::BuildPhotoBlock() {
     const auto rebuilt = qScopeGuard([this] { emit workspaceRebuilt(); });
     m_folderBrowser->rereadPages();
     ClearWorkspace();
-    const QString folder = m_folderBrowser->currentFolder();
-    // Also when the scan stops early: the photos it got as far as can be edited.
-    const auto loaded = qScopeGuard([this, folder] {
-        std::vector<QSize> sizes;
-        for (int i = 0; i < m_photoBlock->count(); ++i)
-            sizes.push_back(pagePictureSize(m_photoBlock->photoSize(i)));
-        m_document.loaded(folder, std::move(sizes));
-    });
-    PhotoScanRunner::run(folder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
-                         m_document.table(), *m_photoBlock, statusBar(),
-                         m_folderBrowser->unlistedPhotoFiles());
+    return m_folderLoader
+        ->load(m_folderBrowser->currentFolder(), m_folderBrowser->photoFiles(),
+               m_folderBrowser->pageFiles(), m_folderBrowser->unlistedPhotoFiles())
+        .failure;
 }
 
 void MainWindow::ClearWorkspace() {
@@ -686,9 +689,6 @@ void MainWindow::ArrangePanels() {
     const int ch = m_panel11->height() / 3 - 1;
     for (int d = 0; d < DirectionCount; ++d)
         m_cellPanels[d]->setGeometry((d % 3) * cw, (d / 3) * ch, cw, ch);
-
-    // A photo without a picture of its own is laid out at the preview's size.
-    m_document.setFallbackPictureSize(m_previewFrame->displayedSize());
 }
 
 void MainWindow::ClearHrefCells() {
@@ -834,9 +834,9 @@ void MainWindow::showRecord(int p) {
         } catch (const FormatError &) {
             // A damaged entry names no photo; the link itself still works by its page name.
         }
-        // A link whose photo index names no thumbnail (written when the folder held other
-        // photos) leaves its cell empty.
-        if (target >= 0 && target < m_photoBlock->count()) {
+        // A link whose photo index names no picture (written when the folder held other
+        // photos, or a photo that could not be opened) leaves its cell empty.
+        if (m_document.hasPicture(target)) {
             m_hrefCells[d]->setPicture(m_photoBlock->thumbnail(target));
             m_hrefCells[d]->setProportions(m_photoBlock->photoSize(target));
         } else
@@ -881,7 +881,7 @@ void MainWindow::connectDocument() {
     // The block marks the photos whose changes are not saved yet.
     for (const auto changed : {&WalkDocument::recordChanged, &WalkDocument::pageSaved})
         connect(&m_document, changed, this, [this](int photo) {
-            if (photo >= 0 && photo < m_photoBlock->count() && photo < photoTable().count())
+            if (photo >= 0 && photo < m_photoBlock->count() && photo < m_document.table().count())
                 m_photoBlock->setUnsaved(photo, isOn(m_document.record(photo).Modified));
         });
     // An undo shows the photo whose edit it takes back.
@@ -1056,11 +1056,8 @@ void MainWindow::RegenerateAllPages() {
     const QString summary =
         QStringLiteral("Пересоздано страниц: %1, ошибок: %2").arg(written).arg(failures.size());
     // The window shows what is on disk now; a photo that cannot be loaded is told with the rest.
-    try {
-        ReloadFolder();
-    } catch (const Error &error) {
-        failures << error.message();
-    }
+    if (const QString failure = ReloadFolder(); !failure.isEmpty())
+        failures << failure;
     statusBar()->showMessage(summary);
     if (!failures.isEmpty())
         m_pageSaver->showFailures(QStringLiteral("Не все страницы пересозданы"), failures);

@@ -23,6 +23,7 @@ namespace pelorin {
 class BrowserPanel;
 class DirectionCellWidget;
 class FolderBrowserWidget;
+class FolderLoader;
 class LinkAreaShape;
 class PageSaver;
 class PhotoSelector;
@@ -52,7 +53,7 @@ public:
     static std::unique_ptr<MainWindow> startUp(const QString &startFolder);
 
     WalkDocument &document() { return m_document; }
-    PhotoTable &photoTable() { return m_document.table(); }
+    FolderLoader *folderLoader() const { return m_folderLoader; }
 
     // HrefCells and AreaShapes: the cell image and the link area of each direction.
     DirectionCellWidget *hrefCell(int direction) const { return m_hrefCells.at(direction); }
@@ -121,10 +122,11 @@ public:
     // What the user asks for with a change of folder, the load command or an open
     // command: loads the folder the browser shows.
     void loadFolder();
-    // Scans the folder the browser shows into the photo table and the photo block.
-    void ReloadFolder();
+    // Scans the folder the browser shows into the photo table and the photo block. Returns
+    // what the user is to be told of photos that could not be loaded, empty when none.
+    QString ReloadFolder();
     // The scan alone: the page list is read again, the photo list is taken as shown.
-    void BuildPhotoBlock();
+    QString BuildPhotoBlock();
     // Empties the photo table, the photo block and the preview picture.
     void ClearWorkspace();
     // Writes every page again from its data block with the templates of the window, in the
@@ -189,9 +191,11 @@ private:
     void openRecentFolder(const QString &folder);
     void toggleStretch(WalkDocument::Stretch stretch, QString PhotoRecord::*flag);
     void openFolderOf(QFileDialog *dialog);
+    void reportLoadFailure(const QString &failure);
 
     WalkDocument m_document;
     PageSaver *m_pageSaver = nullptr;
+    FolderLoader *m_folderLoader = nullptr;
     PhotoSelector *m_photoSelector = nullptr;
     bool m_loadStartFolder = false; // a start folder was given and found
 

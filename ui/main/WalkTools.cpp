@@ -30,7 +30,7 @@ namespace pelorin {
 WalkTools::WalkTools(MainWindow &window)
     : QObject(&window)
     , m_window(window)
-    , m_watcher(new WalkWatcher(window.photoTable(), this))
+    , m_watcher(new WalkWatcher(window.document().table(), this))
     , m_offer(new ReturnLinkOffer(window.document(), *window.statusBar(), window))
     , m_checkView(new WalkCheckWidget)
     , m_mapView(new WalkMapWidget) {
@@ -171,12 +171,12 @@ void WalkTools::saveMap() {
 }
 
 void WalkTools::redrawMap() {
-    m_mapView->showWalk(m_window.photoTable(), m_watcher->findings(), m_watcher->start());
+    m_mapView->showWalk(m_window.document().table(), m_watcher->findings(), m_watcher->start());
     m_mapStale = false;
 }
 
 void WalkTools::markStart() {
-    const PhotoTable &table = m_window.photoTable();
+    const PhotoTable &table = m_window.document().table();
     if (!m_window.document().hasOpenPhoto())
         return;
     m_window.document().setStartPhoto(table.CurrentPhoto);
@@ -191,7 +191,7 @@ void WalkTools::goToFinding(int photo, int direction) {
 }
 
 void WalkTools::showFindings() {
-    m_checkView->showFindings(m_window.photoTable(), m_watcher->findings());
+    m_checkView->showFindings(m_window.document().table(), m_watcher->findings());
     m_window.photoBlock()->setBadges(m_watcher->kindsByPhoto());
     // A hidden map waits until it is shown.
     m_mapStale = true;

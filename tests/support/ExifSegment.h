@@ -9,7 +9,9 @@
 namespace pelorin::test {
 
 // Writes an EXIF APP1 segment byte by byte: the first IFD, the Exif IFD and the GPS IFD
-// with the entries a test gives, pointers from the first to the others when they have any.
+// with the entries a test gives, pointers from the first to the others when they have any;
+// with a thumbnail, a second IFD after them points at its bytes, stored at the block's end,
+// as cameras do.
 class ExifSegment {
 public:
     enum Ifd { First, Exif, Gps };
@@ -30,6 +32,14 @@ public:
         for (quint32 part : parts)
             bytes += u32(part);
         return raw(ifd, tag, Rational, quint32(parts.size() / 2), bytes);
+    }
+    ExifSegment &shortValue(Ifd ifd, quint16 tag, quint16 value) {
+        return raw(ifd, tag, Short, 1, u16(value));
+    }
+    // A JPEG thumbnail in a second IFD.
+    ExifSegment &thumbnail(const QByteArray &jpeg) {
+        m_thumbnail = jpeg;
+        return *this;
     }
     // Any entry, its value bytes already in the block's byte order.
     ExifSegment &raw(Ifd ifd, quint16 tag, Type type, quint32 count, const QByteArray &value) {
@@ -66,6 +76,10 @@ public:
             offsets[ifd] = offset;
             offset += ifdSize(list);
         }
+        // The second IFD: where the thumbnail starts and how long it is.
+        const quint32 thumbnailIfd = offset;
+        if (!m_thumbnail.isEmpty())
+            offset += 2 + 2 * 12 + 4;
         if (exif)
             entries[First][0x8769].value = u32(offsets[Exif]);
         if (gps)
@@ -85,7 +99,14 @@ public:
                     data += entry.value;
                 }
             }
+            tiff += u32(ifd == First && !m_thumbnail.isEmpty() ? thumbnailIfd : 0);
+        }
+        if (!m_thumbnail.isEmpty()) {
+            tiff += u16(2);
+            tiff += u16(0x0201) + u16(Long) + u32(1) + u32(offset + quint32(data.size()));
+            tiff += u16(0x0202) + u16(Long) + u32(1) + u32(quint32(m_thumbnail.size()));
             tiff += u32(0);
+            data += m_thumbnail;
         }
         const QByteArray body = QByteArray("Exif\0\0", 6) + tiff + data;
         const int length = int(body.size()) + 2;
@@ -101,6 +122,7 @@ private:
 
     bool m_bigEndian;
     std::map<Ifd, std::map<quint16, Entry>> m_entries;
+    QByteArray m_thumbnail;
 };
 
 } // namespace pelorin::test

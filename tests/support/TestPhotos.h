@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DecodedPhoto.h"
+#include "ExifSegment.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -63,43 +64,11 @@ inline const QColor BottomRight(240, 230, 30);
 // An EXIF APP1 segment whose first IFD holds one Orientation entry of value; with a
 // thumbnail, a second IFD points at its bytes, stored right after it, as cameras do.
 inline QByteArray exifSegment(int value, bool bigEndian = false, const QByteArray &thumbnail = {}) {
-    QByteArray tiff = bigEndian ? QByteArray("MM\x00\x2a\x00\x00\x00\x08", 8)
-                                : QByteArray("II\x2a\x00\x08\x00\x00\x00", 8);
-    const auto u16 = [&](int v) {
-        const char hi = char((v >> 8) & 0xff), lo = char(v & 0xff);
-        tiff += bigEndian ? QByteArray{&hi, 1} + QByteArray{&lo, 1}
-                          : QByteArray{&lo, 1} + QByteArray{&hi, 1};
-    };
-    const auto u32 = [&](int v) {
-        u16(bigEndian ? v >> 16 : v & 0xffff);
-        u16(bigEndian ? v & 0xffff : v >> 16);
-    };
-    u16(1);      // one entry
-    u16(0x0112); // Orientation
-    u16(3);      // SHORT
-    u32(1);      // one value
-    u16(value);  // left-aligned in the four value bytes
-    u16(0);
-    if (thumbnail.isEmpty()) {
-        u32(0); // no next IFD
-    } else {
-        constexpr int secondIfd = 8 + 18;
-        u32(secondIfd);
-        u16(2);      // two entries
-        u16(0x0201); // JPEGInterchangeFormat: where the thumbnail starts
-        u16(4);      // LONG
-        u32(1);
-        u32(secondIfd + 30);
-        u16(0x0202); // JPEGInterchangeFormatLength
-        u16(4);
-        u32(1);
-        u32(int(thumbnail.size()));
-        u32(0); // no next IFD
-        tiff += thumbnail;
-    }
-    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = int(body.size()) + 2;
-    return QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + body;
+    ExifSegment segment(bigEndian);
+    segment.shortValue(ExifSegment::First, 0x0112, quint16(value));
+    if (!thumbnail.isEmpty())
+        segment.thumbnail(thumbnail);
+    return segment.segment();
 }
 
 // The colours at an image's corners: top-left, top-right, bottom-left, bottom-right.

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "TestPhotos.h"
 #include "Direction.h"
 #include "PageDataBlock.h"
 #include "PageNames.h"
 #include "PageTextFile.h"
 #include "PhotoRecord.h"
-#include "TestPhotos.h"
 #include "WindowSettings.h"
 
 #include <QDir>

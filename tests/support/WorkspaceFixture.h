@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "TestPhotos.h"
 #include "MainWindow.h"
 #include "PageDataBlock.h"
 #include "PageTextFile.h"
-#include "TestPhotos.h"
 
 #include <QDir>
 #include <QTest>
