@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RegenerateCommand.h"
 #include "CommandRun.h"
-#include "FilePermissionsEnforced.h"
-#include "TestPhotos.h"
 #include "Cp1251Codec.h"
+#include "FilePermissionsEnforced.h"
 #include "PageDataBlock.h"
 #include "PageTemplates.h"
 #include "PhotoRecord.h"
+#include "TestPhotos.h"
 #include "WindowSettings.h"
 
 #include <QDir>
@@ -79,8 +79,8 @@ private slots:
     void failuresAreReportedAndTheRunGoesOn();
     void pageThatCannotBeHandledIsReported_data();
     void pageThatCannotBeHandledIsReported();
-    void skippedPageIsReportedAndLendsNoSettings_data();
-    void skippedPageIsReportedAndLendsNoSettings();
+    void skippedPageIsReportedAndLendsSettingsAsTheScanReads_data();
+    void skippedPageIsReportedAndLendsSettingsAsTheScanReads();
 };
 
 void RegenerateCommandTest::writesEveryPageWithItsBlock() {
@@ -138,6 +138,7 @@ void RegenerateCommandTest::pageThatCannotBeHandledIsReported_data() {
 void RegenerateCommandTest::pageThatCannotBeHandledIsReported() {
     QFETCH(int, obstacle);
     QFETCH(QString, reason);
+    QFETCH(bool, lendsSettings);
     QTemporaryDir dir;
     writePhoto(dir.path(), "a.jpg", {64, 48});
     writePhoto(dir.path(), "b.jpg", {80, 60});
@@ -165,10 +166,12 @@ void RegenerateCommandTest::pageThatCannotBeHandledIsReported() {
              (QStringList{"a.jpg", "b.htm", "b.jpg"}));
 }
 
-// Rows: the bytes of b.htm, the last page read, which carries other settings.
-void RegenerateCommandTest::skippedPageIsReportedAndLendsNoSettings_data() {
+// Rows: the bytes of b.htm, the last page read, which carries other settings; a block read
+// as far as its settings lends them, as opening the folder in the window reads them.
+void RegenerateCommandTest::skippedPageIsReportedAndLendsSettingsAsTheScanReads_data() {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("lendsSettings");
     WindowSettings other;
     other.FrameName = QStringLiteral("frameB");
     other.LinkPathPrefix = QStringLiteral("prefixB/");
@@ -177,18 +180,19 @@ void RegenerateCommandTest::skippedPageIsReportedAndLendsNoSettings_data() {
         return Cp1251Codec::encode(lines.join("\r\n")) + "\r\n";
     };
     QTest::newRow("cut after the settings")
-        << bytes(block.mid(0, 11)) << QStringLiteral("обрывается перед своей строкой 11");
+        << bytes(block.mid(0, 11)) << QStringLiteral("обрывается перед своей строкой 11") << true;
     QStringList badHeight = block;
     badHeight[12] = QStringLiteral("58px");
     QTest::newRow("image height not a number")
-        << bytes(badHeight) << QStringLiteral("«58px», — не целое число");
+        << bytes(badHeight) << QStringLiteral("«58px», — не целое число") << true;
     QTest::newRow("no data block") << QByteArray("<HTML><BODY>Своя страница</BODY></HTML>\r\n")
-                                   << QStringLiteral("нет блока данных");
+                                   << QStringLiteral("нет блока данных") << false;
 }
 
-void RegenerateCommandTest::skippedPageIsReportedAndLendsNoSettings() {
+void RegenerateCommandTest::skippedPageIsReportedAndLendsSettingsAsTheScanReads() {
     QFETCH(QByteArray, page);
     QFETCH(QString, reason);
+    QFETCH(bool, lendsSettings);
     QTemporaryDir dir;
     writePhoto(dir.path(), "a.jpg", {64, 48});
     writePhoto(dir.path(), "b.jpg", {80, 60});
@@ -211,10 +215,11 @@ void RegenerateCommandTest::skippedPageIsReportedAndLendsNoSettings() {
                  errLines[0].contains(dir.filePath("b.htm")) && errLines[0].contains(reason),
              qPrintable(errText));
     QCOMPARE(readBytes(dir.filePath("b.htm")), page);
-    // a.htm keeps the settings of its own block.
     const QString a = Cp1251Codec::decode(readBytes(dir.filePath("a.htm")));
-    QVERIFY2(!a.contains("frameB") && !a.contains("prefixB"), qPrintable(a));
-    QVERIFY(a.contains(PageDataBlock::Marker + "\r\n0\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\nI1\r\n"));
+    QCOMPARE(a.contains("frameB") && a.contains("prefixB"), lendsSettings);
+    // Otherwise a.htm keeps the settings of its own block.
+    if (!lendsSettings)
+        QVERIFY(a.contains(PageDataBlock::Marker + "\r\n0\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\nI1\r\n"));
 }
 
 QTEST_GUILESS_MAIN(RegenerateCommandTest)
