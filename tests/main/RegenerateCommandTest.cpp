@@ -138,7 +138,6 @@ void RegenerateCommandTest::pageThatCannotBeHandledIsReported_data() {
 void RegenerateCommandTest::pageThatCannotBeHandledIsReported() {
     QFETCH(int, obstacle);
     QFETCH(QString, reason);
-    QFETCH(bool, lendsSettings);
     QTemporaryDir dir;
     writePhoto(dir.path(), "a.jpg", {64, 48});
     writePhoto(dir.path(), "b.jpg", {80, 60});
