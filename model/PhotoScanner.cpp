@@ -14,12 +14,19 @@
 
 namespace pelorin {
 
-void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
+namespace {
+
+// Thrown through the decoder, which then stops its workers.
+struct ScanCancelled {};
+
+} // namespace
+
+bool PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
                         const QStringList &pageFiles, PhotoTable &table,
                         const PhotoReady &photoReady,
                         const ThumbnailBatchDecoder::Progress &progress,
                         const PhotoRefused &photoRefused,
-                        const ThumbnailBatchDecoder::Decode &decode) {
+                        const ThumbnailBatchDecoder::Decode &decode, const Cancelled &cancelled) {
     table.ClearWorkspace();
     // Temporary files of a save that was cut short (the program killed, a file size limit)
     // would stay in the folder for good.
@@ -46,18 +53,41 @@ void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
     ThumbnailBatchDecoder decoder(paths);
     if (decode)
         decoder.setDecode(decode);
-    decoder.run(
-        [&](int index, DecodedPhoto &&thumbnail) {
+    const auto stopWhenCancelled = [&] {
+        if (cancelled && cancelled())
+            throw ScanCancelled();
+    };
+    // Without a way to cancel, no progress callback: the decoder then waits without waking.
+    ThumbnailBatchDecoder::Progress progressOrCancel = progress;
+    if (cancelled)
+        progressOrCancel = [&](int done, int total) {
+            // Once every photo is handed over there is nothing left to stop.
+            if (done < total)
+                stopWhenCancelled();
+            if (progress)
+                progress(done, total);
+        };
+    bool whole = true;
+    try {
+        decoder.run(
+            [&](int index, DecodedPhoto &&thumbnail) {
+                stopWhenCancelled();
+                addRecord(index);
+                photoReady(index, std::move(thumbnail));
+            },
+            progressOrCancel,
+            [&](int index, const FileError &error) {
+                stopWhenCancelled();
+                addRecord(index);
+                refusals << error.message();
+                if (photoRefused)
+                    photoRefused(index, error);
+            });
+    } catch (const ScanCancelled &) {
+        whole = false;
+        for (int index = table.count(); index < photoFiles.size(); ++index)
             addRecord(index);
-            photoReady(index, std::move(thumbnail));
-        },
-        progress,
-        [&](int index, const FileError &error) {
-            addRecord(index);
-            refusals << error.message();
-            if (photoRefused)
-                photoRefused(index, error);
-        });
+    }
     LinkIndexResolver::repair(table);
     table.setOrphanPages(OrphanPageFinder::find(folder, photoFiles, pageFiles));
     if (!refusals.isEmpty())
@@ -65,6 +95,7 @@ void PhotoScanner::scan(const QString &folder, const QStringList &photoFiles,
                             .arg(refusals.size())
                             .arg(photoFiles.size())
                             .arg(refusals.join(QLatin1Char('\n'))));
+    return whole;
 }
 
 void PhotoScanner::pairWithPages(const QString &folder, int index, int pages, PhotoTable &table) {

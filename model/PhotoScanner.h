@@ -16,6 +16,9 @@ class PhotoScanner {
 public:
     using PhotoReady = std::function<void(int index, DecodedPhoto &&thumbnail)>;
     using PhotoRefused = ThumbnailBatchDecoder::Refusal;
+    // Asked before each photo is handed over and while a slow one decodes: true stops the
+    // decoding.
+    using Cancelled = std::function<bool()>;
 
     // Removes what a cut-short save left in folder (AtomicFileWriter::removeLeftovers).
     // Empties table, then for each photo n of photoFiles (bare names in folder): appends a
@@ -28,11 +31,15 @@ public:
     // and the pages whose photo is gone are noted in table; then a FileError naming every
     // refused photo with its reason is thrown. Decoding runs on all cores; the callbacks run on the
     // caller's thread. decode, when given, makes the thumbnails instead of the JPEG decoder.
-    static void scan(const QString &folder, const QStringList &photoFiles,
+    // Once cancelled says so, no further photo is decoded or handed over; the photos not
+    // handed over still get their records and page data (so that no link to them is lost)
+    // and the scan returns false. True when every photo was handed over.
+    static bool scan(const QString &folder, const QStringList &photoFiles,
                      const QStringList &pageFiles, PhotoTable &table, const PhotoReady &photoReady,
                      const ThumbnailBatchDecoder::Progress &progress = {},
                      const PhotoRefused &photoRefused = {},
-                     const ThumbnailBatchDecoder::Decode &decode = {});
+                     const ThumbnailBatchDecoder::Decode &decode = {},
+                     const Cancelled &cancelled = {});
 
     // Pairs record index of table, whose PhotoFile is set, with the pages listed under its
     // page base name: pages is how many there are (pageCountsByBaseName). With any, sets
