@@ -139,6 +139,7 @@ public:
     void reloadPage(int photo);
     // The photos and pages as they were read, to tell what changed on disk since.
     PageSaveChecker &saveChecker() { return m_saveChecker; }
+    const PageSaveChecker &saveChecker() const { return m_saveChecker; }
     // A folder opened only to look at: every save is refused.
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "UnsavedEdits.h"
+
+#include "LinkIndexResolver.h"
+#include "TextFlag.h"
+#include "WalkDocument.h"
+
+#include <QHash>
+
+namespace pelorin {
+
+UnsavedEdits UnsavedEdits::take(const WalkDocument &document) {
+    UnsavedEdits edits;
+    const PhotoTable &table = document.table();
+    for (int i = 0; i < table.count(); ++i) {
+        if (isOn(table.at(i).Modified))
+            edits.m_kept.push_back({table.at(i), document.saveChecker().entry(i)});
+    }
+    return edits;
+}
+
+QStringList UnsavedEdits::restore(WalkDocument &document) const {
+    PhotoTable &table = document.table();
+    QHash<QString, int> photoByFile;
+    for (int i = 0; i < table.count(); ++i)
+        photoByFile.insert(table.at(i).PhotoFile, i);
+    QStringList gone;
+    std::vector<int> restored;
+    for (const Kept &kept : m_kept) {
+        const auto found = photoByFile.constFind(kept.record.PhotoFile);
+        if (found == photoByFile.cend()) {
+            gone << kept.record.PhotoFile;
+            continue;
+        }
+        PhotoRecord &record = table.at(*found);
+        const QString hasPage = record.HasPage; // as the folder has it now
+        record = kept.record;
+        record.HasPage = hasPage;
+        document.saveChecker().setEntry(*found, kept.known);
+        restored.push_back(*found);
+    }
+    // The indices stored with the links were those of the listing before.
+    LinkIndexResolver::repair(table);
+    // Put back as they are: the views hear of each.
+    for (const int photo : restored)
+        document.restore(document.snapshot(photo));
+    return gone;
+}
+
+} // namespace pelorin
