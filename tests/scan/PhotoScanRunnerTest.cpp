@@ -2,8 +2,11 @@
 #include "PhotoScanRunner.h"
 #include "FileError.h"
 #include "PhotoBlockWidget.h"
+#include "ScanCancelButton.h"
 #include "TestPhotos.h"
 
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +33,8 @@ private slots:
     void fillsBlockAndTableInOrder();
     void badPhotosAreNamedAndScanGoesOn();
     void rescanReplacesBlock();
+    void cancelledByButtonOrEscape_data();
+    void cancelledByButtonOrEscape();
 };
 
 void PhotoScanRunnerTest::fillsBlockAndTableInOrder() {
@@ -104,6 +109,55 @@ void PhotoScanRunnerTest::rescanReplacesBlock() {
     QCOMPARE(block.count(), 1);
     QCOMPARE(block.fileName(0), QStringLiteral("d.jpg"));
     QCOMPARE(table.count(), 1);
+}
+
+void PhotoScanRunnerTest::cancelledByButtonOrEscape_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("the button") << "click cancel" << true;
+    QTest::newRow("Esc") << "Esc" << true;
+    QTest::newRow("another key") << "F5" << false;
+    QTest::newRow("another button") << "click other" << false;
+}
+
+// While a scan runs only the cancel button and Esc do anything; other input is dropped.
+void PhotoScanRunnerTest::cancelledByButtonOrEscape() {
+    QFETCH(QString, input);
+    QFETCH(bool, cancelled);
+    QWidget window;
+    auto *statusBar = new QStatusBar(&window);
+    statusBar->setGeometry(0, 0, 300, 30);
+    auto *other = new QPushButton("other", &window);
+    other->move(0, 60);
+    window.resize(300, 120);
+    QSignalSpy otherClicked(other, &QPushButton::clicked);
+    bool shortcutRan = false;
+    auto *shortcut = new QAction(&window);
+    shortcut->setShortcut(Qt::Key_F5);
+    window.addAction(shortcut);
+    connect(shortcut, &QAction::triggered, this, [&] { shortcutRan = true; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    other->setFocus();
+
+    {
+        ScanCancelButton cancel(*statusBar);
+        cancel.show();
+        QCOMPARE(cancel.button()->text(), QStringLiteral("Отмена"));
+        if (input == "click cancel")
+            QTest::mouseClick(cancel.button(), Qt::LeftButton);
+        else if (input == "click other")
+            QTest::mouseClick(other, Qt::LeftButton);
+        else
+            QTest::keyClick(other, input == "Esc" ? Qt::Key_Escape : Qt::Key_F5);
+        QCOMPARE(cancel.cancelled(), cancelled);
+    }
+    QCOMPARE(otherClicked.count(), 0);
+    QVERIFY(!shortcutRan);
+    // Once the scan is over, input reaches the window again and the button is gone.
+    QVERIFY(!window.findChild<QPushButton *>("ScanCancel"));
+    QTest::mouseClick(other, Qt::LeftButton);
+    QCOMPARE(otherClicked.count(), 1);
 }
 
 QTEST_MAIN(PhotoScanRunnerTest)

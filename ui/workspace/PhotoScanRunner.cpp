@@ -7,6 +7,7 @@
 #include "JpegDecoder.h"
 #include "PhotoBlockWidget.h"
 #include "PhotoScanner.h"
+#include "ScanCancelButton.h"
 #include "TextFlag.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <optional>
 
 namespace pelorin {
 
@@ -41,10 +43,17 @@ void PhotoScanRunner::run(const QString &folder, const QStringList &photoFiles,
         block.appendThumbnail(refusedPicture(), photoFiles.at(index), QSize());
         showMark(index);
     };
+    // In a window, the scan can be cancelled; the other input is dropped meanwhile.
+    std::optional<ScanCancelButton> cancel;
+    if (statusBar)
+        cancel.emplace(*statusBar);
     const auto progress = [&](int done, int total) {
-        if (statusBar && clock.elapsed() >= ProgressDelay)
+        if (statusBar && clock.elapsed() >= ProgressDelay) {
             statusBar->showMessage(progressText(done, total));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            cancel->show();
+        }
+        QCoreApplication::processEvents(cancel ? QEventLoop::AllEvents
+                                               : QEventLoop::ExcludeUserInputEvents);
     };
     // The pictures of photos decoded from their own data go to the desktop's thumbnail
     // cache as they come, so that the next scan of the folder finds them there.
@@ -53,7 +62,11 @@ void PhotoScanRunner::run(const QString &folder, const QStringList &photoFiles,
     const auto finish = qScopeGuard([&] {
         if (!statusBar)
             return;
-        const QString outcome = outcomeText(refused, damaged, skippedFiles);
+        QString outcome = outcomeText(refused, damaged, skippedFiles);
+        if (cancel && cancel->cancelled())
+            outcome =
+                QStringList{cancelledText(block.count(), int(photoFiles.size())), outcome}.join(
+                    QStringLiteral(". "));
         if (outcome.isEmpty())
             statusBar->clearMessage();
         else
@@ -61,7 +74,15 @@ void PhotoScanRunner::run(const QString &folder, const QStringList &photoFiles,
     });
     PhotoScanner::scan(
         folder, photoFiles, pageFiles, table, deliver, progress, refuse,
-        [&thumbnails](const QString &path, QSize box) { return thumbnails.thumbnail(path, box); });
+        [&thumbnails](const QString &path, QSize box) { return thumbnails.thumbnail(path, box); },
+        [&cancel] { return cancel && cancel->cancelled(); });
+}
+
+QString PhotoScanRunner::cancelledText(int shown, int total) {
+    return QStringLiteral("Загрузка прервана: показано фотографий %1 из %2; остальные "
+                          "загрузит F5")
+        .arg(shown)
+        .arg(total);
 }
 
 QString PhotoScanRunner::progressText(int done, int total) {

@@ -28,13 +28,17 @@ public:
     // with a picture saying so, and the scan goes on; so does a damaged one, shown as far as it
     // could be read. The scan ends with statusBar naming the refused and damaged photos and
     // skippedFiles (photos the file list could not take), and then, when photos were
-    // refused, with the FileError that names them.
+    // refused, with the FileError that names them. With statusBar, an "Отмена" button there
+    // (shown with the progress) and Esc cancel the scan (ScanCancelButton): the photos not
+    // reached by then keep their records and page data but get no thumbnail.
     static void run(const QString &folder, const QStringList &photoFiles,
                     const QStringList &pageFiles, PhotoTable &table, PhotoBlockWidget &block,
                     QStatusBar *statusBar, const QStringList &skippedFiles = {});
 
     // The status bar text while a scan is under way.
     static QString progressText(int done, int total);
+    // The status bar text after a cancelled scan.
+    static QString cancelledText(int shown, int total);
     // The status bar text after a scan; empty when every photo was read whole.
     static QString outcomeText(const QStringList &refused, const QStringList &damaged,
                                const QStringList &skipped);
