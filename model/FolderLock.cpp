@@ -22,27 +22,29 @@ bool FolderLock::tryLock(const QString &folder) {
     const QString absolute = QFileInfo(folder).absoluteFilePath();
     if (m_lock && m_folder == absolute)
         return true;
-    unlock();
     m_holder.clear();
-    int outcome = tryPath(QDir(absolute).filePath(FileName));
+    std::unique_ptr<QLockFile> lock;
+    int outcome = tryPath(QDir(absolute).filePath(FileName), lock);
     if (outcome < 0) {
         // A folder on a read-only disk, or one of another user's.
         const QString fallback = fallbackPath(absolute);
         QDir().mkpath(QFileInfo(fallback).path());
-        outcome = tryPath(fallback);
+        outcome = tryPath(fallback, lock);
     }
-    if (outcome > 0)
-        m_folder = absolute;
-    return outcome > 0;
+    if (outcome <= 0)
+        return false;
+    m_lock = std::move(lock); // the folder held before is given up
+    m_folder = absolute;
+    return true;
 }
 
-int FolderLock::tryPath(const QString &path) {
+int FolderLock::tryPath(const QString &path, std::unique_ptr<QLockFile> &locked) {
     auto lock = std::make_unique<QLockFile>(path);
     // A window stays open for hours: only a lock whose process is gone is stale, never one
     // that is merely old.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
-        m_lock = std::move(lock);
+        locked = std::move(lock);
         return 1;
     }
     if (lock->error() != QLockFile::LockFailedError)

@@ -21,9 +21,10 @@ public:
     FolderLock(const FolderLock &) = delete;
     FolderLock &operator=(const FolderLock &) = delete;
 
-    // Gives up any lock held and tries to lock folder. True when this lock holds it now
-    // (also when it held it already); false when another holds it (holderText says who) or
-    // no lock could be made anywhere (holderText is then empty).
+    // Tries to lock folder; once it holds it, the folder held before is given up. True
+    // when this lock holds folder now (also when it held it already); false when another
+    // holds it (holderText says who) or no lock could be made anywhere (holderText is then
+    // empty), and the folder held before stays held.
     bool tryLock(const QString &folder);
     // Gives up the lock; the folder is no longer held.
     void unlock();
@@ -38,8 +39,8 @@ public:
     static QString fallbackPath(const QString &folder);
 
 private:
-    // 1: locked, 0: held by another, -1: the lock file cannot be made at path.
-    int tryPath(const QString &path);
+    // 1: locked into locked, 0: held by another, -1: the lock file cannot be made at path.
+    int tryPath(const QString &path, std::unique_ptr<QLockFile> &locked);
 
     std::unique_ptr<QLockFile> m_lock;
     QString m_folder;

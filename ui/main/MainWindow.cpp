@@ -8,6 +8,9 @@
 #include "DirectionCellWidget.h"
 #include "Error.h"
 #include "FolderBrowserWidget.h"
+#include "FolderChangeApplier.h"
+#include "FolderLockKeeper.h"
+#include "FolderWatcher.h"
 #include "FormatError.h"
 #include "LayoutSettings.h"
 #include "LinkAreaLayout.h"
@@ -30,6 +33,7 @@
 #include "StretchToggleButton.h"
 #include "SuggestionTools.h"
 #include "TextFlag.h"
+#include "UnsavedEdits.h"
 #include "WalkTools.h"
 
 #include <QCloseEvent>
@@ -42,6 +46,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -122,6 +127,8 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
 
     buildFileDialogs();
     m_pageSaver = new PageSaver(m_document, *m_folderBrowser, *status, *this);
+    m_folderLock = new FolderLockKeeper(m_document, *this);
+    m_folderWatcher = new FolderWatcher(this);
     buildLinkEditing();
     connectDocument();
 
@@ -151,7 +158,7 @@ std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
     if (window->m_loadStartFolder) {
         window->show();
         try {
-            window->ReloadFolder();
+            window->loadFolder();
         } catch (const Error &error) {
             Application::reportError(error.message());
         } catch (const std::bad_alloc &) {
@@ -214,7 +221,7 @@ void MainWindow::buildMenu() {
     m_menuLoad =
         addItem(file, QStringLiteral("Menu_Load"), QStringLiteral("&Загрузить фотографии"));
     m_menuLoad->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(m_menuLoad, &QAction::triggered, this, &MainWindow::loadFolder);
+    connect(m_menuLoad, &QAction::triggered, this, &MainWindow::relistFolder);
     m_menuGenerate =
         addItem(file, QStringLiteral("Menu_Generate"), QStringLiteral("С&генерировать текст"));
     m_menuGenerate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -365,7 +372,7 @@ void MainWindow::buildToolBar() {
 
     addButton(QStringLiteral("button_CreateFotoBlock"),
               withShortcut(QStringLiteral("Загрузить фотографии"), m_menuLoad),
-              QStringLiteral("load-photos"), true, &MainWindow::loadFolder);
+              QStringLiteral("load-photos"), true, &MainWindow::relistFolder);
     m_buttonGenerate =
         addCommand(m_menuGenerate, QStringLiteral("button_GenerationKod"),
                    QStringLiteral("Сгенерировать текст"), QStringLiteral("generate-page"));
@@ -594,8 +601,40 @@ void MainWindow::connectWorkspace() {
 
 void MainWindow::loadFolder() {
     // A new scan would throw away unsaved work: the user is asked first.
-    if (m_pageSaver->maybeSaveBeforeReload())
-        ReloadFolder();
+    if (!m_pageSaver->maybeSaveBeforeReload())
+        return;
+    // Another window may work on the folder.
+    if (!m_folderLock->claim(m_folderBrowser->currentFolder())) {
+        if (!workFolder().isEmpty()) {
+            const QSignalBlocker quiet(m_folderBrowser);
+            m_folderBrowser->setFolder(workFolder());
+        }
+        return;
+    }
+    ReloadFolder();
+}
+
+void MainWindow::relistFolder() {
+    if (workFolder().isEmpty() || m_folderBrowser->currentFolder() != workFolder()) {
+        loadFolder();
+        return;
+    }
+    const UnsavedEdits edits = UnsavedEdits::take(m_document);
+    {
+        // Both lists read again, without reporting a change of folder.
+        const QSignalBlocker quiet(m_folderBrowser);
+        m_folderBrowser->setFolder(workFolder());
+    }
+    // Also when the scan ends with the error naming photos it could not open.
+    const auto keepEdits = qScopeGuard([this, &edits] {
+        const QStringList gone = edits.restore(m_document);
+        if (!gone.isEmpty())
+            statusBar()->showMessage(
+                QStringLiteral("Несохранённые правки пропали: этих фотографий больше нет в "
+                               "папке: %1")
+                    .arg(gone.join(QStringLiteral(", "))));
+    });
+    ReloadFolder();
 }
 
 void MainWindow::ReloadFolder() {
@@ -618,6 +657,8 @@ void MainWindow::ReloadFolder() {
 
 void MainWindow::BuildPhotoBlock() {
     const auto rebuilt = qScopeGuard([this] { emit workspaceRebuilt(); });
+    // Changes seen during the scan would meet a half-filled table.
+    m_folderWatcher->stop();
     m_folderBrowser->rereadPages();
     ClearWorkspace();
     const QString folder = m_folderBrowser->currentFolder();
@@ -627,6 +668,7 @@ void MainWindow::BuildPhotoBlock() {
         for (int i = 0; i < m_photoBlock->count(); ++i)
             sizes.push_back(pagePictureSize(m_photoBlock->photoSize(i)));
         m_document.loaded(folder, std::move(sizes));
+        m_folderWatcher->watch(folder, m_folderBrowser->photoMask(), m_folderBrowser->pageMask());
     });
     PhotoScanRunner::run(folder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
                          m_document.table(), *m_photoBlock, statusBar(),
@@ -884,6 +926,17 @@ void MainWindow::connectDocument() {
             if (photo >= 0 && photo < m_photoBlock->count() && photo < photoTable().count())
                 m_photoBlock->setUnsaved(photo, isOn(m_document.record(photo).Modified));
         });
+    // Pages written by the window are no change by another program.
+    connect(&m_document, &WalkDocument::pageSaved, this, [this](int photo) {
+        m_folderWatcher->acknowledgePage(pageFileName(m_document.record(photo).PhotoFile));
+    });
+    connect(m_folderWatcher, &FolderWatcher::folderChanged, this,
+            [this](const FolderChanges &changes) {
+                m_folderBrowser->rereadPages();
+                const QString text = FolderChangeApplier::apply(m_document, changes);
+                if (!text.isEmpty())
+                    statusBar()->showMessage(text);
+            });
     // An undo shows the photo whose edit it takes back.
     connect(&m_document, &WalkDocument::revealRequested, this, [this](int photo) {
         try {
