@@ -127,6 +127,13 @@ void FolderSharingTest::pageChangedElsewhereIsAsked() {
     QCOMPARE(fileBytes(page).contains(mark), !saved);
     QVERIFY(fileBytes(page).contains(editor) != saved);
     QCOMPARE(window->document().record(0).PhotoComment, comment);
+    const QString said = window->statusBar()->currentMessage();
+    QVERIFY2(said.contains("a.htm") &&
+                 said.contains(answer == int(SaveConflictQuestion::Answer::Reload)
+                                   ? "прочитана заново"
+                               : saved ? "Сохранено"
+                                       : "не записана"),
+             qPrintable(said));
 }
 
 // Another program edits a page and adds a photo while the window is open.

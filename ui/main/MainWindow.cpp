@@ -923,8 +923,11 @@ void MainWindow::connectDocument() {
     // The block marks the photos whose changes are not saved yet.
     for (const auto changed : {&WalkDocument::recordChanged, &WalkDocument::pageSaved})
         connect(&m_document, changed, this, [this](int photo) {
-            if (photo >= 0 && photo < m_photoBlock->count() && photo < photoTable().count())
+            if (photo >= 0 && photo < m_photoBlock->count() && photo < photoTable().count()) {
                 m_photoBlock->setUnsaved(photo, isOn(m_document.record(photo).Modified));
+                // A page read again may have gone.
+                m_photoBlock->setMarkShown(photo, isOn(m_document.record(photo).HasPage));
+            }
         });
     // Pages written by the window are no change by another program.
     connect(&m_document, &WalkDocument::pageSaved, this, [this](int photo) {
@@ -1093,6 +1096,12 @@ void MainWindow::N6Click() {
 }
 
 void MainWindow::RegenerateAllPages() {
+    if (m_document.isReadOnly()) {
+        statusBar()->showMessage(QStringLiteral("Папка %1 открыта только для просмотра: страницы "
+                                                "не пересозданы")
+                                     .arg(workFolder()));
+        return;
+    }
     if (!m_pageSaver->maybeSave())
         return;
     QStringList failures;

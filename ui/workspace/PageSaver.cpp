@@ -32,9 +32,16 @@ QMessageBox::StandardButton PageSaver::askToSave() {
 bool PageSaver::SavePage(int photo) {
     if (photo < 0)
         return false;
-    if (!m_conflicts->resolve(photo)) {
-        m_statusBar.showMessage(QStringLiteral("Страница %1 не записана")
-                                    .arg(pageFileName(m_document.record(photo).PhotoFile)));
+    const QString page = pageFileName(m_document.record(photo).PhotoFile);
+    switch (m_conflicts->resolve(photo)) {
+    case SaveConflictQuestion::Answer::Overwrite:
+        break;
+    case SaveConflictQuestion::Answer::Reload:
+        m_statusBar.showMessage(
+            QStringLiteral("Страница %1 прочитана заново, правки в окне отброшены").arg(page));
+        return false;
+    case SaveConflictQuestion::Answer::Cancel:
+        m_statusBar.showMessage(QStringLiteral("Страница %1 не записана").arg(page));
         return false;
     }
     const QString failure = m_document.savePage(photo);

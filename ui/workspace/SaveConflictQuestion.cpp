@@ -21,21 +21,16 @@ QString SaveConflictQuestion::questionText(const QString &finding) {
         .arg(finding);
 }
 
-bool SaveConflictQuestion::resolve(int photo) {
+SaveConflictQuestion::Answer SaveConflictQuestion::resolve(int photo) {
     const PageSaveChecker::Outcome outcome = m_document.checkSave(photo);
     if (!outcome.asks())
-        return true;
-    switch (m_ask(questionText(outcome.message))) {
-    case Answer::Overwrite:
+        return Answer::Overwrite;
+    const Answer answer = m_ask(questionText(outcome.message));
+    if (answer == Answer::Overwrite)
         m_document.allowOverwrite(photo);
-        return true;
-    case Answer::Reload:
+    else if (answer == Answer::Reload)
         m_document.reloadPage(photo);
-        return false;
-    case Answer::Cancel:
-        break;
-    }
-    return false;
+    return answer;
 }
 
 SaveConflictQuestion::Answer SaveConflictQuestion::askInBox(const QString &question) {

@@ -25,10 +25,10 @@ public:
     void setAsk(Ask ask) { m_ask = std::move(ask); }
 
     // Before photo's page is written: asks when its save would lose what is on disk and
-    // acts on the answer. True when the save may go on (nothing to ask, or Overwrite); a
-    // save the document refuses outright (its photo gone or resized) goes on to be refused
-    // with its message.
-    bool resolve(int photo);
+    // acts on the answer, which it returns; Overwrite also when there was nothing to ask.
+    // The save may go on after Overwrite only; a save the document refuses outright (its
+    // photo gone or resized) goes on to be refused with its message.
+    Answer resolve(int photo);
 
     static QString questionText(const QString &finding);
 
