@@ -41,7 +41,8 @@ public:
     // that the window keeps repainting. Returns what finished tells.
     Outcome load(const QString &folder, const QStringList &photoFiles, const QStringList &pageFiles,
                  const QStringList &skipped = {});
-    // Stops a load under way after the photos delivered so far; they are loaded.
+    // Stops a load under way after the photos delivered so far; they are loaded, and the
+    // photos not reached keep their records and page data without a picture.
     void cancel() { m_cancelled = true; }
     const WalkDocument &document() const { return m_document; }
 

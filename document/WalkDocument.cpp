@@ -7,6 +7,7 @@
 #include "FileError.h"
 #include "FormatError.h"
 #include "LinkAreaLayout.h"
+#include "LinkIndexResolver.h"
 #include "PageDataBlock.h"
 #include "PageGenerator.h"
 #include "PageNames.h"
@@ -18,8 +19,10 @@
 #include "SettingsEditCommand.h"
 #include "TextFlag.h"
 #include "WalkChecker.h"
+#include "WalkFolderReader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QUndoStack>
 
@@ -47,6 +50,7 @@ void WalkDocument::clear() {
     m_scan.pixelSizes.clear();
     m_folder.clear();
     m_saveCounts.clear();
+    m_saveChecker = PageSaveChecker();
     showPageText(QString());
     setStartPhoto(-1);
     emit workReset();
@@ -78,6 +82,10 @@ void WalkDocument::load(const QString &folder, ScanResult scan) {
     m_scan.table.CurrentPhoto = current;
     m_folder = folder;
     m_saveCounts.assign(static_cast<size_t>(m_scan.table.count()), 0);
+    std::vector<QString> photoFiles;
+    for (int i = 0; i < m_scan.table.count(); ++i)
+        photoFiles.push_back(m_scan.table.at(i).PhotoFile);
+    m_saveChecker.noteFolder(folder, photoFiles);
     showPageText(QString());
     setStartPhoto(-1);
     emit workReset();
@@ -357,8 +365,13 @@ void WalkDocument::showPageText(const QString &text) {
 void WalkDocument::readPageText() {
     const PhotoRecord &record = m_scan.table.at(m_scan.table.CurrentPhoto);
     QString text;
-    if (isOn(record.HasPage)) {
-        const QString path = QDir(m_folder).filePath(pageFileName(record.PhotoFile));
+    const QString path = QDir(m_folder).filePath(pageFileName(record.PhotoFile));
+    if (isOn(record.HasPage) && !QFileInfo::exists(path)) {
+        // Removed by another program since the folder was read: the photo has no page now.
+        m_scan.table.at(m_scan.table.CurrentPhoto).HasPage = flagText(false);
+        m_saveChecker.notePage(m_scan.table.CurrentPhoto);
+        emit recordChanged(m_scan.table.CurrentPhoto);
+    } else if (isOn(record.HasPage)) {
         const QStringList lines = PageTextFile::readLines(path);
         // A text pane lays out every line whole as it is shown: one very long line would
         // hold the window for many seconds.
@@ -392,6 +405,13 @@ QString WalkDocument::savePage(int photo) {
         page = pageFileName(record.PhotoFile);
         if (m_folder.isEmpty())
             throw FileError(QStringLiteral("не загружена ни одна папка"));
+        if (m_readOnly)
+            throw FileError(QStringLiteral("папка %1 открыта только для чтения").arg(m_folder));
+        const PageSaveChecker::Outcome check = checkSave(photo);
+        if (check.refuses())
+            return check.message;
+        if (check.asks())
+            return QStringLiteral("%1. Страница не сохранена.").arg(check.message);
         // Text that was never filled in would give an empty page: it is generated.
         QStringList lines;
         if (isOn(record.Modified) || photo != m_scan.table.CurrentPhoto || m_pageText.isEmpty()) {
@@ -403,6 +423,7 @@ QString WalkDocument::savePage(int photo) {
             lines = PageTextFile::splitLines(m_pageText);
         }
         PageTextFile::writeLines(QDir(m_folder).filePath(page), lines);
+        m_saveChecker.notePage(photo);
         record.Modified = flagText(false);
         record.HasPage = flagText(true);
         noteWrittenPage(photo, page, lines);
@@ -416,6 +437,27 @@ QString WalkDocument::savePage(int photo) {
     emit recordChanged(photo);
     emit pageSaved(photo);
     return QString();
+}
+
+PageSaveChecker::Outcome WalkDocument::checkSave(int photo) const {
+    const PhotoRecord &record = m_scan.table.at(photo);
+    return m_saveChecker.check(photo, record.PhotoFile,
+                               hasPicture(photo) ? pictureSize(photo) : QSize());
+}
+
+void WalkDocument::reloadPage(int photo) {
+    PhotoRecord &record = m_scan.table.at(photo);
+    const QString photoFile = record.PhotoFile;
+    record = PhotoRecord::blank();
+    record.PhotoFile = photoFile;
+    m_scan.table.clearPageFault(photo);
+    const bool exists = QFileInfo::exists(QDir(m_folder).filePath(pageFileName(photoFile)));
+    WalkFolderReader::readPages(m_folder, photo, exists ? 1 : 0, m_scan.table);
+    LinkIndexResolver::repair(m_scan.table);
+    m_saveChecker.notePage(photo);
+    if (photo == m_scan.table.CurrentPhoto)
+        readPageText();
+    emit recordChanged(photo);
 }
 
 void WalkDocument::noteWrittenPage(int photo, const QString &page, const QStringList &lines) {

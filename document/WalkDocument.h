@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LinkSuggestion.h"
+#include "PageSaveChecker.h"
 #include "PhotoSnapshot.h"
 #include "ScanResult.h"
 
@@ -120,7 +121,8 @@ public:
     void setPageText(const QString &text);
     // Longest line of a page text the page pane is given.
     static constexpr qsizetype MaxShownLineLength = 16384;
-    // The page text of the current photo read from its page, empty without one. Throws
+    // The page text of the current photo read from its page, empty without one; a page gone
+    // since the folder was read leaves the photo without a page. Throws
     // FileError when the page cannot be read or has a line longer than MaxShownLineLength.
     void readPageText();
     // The page photo would get now, one line per element.
@@ -128,7 +130,22 @@ public:
 
     // Writes photo's page (generated when modified, not current or without page text) and
     // marks it saved. Returns an empty text on success, else the reason naming the page.
+    // Refused, with checkSave's message, when checkSave does not say Write.
     QString savePage(int photo);
+    // Whether photo's page can be written now without losing what another program changed
+    // (or a page written by hand), and whether its photo is still the one it was.
+    PageSaveChecker::Outcome checkSave(int photo) const;
+    // The user agreed to replace photo's page as it is on disk now.
+    void allowOverwrite(int photo) { m_saveChecker.allowOverwrite(photo); }
+    // Reads photo's record again from its page as it is on disk now (a blank record when
+    // there is none): the edits not saved are dropped, the page is ours again.
+    void reloadPage(int photo);
+    // The photos and pages as they were read, to tell what changed on disk since.
+    PageSaveChecker &saveChecker() { return m_saveChecker; }
+    const PageSaveChecker &saveChecker() const { return m_saveChecker; }
+    // A folder opened only to look at: every save is refused.
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     struct SaveAllResult {
         QStringList savedPages;
         QStringList failures;
@@ -189,6 +206,8 @@ private:
     QStringList m_tailTemplate;
     QString m_pageText;
     int m_startPhoto = -1;
+    PageSaveChecker m_saveChecker;
+    bool m_readOnly = false;
     QUndoStack *m_history;
 };
 

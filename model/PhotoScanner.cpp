@@ -39,37 +39,48 @@ ScanResult PhotoScanner::scan(const QString &folder, const QStringList &photoFil
     ThumbnailBatchDecoder decoder(paths);
     if (decode)
         decoder.setDecode(decode);
-    // Asked after every photo and while the scan waits for one.
-    const auto stopIfCancelled = [&] {
+    const auto stopWhenCancelled = [&] {
         if (cancelled && cancelled())
             throw ScanCancelled();
     };
+    // Without a way to cancel, no progress callback: the decoder then waits without waking.
+    ThumbnailBatchDecoder::Progress progressOrCancel = progress;
+    if (cancelled)
+        progressOrCancel = [&](int done, int total) {
+            // Once every photo is handed over there is nothing left to stop.
+            if (done < total)
+                stopWhenCancelled();
+            if (progress)
+                progress(done, total);
+        };
     try {
         decoder.run(
             [&](int index, DecodedPhoto &&thumbnail) {
+                stopWhenCancelled();
                 reader.addRecord();
                 result.pixelSizes.push_back(thumbnail.pixelSize);
                 if (thumbnail.damaged)
                     result.damaged << photoFiles.at(index);
                 photoReady(index, std::move(thumbnail));
-                stopIfCancelled();
             },
-            [&](int done, int total) {
-                if (progress)
-                    progress(done, total);
-                stopIfCancelled();
-            },
+            progressOrCancel,
             [&](int index, const FileError &error) {
+                stopWhenCancelled();
                 reader.addRecord();
                 result.pixelSizes.emplace_back();
                 result.refused << photoFiles.at(index);
                 result.failures << error.message();
                 if (photoRefused)
                     photoRefused(index, error);
-                stopIfCancelled();
             });
     } catch (const ScanCancelled &) {
         result.cancelled = true;
+        // The photos not reached keep their records and page data, without a picture, so that
+        // no link to them or from them is lost.
+        for (int index = result.table.count(); index < photoFiles.size(); ++index) {
+            reader.addRecord();
+            result.pixelSizes.emplace_back();
+        }
     }
     reader.finish();
     return result;

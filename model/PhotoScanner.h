@@ -16,7 +16,8 @@ class PhotoScanner {
 public:
     using PhotoReady = std::function<void(int index, DecodedPhoto &&thumbnail)>;
     using PhotoRefused = ThumbnailBatchDecoder::Refusal;
-    // Asked as the scan goes on; true stops it after the photos delivered so far.
+    // Asked before each photo is handed over and while a slow one decodes: true stops the
+    // decoding.
     using Cancelled = std::function<bool()>;
 
     // Removes what a cut-short save left in folder (AtomicFileWriter::removeLeftovers).
@@ -24,10 +25,12 @@ public:
     // photoFiles (bare names in folder), in order: appends its record with its page data
     // (WalkFolderReader) and hands the thumbnail to photoReady. A photo that cannot be decoded gets
     // its record and page data all the same, goes to photoRefused instead of photoReady and into
-    // the result's refusals, and the scan goes on. A cancelled scan keeps the records of the photos
-    // delivered before it stopped. Decoding runs on all cores; the callbacks run on the caller's
-    // thread. decode, when given, makes the thumbnails instead of the JPEG decoder. Throws
-    // FileError when folder cannot be read.
+    // the result's refusals, and the scan goes on. Once cancelled says so, no further photo is
+    // decoded or handed over; the photos not handed over still get their records and page data
+    // (so that no link to them is lost), without a picture, and the result is marked cancelled.
+    // Decoding runs on all cores; the callbacks run on the caller's thread. decode, when given,
+    // makes the thumbnails instead of the JPEG decoder. Throws FileError when folder cannot be
+    // read.
     static ScanResult scan(const QString &folder, const QStringList &photoFiles,
                            const QStringList &pageFiles, const WindowSettings &settings,
                            const PhotoReady &photoReady,

@@ -44,18 +44,22 @@ void WalkFolderReader::addRecord() {
     const QString &photo = m_photoFiles.at(index);
     m_table.AddBlankRecord();
     m_table.at(index).PhotoFile = photo;
-    const int pages = m_pagesByBaseName.value(pageBaseName(photo));
+    readPages(m_folder, index, m_pagesByBaseName.value(pageBaseName(photo)), m_table);
+}
+
+void WalkFolderReader::readPages(const QString &folder, int index, int pages, PhotoTable &table) {
+    const QString photo = table.at(index).PhotoFile;
     if (pages > 0)
-        m_table.at(index).HasPage = flagText(true);
+        table.at(index).HasPage = flagText(true);
     for (int i = 0; i < pages; ++i) {
         // A page without readable data keeps what was read before the fault; the fault is
         // kept too, as the record then does not show the page's links.
         try {
-            PageDataBlock::ReadPageData(m_folder, photo, index, m_table);
+            PageDataBlock::ReadPageData(folder, photo, index, table);
         } catch (const FormatError &error) {
-            m_table.setPageFault(index, {pageFileName(photo), error.message(), false});
+            table.setPageFault(index, {pageFileName(photo), error.message(), false});
         } catch (const Error &error) {
-            m_table.setPageFault(index, {pageFileName(photo), error.message(), true});
+            table.setPageFault(index, {pageFileName(photo), error.message(), true});
         }
     }
 }

@@ -34,6 +34,9 @@ public:
     void addRecord();
     // Finds the links' photo indices and the orphan pages, for the records added so far.
     void finish();
+    // Reads into record index of table, whose PhotoFile is set, the data of its page once
+    // for each of the pages entries listed under its page base name; with any, HasPage is on.
+    static void readPages(const QString &folder, int index, int pages, PhotoTable &table);
 
     // Reads the whole walk of folder, listed by photoMask and pageMask.
     static void read(const QString &folder, PhotoTable &table,

@@ -112,12 +112,13 @@ void FolderLoaderTest::cancelKeepsThePhotosLoadedSoFar() {
     const FolderLoader::Outcome outcome = loader.load(dir.path(), photos, {});
 
     QVERIFY(outcome.cancelled);
-    QCOMPARE(document.table().count(), 2);
+    // The photos not reached keep their records, so that no link to them is lost, but have
+    // no picture.
+    QCOMPARE(document.table().count(), 6);
     for (int n = 0; n < document.table().count(); ++n) {
         QCOMPARE(document.record(n).PhotoFile, photos[n]);
-        QVERIFY(document.hasPicture(n));
+        QCOMPARE(document.hasPicture(n), n < 2);
     }
-    QVERIFY(!document.hasPicture(document.table().count()));
 
     // The next load starts afresh.
     disconnect(cancelling);

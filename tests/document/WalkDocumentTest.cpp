@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WalkDocument.h"
-#include "TestFiles.h"
-#include "WorkReload.h"
 #include "FileError.h"
 #include "IndexError.h"
+#include "TestFiles.h"
+#include "WorkReload.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,6 +158,7 @@ private slots:
     void readPageText_data();
     void readPageText();
     void readMissingPage();
+    void readPageGoneSinceLoad();
     void readPageTooLargeToShow_data();
     void readPageTooLargeToShow();
     void generatePage_data();
@@ -853,16 +854,41 @@ void WalkDocumentTest::readPageText() {
     QCOMPARE(modifiedFlags(document), "00");
 }
 
+// A page that is there but cannot be read leaves the text shown as it was.
 void WalkDocumentTest::readMissingPage() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkdir("a.htm"));
     WalkDocument document;
     load(document, {"a.jpg"}, folder.path());
     reloadWork(document, [](PhotoTable &table) { table.at(0).HasPage = "1"; });
+    document.setCurrentPhoto(0);
     document.showPageText("other text");
 
     QVERIFY_THROWS_EXCEPTION(FileError, document.readPageText());
     QCOMPARE(document.pageText(), "other text");
+}
+
+// A page removed by another program after the folder was read: the photo opens as one
+// without a page.
+void WalkDocumentTest::readPageGoneSinceLoad() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    putFile(folder.filePath("a.htm"), "<HTML>\r\n</HTML>\r\n");
+    WalkDocument document;
+    load(document, {"a.jpg"}, folder.path());
+    reloadWork(document, [](PhotoTable &table) { table.at(0).HasPage = "1"; });
+    QVERIFY(QFile::remove(folder.filePath("a.htm")));
+    document.setCurrentPhoto(0);
+    document.showPageText("other text");
+    QSignalSpy changed(&document, &WalkDocument::recordChanged);
+
+    document.readPageText();
+
+    QCOMPARE(document.pageText(), QString());
+    QCOMPARE(document.record(0).HasPage, "0");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(modifiedFlags(document), "0");
 }
 
 // Rows: the page of photo a; a page the page pane would take seconds to lay out is refused

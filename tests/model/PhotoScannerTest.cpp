@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PhotoScanner.h"
-#include "TestPhotos.h"
 #include "Cp1251Codec.h"
 #include "FileError.h"
 #include "PageDataBlock.h"
+#include "TestPhotos.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +69,8 @@ private slots:
     void refusedPhotosKeepRecordsAndScanGoesOn();
     void emptyListEmptiesTable();
     void findsLinksByPageNameAndNotesPageFaults();
+    void cancelStopsHandingOverAndKeepsEveryRecord_data();
+    void cancelStopsHandingOverAndKeepsEveryRecord();
 };
 
 void PhotoScannerTest::pairsPhotosWithPages_data() {
@@ -207,6 +209,46 @@ void PhotoScannerTest::findsLinksByPageNameAndNotesPageFaults() {
     scanFolder(dir.path(), {"a.jpg"}, {"a.htm"}, table);
     QVERIFY(table.pageFaults().isEmpty());
     QCOMPARE(table.orphanPages(), QStringList());
+}
+
+void PhotoScannerTest::cancelStopsHandingOverAndKeepsEveryRecord_data() {
+    QTest::addColumn<int>("cancelAfter"); // photos handed over before the user cancels
+    QTest::addColumn<QStringList>("delivered");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("at once") << 0 << QStringList{} << false;
+    QTest::newRow("after two") << 2 << QStringList{"a.jpg", "b.jpg"} << false;
+    QTest::newRow("after the last") << 4 << QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"} << true;
+}
+
+// The photos the scan did not get to keep their records and page data, so that the links
+// to them and from them stay as the pages have them.
+void PhotoScannerTest::cancelStopsHandingOverAndKeepsEveryRecord() {
+    QFETCH(int, cancelAfter);
+    QFETCH(QStringList, delivered);
+    QFETCH(bool, whole);
+    QTemporaryDir dir;
+    const QStringList photos{"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    for (const QString &photo : photos)
+        writePhoto(dir.path(), photo, QSize(32, 24));
+    writeFile(dir.path(), "a.htm", linkedPage({"5 d.htm 3"}));
+    writeFile(dir.path(), "d.htm", pageText("tower", "a.htm"));
+    QStringList handed;
+    const ScanResult result = PhotoScanner::scan(
+        dir.path(), photos, {"a.htm", "d.htm"}, {},
+        [&](int index, DecodedPhoto &&) { handed << photos.at(index); }, {}, {}, {},
+        [&] { return handed.size() >= cancelAfter; });
+    const PhotoTable &table = result.table;
+
+    QCOMPARE(!result.cancelled, whole);
+    QCOMPARE(handed, delivered);
+    for (int photo = 0; photo < photos.size(); ++photo)
+        QCOMPARE(result.hasPicture(photo), photo < delivered.size());
+    QCOMPARE(table.count(), 4);
+    QCOMPARE(table.at(2).PhotoFile, QStringLiteral("c.jpg"));
+    QCOMPARE(table.at(3).PhotoFile, QStringLiteral("d.jpg"));
+    QCOMPARE(table.at(3).HasPage, QStringLiteral("1"));
+    QCOMPARE(table.at(3).PhotoComment, QStringLiteral("tower"));
+    QCOMPARE(table.at(0).LinkPhoto[5], QStringLiteral("3"));
 }
 
 void PhotoScannerTest::emptyListEmptiesTable() {

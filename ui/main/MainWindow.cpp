@@ -9,7 +9,10 @@
 #include "Error.h"
 #include "FileError.h"
 #include "FolderBrowserWidget.h"
+#include "FolderChangeApplier.h"
 #include "FolderLoader.h"
+#include "FolderLockKeeper.h"
+#include "FolderWatcher.h"
 #include "FormatError.h"
 #include "LayoutSettings.h"
 #include "LinkAreaLayout.h"
@@ -32,6 +35,7 @@
 #include "StretchToggleButton.h"
 #include "SuggestionTools.h"
 #include "TextFlag.h"
+#include "UnsavedEdits.h"
 #include "WalkTools.h"
 
 #include <QCloseEvent>
@@ -44,6 +48,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -126,6 +131,8 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     m_pageSaver = new PageSaver(m_document, *m_folderBrowser, *status, *this);
     m_folderLoader = new FolderLoader(m_document, this);
     new PhotoScanRunner(*m_folderLoader, *m_photoBlock, status, this);
+    m_folderLock = new FolderLockKeeper(m_document, *this);
+    m_folderWatcher = new FolderWatcher(this);
     buildLinkEditing();
     connectDocument();
 
@@ -155,7 +162,9 @@ std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
     if (window->m_loadStartFolder) {
         window->show();
         try {
-            window->reportLoadFailure(window->ReloadFolder());
+            window->loadFolder();
+        } catch (const Error &error) {
+            Application::reportError(error.message());
         } catch (const std::bad_alloc &) {
             Application::reportError(QStringLiteral("Папка %1 загружена не полностью: не хватило "
                                                     "памяти")
@@ -215,7 +224,7 @@ void MainWindow::buildMenu() {
     m_menuLoad =
         addItem(file, QStringLiteral("Menu_Load"), QStringLiteral("&Загрузить фотографии"));
     m_menuLoad->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(m_menuLoad, &QAction::triggered, this, &MainWindow::loadFolder);
+    connect(m_menuLoad, &QAction::triggered, this, &MainWindow::relistFolder);
     m_menuGenerate =
         addItem(file, QStringLiteral("Menu_Generate"), QStringLiteral("С&генерировать текст"));
     m_menuGenerate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -366,7 +375,7 @@ void MainWindow::buildToolBar() {
 
     addButton(QStringLiteral("button_CreateFotoBlock"),
               withShortcut(QStringLiteral("Загрузить фотографии"), m_menuLoad),
-              QStringLiteral("load-photos"), true, &MainWindow::loadFolder);
+              QStringLiteral("load-photos"), true, &MainWindow::relistFolder);
     m_buttonGenerate =
         addCommand(m_menuGenerate, QStringLiteral("button_GenerationKod"),
                    QStringLiteral("Сгенерировать текст"), QStringLiteral("generate-page"));
@@ -599,8 +608,44 @@ void MainWindow::connectWorkspace() {
 
 void MainWindow::loadFolder() {
     // A new scan would throw away unsaved work: the user is asked first.
-    if (m_pageSaver->maybeSaveBeforeReload())
-        reportLoadFailure(ReloadFolder());
+    if (!m_pageSaver->maybeSaveBeforeReload())
+        return;
+    // Another window may work on the folder.
+    if (!m_folderLock->claim(m_folderBrowser->currentFolder())) {
+        if (!workFolder().isEmpty()) {
+            const QSignalBlocker quiet(m_folderBrowser);
+            m_folderBrowser->setFolder(workFolder());
+        }
+        return;
+    }
+    reportLoadFailure(ReloadFolder());
+}
+
+void MainWindow::relistFolder() {
+    if (workFolder().isEmpty() || m_folderBrowser->currentFolder() != workFolder()) {
+        loadFolder();
+        return;
+    }
+    const UnsavedEdits edits = UnsavedEdits::take(m_document);
+    {
+        // Both lists read again, without reporting a change of folder.
+        const QSignalBlocker quiet(m_folderBrowser);
+        m_folderBrowser->setFolder(workFolder());
+    }
+    QString failure;
+    {
+        // Also when the scan stops short.
+        const auto keepEdits = qScopeGuard([this, &edits] {
+            const QStringList gone = edits.restore(m_document);
+            if (!gone.isEmpty())
+                statusBar()->showMessage(
+                    QStringLiteral("Несохранённые правки пропали: этих фотографий больше нет в "
+                                   "папке: %1")
+                        .arg(gone.join(QStringLiteral(", "))));
+        });
+        failure = ReloadFolder();
+    }
+    reportLoadFailure(failure);
 }
 
 void MainWindow::reportLoadFailure(const QString &failure) {
@@ -628,11 +673,18 @@ QString MainWindow::ReloadFolder() {
 
 QString MainWindow::BuildPhotoBlock() {
     const auto rebuilt = qScopeGuard([this] { emit workspaceRebuilt(); });
+    // Changes seen during the scan would meet a half-filled table.
+    m_folderWatcher->stop();
     m_folderBrowser->rereadPages();
     ClearWorkspace();
+    const QString folder = m_folderBrowser->currentFolder();
+    // Also when the load stops early: the photos it got as far as can be edited.
+    const auto watching = qScopeGuard([this, folder] {
+        m_folderWatcher->watch(folder, m_folderBrowser->photoMask(), m_folderBrowser->pageMask());
+    });
     return m_folderLoader
-        ->load(m_folderBrowser->currentFolder(), m_folderBrowser->photoFiles(),
-               m_folderBrowser->pageFiles(), m_folderBrowser->unlistedPhotoFiles())
+        ->load(folder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
+               m_folderBrowser->unlistedPhotoFiles())
         .failure;
 }
 
@@ -881,9 +933,23 @@ void MainWindow::connectDocument() {
     // The block marks the photos whose changes are not saved yet.
     for (const auto changed : {&WalkDocument::recordChanged, &WalkDocument::pageSaved})
         connect(&m_document, changed, this, [this](int photo) {
-            if (photo >= 0 && photo < m_photoBlock->count() && photo < m_document.table().count())
+            if (photo >= 0 && photo < m_photoBlock->count() && photo < m_document.table().count()) {
                 m_photoBlock->setUnsaved(photo, isOn(m_document.record(photo).Modified));
+                // A page read again may have gone.
+                m_photoBlock->setMarkShown(photo, isOn(m_document.record(photo).HasPage));
+            }
         });
+    // Pages written by the window are no change by another program.
+    connect(&m_document, &WalkDocument::pageSaved, this, [this](int photo) {
+        m_folderWatcher->acknowledgePage(pageFileName(m_document.record(photo).PhotoFile));
+    });
+    connect(m_folderWatcher, &FolderWatcher::folderChanged, this,
+            [this](const FolderChanges &changes) {
+                m_folderBrowser->rereadPages();
+                const QString text = FolderChangeApplier::apply(m_document, changes);
+                if (!text.isEmpty())
+                    statusBar()->showMessage(text);
+            });
     // An undo shows the photo whose edit it takes back.
     connect(&m_document, &WalkDocument::revealRequested, this, [this](int photo) {
         try {
@@ -1040,6 +1106,12 @@ void MainWindow::N6Click() {
 }
 
 void MainWindow::RegenerateAllPages() {
+    if (m_document.isReadOnly()) {
+        statusBar()->showMessage(QStringLiteral("Папка %1 открыта только для просмотра: страницы "
+                                                "не пересозданы")
+                                     .arg(workFolder()));
+        return;
+    }
     if (!m_pageSaver->maybeSave())
         return;
     QStringList failures;

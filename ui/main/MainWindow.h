@@ -24,6 +24,8 @@ class BrowserPanel;
 class DirectionCellWidget;
 class FolderBrowserWidget;
 class FolderLoader;
+class FolderLockKeeper;
+class FolderWatcher;
 class LinkAreaShape;
 class PageSaver;
 class PhotoSelector;
@@ -67,6 +69,8 @@ public:
     FolderBrowserWidget *folderBrowser() const { return m_folderBrowser; }
     PhotoBlockWidget *photoBlock() const { return m_photoBlock; }
     PageSaver *pageSaver() const { return m_pageSaver; }
+    FolderLockKeeper *folderLockKeeper() const { return m_folderLock; }
+    FolderWatcher *folderWatcher() const { return m_folderWatcher; }
     // The folder the photo table was built from: pages are written there, whatever folder
     // the browser shows. Empty until a folder is loaded.
     QString workFolder() const { return m_document.folder(); }
@@ -122,6 +126,9 @@ public:
     // What the user asks for with a change of folder, the load command or an open
     // command: loads the folder the browser shows.
     void loadFolder();
+    // The load command: lists the work folder again (photos and pages), keeping the edits
+    // not saved yet of the photos still there; another folder in the browser is loaded.
+    void relistFolder();
     // Scans the folder the browser shows into the photo table and the photo block. Returns
     // what the user is to be told of photos that could not be loaded, empty when none.
     QString ReloadFolder();
@@ -196,6 +203,8 @@ private:
     WalkDocument m_document;
     PageSaver *m_pageSaver = nullptr;
     FolderLoader *m_folderLoader = nullptr;
+    FolderLockKeeper *m_folderLock = nullptr;
+    FolderWatcher *m_folderWatcher = nullptr;
     PhotoSelector *m_photoSelector = nullptr;
     bool m_loadStartFolder = false; // a start folder was given and found
 

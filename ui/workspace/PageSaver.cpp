@@ -3,6 +3,8 @@
 
 #include "FolderBrowserWidget.h"
 #include "PageNames.h"
+#include "SaveConflictQuestion.h"
+#include "TextFlag.h"
 #include "WalkDocument.h"
 
 #include <QSignalBlocker>
@@ -17,7 +19,8 @@ PageSaver::PageSaver(WalkDocument &document, FolderBrowserWidget &browser, QStat
     , m_browser(browser)
     , m_statusBar(statusBar)
     , m_window(window)
-    , m_ask([this] { return askToSave(); }) {}
+    , m_ask([this] { return askToSave(); })
+    , m_conflicts(new SaveConflictQuestion(document, window)) {}
 
 QMessageBox::StandardButton PageSaver::askToSave() {
     QMessageBox box(QMessageBox::Question, QuestionCaption, QuestionText,
@@ -29,6 +32,18 @@ QMessageBox::StandardButton PageSaver::askToSave() {
 bool PageSaver::SavePage(int photo) {
     if (photo < 0)
         return false;
+    const QString page = pageFileName(m_document.record(photo).PhotoFile);
+    switch (m_conflicts->resolve(photo)) {
+    case SaveConflictQuestion::Answer::Overwrite:
+        break;
+    case SaveConflictQuestion::Answer::Reload:
+        m_statusBar.showMessage(
+            QStringLiteral("Страница %1 прочитана заново, правки в окне отброшены").arg(page));
+        return false;
+    case SaveConflictQuestion::Answer::Cancel:
+        m_statusBar.showMessage(QStringLiteral("Страница %1 не записана").arg(page));
+        return false;
+    }
     const QString failure = m_document.savePage(photo);
     if (failure.isEmpty())
         m_statusBar.showMessage(
@@ -39,6 +54,11 @@ bool PageSaver::SavePage(int photo) {
 }
 
 bool PageSaver::SaveAllPages() {
+    // A page left as it is on disk stays modified: its save then fails, naming it.
+    for (int i = 0; i < m_document.table().count(); ++i) {
+        if (isOn(m_document.record(i).Modified))
+            m_conflicts->resolve(i);
+    }
     const WalkDocument::SaveAllResult result = m_document.saveAll();
     m_lastFailures = result.failures;
     const int saved = result.savedPages.size();

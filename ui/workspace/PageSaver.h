@@ -11,6 +11,7 @@ class QStatusBar;
 namespace pelorin {
 
 class FolderBrowserWidget;
+class SaveConflictQuestion;
 class WalkDocument;
 
 // Brings the work to disk and tells the user how it went: saving one page or every
@@ -36,10 +37,14 @@ public:
     // The default question: a message box over the window, Yes being the default button.
     QMessageBox::StandardButton askToSave();
 
+    // Asks before a page changed on disk, or written by hand, would be replaced.
+    SaveConflictQuestion *conflictQuestion() const { return m_conflicts; }
+
     // Saves photo's page; the status bar names the page, and on failure the reason. With
     // photo below 0 (no photo current) it does nothing. True on success.
     bool SavePage(int photo);
-    // Saves every modified record in index order; true when every save succeeded.
+    // Saves every modified record in index order, each page changed on disk asked about
+    // first; true when every save succeeded.
     bool SaveAllPages();
     bool hasUnsavedWork() const;
 
@@ -62,6 +67,7 @@ private:
     QStatusBar &m_statusBar;
     QWidget &m_window;
     Ask m_ask;
+    SaveConflictQuestion *m_conflicts;
     QStringList m_lastFailures;
 };
 

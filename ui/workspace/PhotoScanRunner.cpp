@@ -5,9 +5,11 @@
 #include "DecodedPhotoImage.h"
 #include "JpegDecoder.h"
 #include "PhotoBlockWidget.h"
+#include "ScanCancelButton.h"
 #include "TextFlag.h"
 #include "WalkDocument.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QStatusBar>
 
@@ -24,9 +26,16 @@ PhotoScanRunner::PhotoScanRunner(FolderLoader &loader, PhotoBlockWidget &block,
     loader.setDecode([thumbnails = m_thumbnails.get()](const QString &path, QSize box) {
         return thumbnails->thumbnail(path, box);
     });
-    connect(&loader, &FolderLoader::started, this, [this] {
+    connect(&loader, &FolderLoader::started, this, [this, &loader](int total) {
         m_block.clear();
+        m_total = total;
         m_clock.start();
+        // In a window the load can be cancelled; the other input is dropped meanwhile.
+        if (m_statusBar) {
+            m_cancel = std::make_unique<ScanCancelButton>(*m_statusBar);
+            connect(m_cancel.get(), &ScanCancelButton::cancelRequested, &loader,
+                    &FolderLoader::cancel);
+        }
     });
     connect(&loader, &FolderLoader::photoLoaded, this,
             [this](int, const QString &photoFile, const DecodedPhoto &thumbnail) {
@@ -37,11 +46,18 @@ PhotoScanRunner::PhotoScanRunner(FolderLoader &loader, PhotoBlockWidget &block,
         m_block.appendThumbnail(refusedPicture(), photoFile, QSize());
     });
     connect(&loader, &FolderLoader::progressed, this, [this](int done, int total) {
-        if (m_statusBar && m_clock.elapsed() >= ProgressDelay)
+        if (m_statusBar && m_clock.elapsed() >= ProgressDelay) {
             m_statusBar->showMessage(progressText(done, total));
+            if (m_cancel)
+                m_cancel->show();
+        }
+        // The cancel button and Esc must be heard; the filter drops every other input.
+        if (m_cancel)
+            QCoreApplication::processEvents();
     });
     connect(&loader, &FolderLoader::finished, this,
             [this, &loader](const FolderLoader::Outcome &outcome) {
+                m_cancel.reset();
                 const PhotoTable &table = loader.document().table();
                 for (int i = 0; i < table.count() && i < m_block.count(); ++i) {
                     if (isOn(table.at(i).HasPage))
@@ -56,11 +72,22 @@ PhotoScanRunner::~PhotoScanRunner() = default;
 void PhotoScanRunner::showOutcome(const FolderLoader::Outcome &outcome) {
     if (!m_statusBar)
         return;
-    const QString text = outcomeText(outcome.refused, outcome.damaged, outcome.skipped);
+    QString text = outcomeText(outcome.refused, outcome.damaged, outcome.skipped);
+    if (outcome.cancelled) {
+        const QString cancelled = cancelledText(m_block.count(), m_total);
+        text = text.isEmpty() ? cancelled : cancelled + QStringLiteral(". ") + text;
+    }
     if (text.isEmpty())
         m_statusBar->clearMessage();
     else
         m_statusBar->showMessage(text);
+}
+
+QString PhotoScanRunner::cancelledText(int shown, int total) {
+    return QStringLiteral("Загрузка прервана: показано фотографий %1 из %2; остальные "
+                          "загрузит F5")
+        .arg(shown)
+        .arg(total);
 }
 
 QString PhotoScanRunner::progressText(int done, int total) {

@@ -15,6 +15,7 @@ namespace pelorin {
 
 class CachedThumbnailDecoder;
 class PhotoBlockWidget;
+class ScanCancelButton;
 
 // Shows the loads of a folder loader in the photo block and the status bar: the block is
 // emptied when a load starts and gets each thumbnail as it comes, in photo order, and the
@@ -24,7 +25,9 @@ class PhotoBlockWidget;
 // holds them; the pictures of photos decoded from their own data go to block's cache writer
 // as they come. A load that lasts beyond ProgressDelay shows "photos done of all" in
 // statusBar (which may be null); at its end statusBar names the refused, damaged and skipped
-// photos.
+// photos. With statusBar, an "Отмена" button there (shown with the progress) and Esc cancel
+// the load (ScanCancelButton, which asks the loader to cancel): the photos not reached by
+// then keep their records and page data but get no thumbnail.
 class PhotoScanRunner : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +40,8 @@ public:
 
     // The status bar text while a scan is under way.
     static QString progressText(int done, int total);
+    // The status bar text after a cancelled scan.
+    static QString cancelledText(int shown, int total);
     // The status bar text after a scan; empty when every photo was read whole.
     static QString outcomeText(const QStringList &refused, const QStringList &damaged,
                                const QStringList &skipped);
@@ -49,7 +54,10 @@ private:
     PhotoBlockWidget &m_block;
     QStatusBar *m_statusBar;
     std::unique_ptr<CachedThumbnailDecoder> m_thumbnails;
+    // Only while a load runs.
+    std::unique_ptr<ScanCancelButton> m_cancel;
     QElapsedTimer m_clock;
+    int m_total = 0;
 };
 
 } // namespace pelorin

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WorkReload.h"
 #include "BrowserPanel.h"
 #include "DirectionCellWidget.h"
 #include "FileError.h"
@@ -13,6 +12,7 @@
 #include "PreviewImageWidget.h"
 #include "StretchToggleButton.h"
 #include "TextFlag.h"
+#include "WorkReload.h"
 #include "WorkspaceFixture.h"
 
 #include <QFile>
@@ -313,6 +313,8 @@ void PhotoSelectionTest::listRebuildKeepsUnsavedWork_data() {
     QTest::newRow("another photo modified") << true;
 }
 
+// The page of b goes after the load, whether or not another photo holds unsaved work: b
+// opens as a photo without a page, and nothing is loaded again.
 void PhotoSelectionTest::listRebuildKeepsUnsavedWork() {
     QFETCH(bool, modified);
     QTemporaryDir dir;
@@ -323,24 +325,17 @@ void PhotoSelectionTest::listRebuildKeepsUnsavedWork() {
         table.at(3).PhotoComment = QStringLiteral("правка");
         table.at(3).Modified = flagText(modified);
     });
-    // The page of b goes after the load: showing b fails at its page.
     QVERIFY(QFile::remove(QDir(dir.path()).filePath("b.htm")));
 
-    if (modified) {
-        QVERIFY_THROWS_EXCEPTION(FileError, window->photoSelector()->OpenPhotoByFile(1));
-        QCOMPARE(table.CurrentPhoto, -1);
-        QCOMPARE(table.at(3).PhotoComment, QStringLiteral("правка"));
-        QCOMPARE(table.at(1).HasPage, QStringLiteral("1"));
-        return;
-    }
     window->photoSelector()->OpenPhotoByFile(1);
-    // Loaded again: the page is gone, and the unmodified edit with it.
+
     QCOMPARE(table.CurrentPhoto, 1);
     QCOMPARE(table.at(1).HasPage, QStringLiteral("0"));
     QVERIFY(!window->photoBlock()->isMarkShown(1));
     QVERIFY(window->pagePane()->toPlainText().isEmpty());
     QVERIFY(!toolButton(*window, "button_ViewE")->isEnabled());
-    QCOMPARE(table.at(3).PhotoComment, QStringLiteral("точки"));
+    QCOMPARE(table.at(3).PhotoComment, QStringLiteral("правка"));
+    QCOMPARE(table.at(3).Modified, flagText(modified));
 }
 
 // Rows: the way x.y.jpg is chosen after its photo or its page vanished since the scan, and
@@ -377,6 +372,18 @@ void PhotoSelectionTest::failedSelectionLeavesNoPhotoOpen() {
     QVERIFY(QFile::remove(QDir(dir.path()).filePath(vanished)));
 
     PhotoSelector *selector = window->photoSelector();
+    if (vanished == "x.y.htm") {
+        // Only the page is gone: the photo opens without one.
+        if (way == "thumbnail")
+            selector->ImageListFotoBlockDblClick(3);
+        else
+            selector->OpenPhotoByPage(window->folderBrowser()->pageFiles().indexOf("x.y.htm"));
+        QCOMPARE(table.CurrentPhoto, 3);
+        QCOMPARE(table.at(3).HasPage, QStringLiteral("0"));
+        QVERIFY(window->pagePane()->toPlainText().isEmpty());
+        QCOMPARE(readFile(dir.path(), "b.htm"), pageOfB);
+        return;
+    }
     if (way == "thumbnail")
         QVERIFY_THROWS_EXCEPTION(Error, selector->ImageListFotoBlockDblClick(3));
     else if (way == "photo list")

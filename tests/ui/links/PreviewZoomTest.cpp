@@ -8,10 +8,12 @@
 #include "LinkEditor.h"
 #include "MainWindow.h"
 #include "PageNames.h"
+#include "PageSaver.h"
 #include "PhotoBlockWidget.h"
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
 #include "PreviewPaneWidget.h"
+#include "SaveConflictQuestion.h"
 
 #include <QAction>
 #include <QDir>
@@ -255,8 +257,11 @@ void PreviewZoomTest::pageIsTheSameAtAnyZoom() {
     // The area in photo pixels: the displayed 3996 by 2996 in cells of 1332 by 998.
     QVERIFY(zoomedPage.contains("COORDS='2666,1000,3998,1998'"));
 
-    // Whatever the second save writes, it writes anew.
+    // Whatever the second save writes, it writes anew; the page changed meanwhile is
+    // replaced, as the user agrees to.
     putFile(page, "old");
+    window.pageSaver()->conflictQuestion()->setAsk(
+        [](const QString &) { return SaveConflictQuestion::Answer::Overwrite; });
     QTest::mouseDClick(window.photoBlock()->thumbnailWidget(0), Qt::LeftButton);
     window.hrefCell(Right)->setFocus();
     QTest::keyClick(window.hrefCell(Right), Qt::Key_Delete);

@@ -40,7 +40,7 @@ private slots:
     void undecodablePhotoIsNamedAndScanGoesOn();
     void undecodablePhotoAtStartIsReported();
     void folderOfBadInputsIsScannedWhole();
-    void loadCommandRereadsPagesOnly();
+    void loadCommandListsTheFolderAgain();
 };
 
 void FolderScanTest::buildsBlockInListOrder() {
@@ -222,25 +222,38 @@ void FolderScanTest::folderOfBadInputsIsScannedWhole() {
     }
 }
 
-void FolderScanTest::loadCommandRereadsPagesOnly() {
+// The load command lists the folder again, photos and pages, and keeps the edits not
+// saved yet of the photos still there.
+void FolderScanTest::loadCommandListsTheFolderAgain() {
     QTemporaryDir dir;
     writePhoto(dir.path(), "a.jpg", {40, 30});
     writePhoto(dir.path(), "b.jpg", {40, 30});
+    writePhoto(dir.path(), "d.jpg", {40, 30});
     const auto window = openWindow(dir.path());
+    window->document().setComment(0, "не сохранено");
+    window->document().setComment(2, "пропадёт");
     window->photoSelector()->ImageListFotoBlockDblClick(1);
     QCOMPARE(window->document().currentPhoto(), 1);
     window->browserPanel()->show();
 
-    // Written behind the program's back: the page list is read again, the photo list is not.
+    // Written behind the program's back.
     writePage(dir.path(), "b.htm", linkedRecord({}, "новая"));
     writePhoto(dir.path(), "c.jpg", {40, 30});
+    QVERIFY(QFile::remove(QDir(dir.path()).filePath("d.jpg")));
     QTest::mouseClick(toolButton(*window, "button_CreateFotoBlock"), Qt::LeftButton);
 
     QCOMPARE(window->folderBrowser()->pageFiles(), QStringList{"b.htm"});
-    QCOMPARE(window->document().table().count(), 2);
-    QCOMPARE(window->photoBlock()->count(), 2);
+    QCOMPARE(window->folderBrowser()->photoFiles(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+    const PhotoTable &table = window->document().table();
+    QCOMPARE(table.count(), 3);
+    QCOMPARE(window->photoBlock()->count(), 3);
     QVERIFY(window->photoBlock()->isMarkShown(1));
-    QCOMPARE(window->document().table().at(1).PhotoComment, QStringLiteral("новая"));
+    QCOMPARE(table.at(1).PhotoComment, QStringLiteral("новая"));
+    QCOMPARE(table.at(0).PhotoComment, QStringLiteral("не сохранено"));
+    QCOMPARE(table.at(0).Modified, QStringLiteral("1"));
+    QVERIFY(window->photoBlock()->isUnsavedShown(0));
+    QVERIFY2(window->statusBar()->currentMessage().contains("d.jpg"),
+             qPrintable(window->statusBar()->currentMessage()));
     QCOMPARE(window->document().currentPhoto(), -1);
     QVERIFY(!window->browserPanel()->isVisible());
     QVERIFY(!toolButton(*window, "button_ViewFotoBlock")->isEnabled());

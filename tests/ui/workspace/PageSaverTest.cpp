@@ -14,6 +14,7 @@
 #include "PageNames.h"
 #include "PhotoBlockWidget.h"
 #include "PreviewImageWidget.h"
+#include "SaveConflictQuestion.h"
 #include "TestPhotos.h"
 #include "TextFlag.h"
 
@@ -48,6 +49,10 @@ void makePhotos(const QString &folder) {
 std::unique_ptr<MainWindow> openWindow(const QString &folder) {
     std::unique_ptr<MainWindow> window = MainWindow::startUp(folder);
     window->show();
+    // These tests are about writing: a page the test put there by hand is replaced, as
+    // when the user agrees to (FolderSharingTest asks).
+    window->pageSaver()->conflictQuestion()->setAsk(
+        [](const QString &) { return SaveConflictQuestion::Answer::Overwrite; });
     return window;
 }
 
@@ -275,10 +280,10 @@ void PageSaverTest::failedSaveKeepsEverything() {
         QVERIFY(QFileInfo(dir.filePath("b.htm")).isDir());
     else
         QCOMPARE(fileBytes(dir.filePath("b.htm")), oldPage);
-    // No temporary file is left behind.
-    QStringList files{"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    // No temporary file is left behind; the lock says the window works on the folder.
+    QStringList files{".pelorin.lock", "a.jpg", "b.jpg", "c.jpg", "d.jpg"};
     if (obstacle != FolderInTheWay)
-        files.insert(1, "b.htm");
+        files.insert(2, "b.htm");
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
     QCOMPARE(window->document().table().at(1), before);
     QCOMPARE(window->document().currentPhoto(), 1);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PhotoScanRunner.h"
-#include "TestPhotos.h"
 #include "FileError.h"
 #include "FolderLoader.h"
 #include "PhotoBlockWidget.h"
+#include "ScanCancelButton.h"
+#include "TestPhotos.h"
 #include "WalkDocument.h"
 
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +35,9 @@ private slots:
     void fillsBlockAndTableInOrder();
     void badPhotosAreNamedAndScanGoesOn();
     void rescanReplacesBlock();
+    void cancelledByButtonOrEscape_data();
+    void cancelledByButtonOrEscape();
+    void escapeCancelsTheLoad();
 };
 
 void PhotoScanRunnerTest::fillsBlockAndTableInOrder() {
@@ -109,6 +115,90 @@ void PhotoScanRunnerTest::rescanReplacesBlock() {
     QCOMPARE(block.fileName(0), QStringLiteral("d.jpg"));
     QCOMPARE(document.table().count(), 1);
     QCOMPARE(document.folder(), second.path());
+}
+
+void PhotoScanRunnerTest::cancelledByButtonOrEscape_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("the button") << "click cancel" << true;
+    QTest::newRow("Esc") << "Esc" << true;
+    QTest::newRow("another key") << "F5" << false;
+    QTest::newRow("another button") << "click other" << false;
+}
+
+// While a scan runs only the cancel button and Esc do anything; other input is dropped.
+void PhotoScanRunnerTest::cancelledByButtonOrEscape() {
+    QFETCH(QString, input);
+    QFETCH(bool, cancelled);
+    QWidget window;
+    auto *statusBar = new QStatusBar(&window);
+    statusBar->setGeometry(0, 0, 300, 30);
+    auto *other = new QPushButton("other", &window);
+    other->move(0, 60);
+    window.resize(300, 120);
+    QSignalSpy otherClicked(other, &QPushButton::clicked);
+    bool shortcutRan = false;
+    auto *shortcut = new QAction(&window);
+    shortcut->setShortcut(Qt::Key_F5);
+    window.addAction(shortcut);
+    connect(shortcut, &QAction::triggered, this, [&] { shortcutRan = true; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    other->setFocus();
+
+    {
+        ScanCancelButton cancel(*statusBar);
+        QSignalSpy requested(&cancel, &ScanCancelButton::cancelRequested);
+        cancel.show();
+        QCOMPARE(cancel.button()->text(), QStringLiteral("Отмена"));
+        if (input == "click cancel")
+            QTest::mouseClick(cancel.button(), Qt::LeftButton);
+        else if (input == "click other")
+            QTest::mouseClick(other, Qt::LeftButton);
+        else
+            QTest::keyClick(other, input == "Esc" ? Qt::Key_Escape : Qt::Key_F5);
+        QCOMPARE(cancel.cancelled(), cancelled);
+        QCOMPARE(requested.count(), cancelled ? 1 : 0);
+    }
+    QCOMPARE(otherClicked.count(), 0);
+    QVERIFY(!shortcutRan);
+    // Once the scan is over, input reaches the window again and the button is gone.
+    QVERIFY(!window.findChild<QPushButton *>("ScanCancel"));
+    QTest::mouseClick(other, Qt::LeftButton);
+    QCOMPARE(otherClicked.count(), 1);
+}
+
+// Esc during a load stops the loader: the photos shown so far stay, the others keep their
+// records without a thumbnail, and the status bar says so.
+void PhotoScanRunnerTest::escapeCancelsTheLoad() {
+    QTemporaryDir dir;
+    const QStringList photos{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"};
+    writePhotos(dir.path(), photos);
+    QWidget window;
+    auto *statusBar = new QStatusBar(&window);
+    auto *block = new PhotoBlockWidget(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WalkDocument document;
+    FolderLoader loader(document);
+    PhotoScanRunner runner(loader, *block, statusBar);
+    connect(&loader, &FolderLoader::photoLoaded, this, [block](int index) {
+        if (index == 1)
+            QTest::keyClick(block, Qt::Key_Escape);
+    });
+
+    const FolderLoader::Outcome outcome = loader.load(dir.path(), photos, {});
+
+    QVERIFY(outcome.cancelled);
+    QCOMPARE(block->count(), 2);
+    QCOMPARE(document.table().count(), 5);
+    QCOMPARE(document.record(4).PhotoFile, QStringLiteral("p4.jpg"));
+    QVERIFY(document.hasPicture(1));
+    QVERIFY(!document.hasPicture(2));
+    QCOMPARE(
+        statusBar->currentMessage(),
+        QStringLiteral("Загрузка прервана: показано фотографий 2 из 5; остальные загрузит F5"));
+    QVERIFY(!window.findChild<QPushButton *>("ScanCancel"));
 }
 
 QTEST_MAIN(PhotoScanRunnerTest)
