@@ -111,7 +111,6 @@ void LinkEditorTest::init() {
 
     m_block = m_window->photoBlock();
     m_window->ReloadFolder();
-    const PhotoTable &table = m_window->document().table();
     m_window->document().setCurrentPhoto(Current);
     m_window->previewFrame()->setPhotoSize(QSize(640, 480));
     m_window->titleBox()->clear();
@@ -217,7 +216,6 @@ void LinkEditorTest::dropMakesLink() {
 
 // Such a name cannot be stored in a page: the drop changes nothing and says why.
 void LinkEditorTest::dropOfNameWithLineBreakIsRefused() {
-    const PhotoTable &table = m_window->document().table();
     reloadWork(m_window->document(), [&](PhotoTable &table) {
         table.at(5).PhotoFile = QStringLiteral("m-new\nline.jpg");
     });
@@ -325,7 +323,6 @@ void LinkEditorTest::doubleClickWithoutCurrentPhotoChangesNothing() {
 }
 
 void LinkEditorTest::stretchFollowsDropAndRemoval() {
-    const PhotoTable &table = m_window->document().table();
     reloadWork(m_window->document(), [&](PhotoTable &table) {
         table.at(Current).LinkOn[UpLeft] = QStringLiteral("1");
         table.at(Current).LinkOn[Up] = QStringLiteral("1");
