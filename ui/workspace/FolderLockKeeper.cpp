@@ -39,9 +39,8 @@ bool FolderLockKeeper::claim(const QString &folder) {
 }
 
 void FolderLockKeeper::setReadOnly(bool readOnly) {
+    // The window's title says so once the folder is loaded.
     m_document.setReadOnly(readOnly);
-    m_window.setWindowTitle(readOnly ? QStringLiteral("Pelorin — только просмотр")
-                                     : QStringLiteral("Pelorin"));
 }
 
 FolderLockKeeper::Answer FolderLockKeeper::askInBox(const QString &question) {

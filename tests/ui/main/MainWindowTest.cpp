@@ -346,14 +346,16 @@ void MainWindowTest::pagePaneShowsCurrentPhotosPage() {
 void MainWindowTest::generateDoesNothingWithoutCurrentPhoto() {
     const auto window = startedWindow();
     QToolButton *generate = toolButton(*window, QStringLiteral("button_GenerationKod"));
-    generate->defaultAction()->setEnabled(true);
 
+    // The window has no photo of a folder open: the command is enabled by hand each time.
     window->document().setCurrentPhoto(-1);
+    generate->defaultAction()->setEnabled(true);
     window->pagePane()->setPlainText(QStringLiteral("typed by hand"));
     QTest::mouseClick(generate, Qt::LeftButton);
     QCOMPARE(window->pagePane()->toPlainText(), QStringLiteral("typed by hand"));
 
     window->document().setCurrentPhoto(0);
+    generate->defaultAction()->setEnabled(true);
     QTest::mouseClick(generate, Qt::LeftButton);
     QCOMPARE(paneLines(window->pagePane()).first(), QStringLiteral("<HTML>"));
     // Generating changes no view.

@@ -48,18 +48,19 @@ void FolderSharingTest::secondWindowIsAsked_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("loaded");
     QTest::addColumn<bool>("saves");
-    QTest::addColumn<QString>("title");
+    // After the folder's name in the title.
+    QTest::addColumn<QString>("titleEnd");
     using A = FolderLockKeeper::Answer;
-    QTest::newRow("read-only") << int(A::ReadOnly) << true << false << "Pelorin — только просмотр";
-    QTest::newRow("anyway") << int(A::Anyway) << true << true << "Pelorin";
-    QTest::newRow("cancel") << int(A::Cancel) << false << false << "Pelorin";
+    QTest::newRow("read-only") << int(A::ReadOnly) << true << false << "[*] — только просмотр";
+    QTest::newRow("anyway") << int(A::Anyway) << true << true << "[*]";
+    QTest::newRow("cancel") << int(A::Cancel) << false << false << "";
 }
 
 void FolderSharingTest::secondWindowIsAsked() {
     QFETCH(int, answer);
     QFETCH(bool, loaded);
     QFETCH(bool, saves);
-    QFETCH(QString, title);
+    QFETCH(QString, titleEnd);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     writePhoto(folder.path(), "a.jpg", QSize(64, 48));
@@ -75,7 +76,10 @@ void FolderSharingTest::secondWindowIsAsked() {
             asked.contains(QStringLiteral("процесс %1").arg(QCoreApplication::applicationPid())),
         qPrintable(asked));
     QCOMPARE(second->workFolder().isEmpty(), !loaded);
-    QCOMPARE(second->windowTitle(), title);
+    QCOMPARE(second->windowTitle(),
+             loaded ? QStringLiteral("Pelorin — %1%2")
+                          .arg(QDir::toNativeSeparators(QDir::cleanPath(folder.path())), titleEnd)
+                    : QStringLiteral("Pelorin"));
     if (loaded) {
         second->document().setComment(0, "из второго окна");
         QCOMPARE(second->pageSaver()->savePage(0), saves);
