@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExifThumbnailWriter.h"
+#include "ExifSegment.h"
 
 #include <QBuffer>
-#include <QDataStream>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -33,31 +33,6 @@ QByteArray thumbnailOf(const QString &photo) {
     return jpeg;
 }
 
-// The APP1 segment: a big-endian TIFF structure whose first IFD holds the orientation and
-// whose second points at the thumbnail that follows it.
-QByteArray exifSegment(const QByteArray &thumbnail) {
-    QByteArray tiff;
-    QDataStream out(&tiff, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::BigEndian);
-    const quint32 firstIfd = 8, secondIfd = firstIfd + 2 + 12 + 4;
-    const quint32 thumbnailAt = secondIfd + 2 + 2 * 12 + 4;
-    out.writeRawData("MM", 2);
-    out << quint16(42) << firstIfd;
-    out << quint16(1) << quint16(0x0112) << quint16(3) << quint32(1) << quint16(1) << quint16(0)
-        << secondIfd;
-    out << quint16(2);
-    out << quint16(0x0201) << quint16(4) << quint32(1) << thumbnailAt;
-    out << quint16(0x0202) << quint16(4) << quint32(1) << quint32(thumbnail.size());
-    out << quint32(0);
-    tiff += thumbnail;
-    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
-    QByteArray segment("\xff\xe1", 2);
-    const int length = int(body.size()) + 2;
-    segment += char(length >> 8);
-    segment += char(length & 0xff);
-    return segment + body;
-}
-
 } // namespace
 
 void ExifThumbnailWriter::write(const QString &source, const QString &target) {
@@ -65,7 +40,11 @@ void ExifThumbnailWriter::write(const QString &source, const QString &target) {
     if (!in.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(source));
     QByteArray jpeg = in.readAll();
-    jpeg.insert(2, exifSegment(thumbnailOf(source)));
+    // Big-endian, as many cameras write it.
+    jpeg.insert(2, test::ExifSegment(true)
+                       .shortValue(test::ExifSegment::First, 0x0112, 1)
+                       .thumbnail(thumbnailOf(source))
+                       .segment());
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(jpeg) != jpeg.size() || !out.flush())
         qFatal("cannot write %s", qPrintable(target));

@@ -7,6 +7,7 @@
 #include "ExifThumbnailWriter.h"
 #include "FileError.h"
 #include "FolderListing.h"
+#include "FolderLoader.h"
 #include "JpegDecoder.h"
 #include "PageDataBlock.h"
 #include "PageNames.h"
@@ -16,6 +17,7 @@
 #include "SyntheticPhotoWriter.h"
 #include "ThumbnailBatchDecoder.h"
 #include "ThumbnailCache.h"
+#include "WalkDocument.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -159,16 +161,18 @@ double scan(const QString &folder, PhotoBlockWidget &block, QStatusBar *statusBa
             const QStringList &photoFiles = {}) {
     QElapsedTimer clock;
     clock.start();
-    PhotoTable table;
-    try {
-        PhotoScanRunner::run(
-            folder,
-            photoFiles.isEmpty() ? FolderListing::list(folder, QStringLiteral("*.jpg"))
-                                 : photoFiles,
-            FolderListing::list(folder, QStringLiteral("*.htm")), table, block, statusBar);
-    } catch (const FileError &error) {
-        std::printf("  (%s)\n", error.message().toUtf8().constData());
-    }
+    WalkDocument document;
+    FolderLoader loader(document);
+    PhotoScanRunner runner(loader, block, statusBar);
+    const QString failure =
+        loader
+            .load(folder,
+                  photoFiles.isEmpty() ? FolderListing::list(folder, QStringLiteral("*.jpg"))
+                                       : photoFiles,
+                  FolderListing::list(folder, QStringLiteral("*.htm")))
+            .failure;
+    if (!failure.isEmpty())
+        std::printf("  (%s)\n", failure.toUtf8().constData());
     return elapsedMs(clock);
 }
 

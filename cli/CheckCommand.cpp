@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CheckCommand.h"
 
-#include "Error.h"
+#include "CommandWalkReader.h"
 #include "FolderListing.h"
 #include "PhotoTable.h"
 #include "WalkChecker.h"
@@ -17,12 +17,8 @@ namespace pelorin {
 int CheckCommand::run(const QString &folder, const QString &startFile, QTextStream &out,
                       QTextStream &err) {
     PhotoTable table;
-    try {
-        WalkFolderReader::read(folder, table);
-    } catch (const Error &error) {
-        err << "pelorin: " << error.message() << Qt::endl;
+    if (!CommandWalkReader::read(folder, table, err))
         return 2;
-    }
     // Without a start given, the one the window remembered in the folder, while it is there.
     const int start =
         table.indexOfPhoto(startFile.isEmpty() ? WalkStartFile::read(folder) : startFile);

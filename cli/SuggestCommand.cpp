@@ -2,11 +2,10 @@
 #include "SuggestCommand.h"
 
 #include "CaptureExifReader.h"
+#include "CommandWalkReader.h"
 #include "Direction.h"
-#include "Error.h"
 #include "LinkSuggestionGenerator.h"
 #include "PhotoTable.h"
-#include "WalkFolderReader.h"
 
 #include <QTextStream>
 
@@ -14,12 +13,8 @@ namespace pelorin {
 
 int SuggestCommand::run(const QString &folder, QTextStream &out, QTextStream &err) {
     PhotoTable table;
-    try {
-        WalkFolderReader::read(folder, table);
-    } catch (const Error &error) {
-        err << "pelorin: " << error.message() << Qt::endl;
+    if (!CommandWalkReader::read(folder, table, err))
         return 2;
-    }
     for (const LinkSuggestion &suggestion :
          LinkSuggestionGenerator::suggest(table, CaptureExifReader::readPhotos(folder, table)))
         out << table.at(suggestion.photo).PhotoFile << '\t' << directionWord(suggestion.direction)

@@ -7,6 +7,7 @@
 #include "FileError.h"
 #include "FormatError.h"
 #include "LinkAreaLayout.h"
+#include "LinkIndexResolver.h"
 #include "PageDataBlock.h"
 #include "PageGenerator.h"
 #include "PageNames.h"
@@ -18,9 +19,11 @@
 #include "SettingsEditCommand.h"
 #include "TextFlag.h"
 #include "WalkChecker.h"
+#include "WalkFolderReader.h"
 #include "WalkStartFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QUndoStack>
 
@@ -30,7 +33,11 @@ WalkDocument::WalkDocument(QObject *parent)
     : QObject(parent)
     , m_headTemplate(PageTemplates::startUpHead())
     , m_tailTemplate(PageTemplates::startTail())
-    , m_history(new QUndoStack(this)) {}
+    , m_history(new QUndoStack(this)) {
+    // Before any folder is loaded, the current photo 0 is a blank record: the operations on
+    // the current photo have a record to read.
+    m_scan.table.AddBlankRecord();
+}
 
 WalkDocument::~WalkDocument() {
     // The history empties itself as it goes, after whatever its signals would reach.
@@ -40,10 +47,11 @@ WalkDocument::~WalkDocument() {
 void WalkDocument::clear() {
     // The indexes of the steps would name other photos.
     m_history->clear();
-    m_table.ClearWorkspace();
+    m_scan.table.ClearWorkspace();
+    m_scan.pixelSizes.clear();
     m_folder.clear();
-    m_pictureSizes.clear();
     m_saveCounts.clear();
+    m_saveChecker = PageSaveChecker();
     showPageText(QString());
     setStartPhoto(-1);
     setSelectedPhotos({});
@@ -70,7 +78,7 @@ void WalkDocument::setStartPhoto(int photo) {
 }
 
 QString WalkDocument::markStart(int photo) {
-    const QString file = m_table.at(photo).PhotoFile;
+    const QString file = m_scan.table.at(photo).PhotoFile;
     setStartPhoto(photo);
     try {
         if (m_folder.isEmpty())
@@ -83,7 +91,7 @@ QString WalkDocument::markStart(int photo) {
 }
 
 void WalkDocument::setSelectedPhotos(std::vector<int> photos) {
-    std::erase_if(photos, [this](int photo) { return photo < 0 || photo >= m_table.count(); });
+    std::erase_if(photos, [this](int photo) { return photo < 0 || photo >= m_scan.table.count(); });
     std::sort(photos.begin(), photos.end());
     photos.erase(std::unique(photos.begin(), photos.end()), photos.end());
     if (photos == m_selectedPhotos)
@@ -92,32 +100,32 @@ void WalkDocument::setSelectedPhotos(std::vector<int> photos) {
     emit selectionChanged();
 }
 
-void WalkDocument::loaded(const QString &folder, std::vector<QSize> pictureSizes) {
+void WalkDocument::load(const QString &folder, ScanResult scan) {
+    m_history->clear();
+    const int current = m_scan.table.CurrentPhoto;
+    m_scan = std::move(scan);
+    m_scan.table.CurrentPhoto = current;
+    // A new listing may put other photos at the same indexes.
+    setSelectedPhotos({});
     m_folder = folder;
-    m_pictureSizes = std::move(pictureSizes);
-    m_saveCounts.assign(static_cast<size_t>(m_table.count()), 0);
+    m_saveCounts.assign(static_cast<size_t>(m_scan.table.count()), 0);
+    std::vector<QString> photoFiles;
+    for (int i = 0; i < m_scan.table.count(); ++i)
+        photoFiles.push_back(m_scan.table.at(i).PhotoFile);
+    m_saveChecker.noteFolder(folder, photoFiles);
+    showPageText(QString());
     // Photos are found by name: the folder may have gained or lost some since.
-    const int start = folder.isEmpty() ? -1 : m_table.indexOfPhoto(WalkStartFile::read(folder));
-    if (start >= 0)
-        setStartPhoto(start);
+    setStartPhoto(folder.isEmpty() ? -1 : m_scan.table.indexOfPhoto(WalkStartFile::read(folder)));
     emit workReset();
-}
-
-bool WalkDocument::hasPicture(int photo) const {
-    return photo >= 0 && photo < static_cast<int>(m_pictureSizes.size());
-}
-
-QSize WalkDocument::pictureSize(int photo) const {
-    return hasPicture(photo) ? m_pictureSizes[size_t(photo)] : m_fallbackPictureSize;
 }
 
 bool WalkDocument::hasOpenPhoto() const {
     // Before a folder is loaded the current photo is the blank record, which has no photo.
-    return hasPicture(m_table.CurrentPhoto);
+    return hasPicture(m_scan.table.CurrentPhoto);
 }
 
 void WalkDocument::setCurrentPhoto(int photo) {
-    m_table.CurrentPhoto = photo;
+    m_scan.table.CurrentPhoto = photo;
     // No photo, no page text.
     if (photo < 0)
         showPageText(QString());
@@ -125,37 +133,46 @@ void WalkDocument::setCurrentPhoto(int photo) {
 }
 
 void WalkDocument::reveal(int photo) {
-    if (photo != m_table.CurrentPhoto)
+    if (photo != m_scan.table.CurrentPhoto)
         emit revealRequested(photo);
 }
 
 PhotoRecord &WalkDocument::edited(int photo) {
-    PhotoRecord &record = m_table.at(photo);
+    PhotoRecord &record = m_scan.table.at(photo);
     record.Modified = flagText(true);
     return record;
 }
 
 bool WalkDocument::isLinkCell(int photo, int direction) const {
-    m_table.at(photo);
+    m_scan.table.at(photo);
     return direction >= 0 && direction < DirectionCount;
 }
 
 bool WalkDocument::hasCurrentRecord() const {
-    return m_table.hasCurrentPhoto() && m_table.CurrentPhoto < m_table.count();
+    return m_scan.table.hasCurrentPhoto() && m_scan.table.CurrentPhoto < m_scan.table.count();
+}
+
+void WalkDocument::editRecord(int photo, const std::function<void()> &edit,
+                              const MakeStep &makeStep) {
+    const PhotoSnapshot before = snapshot(photo);
+    edit();
+    if (QUndoCommand *step = makeStep(before, snapshot(photo)))
+        m_history->push(step);
 }
 
 void WalkDocument::editRecord(int photo, const QString &text, const std::function<void()> &edit,
                               int shownPhoto) {
-    const PhotoSnapshot before = snapshot(photo);
-    edit();
-    const PhotoSnapshot after = snapshot(photo);
-    if (after != before)
-        m_history->push(new RecordEditCommand(*this, before, after, text, shownPhoto));
+    editRecord(photo, edit,
+               [&](const PhotoSnapshot &before, const PhotoSnapshot &after) -> QUndoCommand * {
+                   if (after == before)
+                       return nullptr;
+                   return new RecordEditCommand(*this, before, after, text, shownPhoto);
+               });
 }
 
 bool WalkDocument::setLink(int photo, int direction, int target) {
     if (!isLinkCell(photo, direction)) {
-        m_table.at(target);
+        m_scan.table.at(target);
         return false;
     }
     const QString text = QStringLiteral("ссылка %1").arg(directionTitle(direction));
@@ -191,7 +208,7 @@ int WalkDocument::setLinks(const std::vector<LinkSuggestion> &links, const QStri
 
 bool WalkDocument::putLink(int photo, int direction, int target) {
     const bool inGrid = isLinkCell(photo, direction);
-    const QString targetFile = m_table.at(target).PhotoFile;
+    const QString targetFile = m_scan.table.at(target).PhotoFile;
     // The visitor would click through to the page already shown.
     if (!inGrid || target == photo)
         return false;
@@ -242,11 +259,16 @@ QString WalkDocument::filterComment(const QString &text) {
 }
 
 QString WalkDocument::setComment(int photo, const QString &text) {
-    const PhotoSnapshot before = snapshot(photo);
-    PhotoRecord &record = edited(photo);
-    record.PhotoComment = filterComment(text);
-    emit recordChanged(photo);
-    m_history->push(new CommentEditCommand(*this, before, snapshot(photo)));
+    PhotoRecord &record = m_scan.table.at(photo);
+    editRecord(
+        photo,
+        [&] {
+            edited(photo).PhotoComment = filterComment(text);
+            emit recordChanged(photo);
+        },
+        [this](const PhotoSnapshot &before, const PhotoSnapshot &after) {
+            return new CommentEditCommand(*this, before, after);
+        });
     return record.PhotoComment;
 }
 
@@ -295,34 +317,34 @@ void WalkDocument::putOption(int photo, Option option, bool on) {
 std::optional<PhotoSnapshot> WalkDocument::currentSnapshot() const {
     if (!hasCurrentRecord())
         return std::nullopt;
-    return snapshot(m_table.CurrentPhoto);
+    return snapshot(m_scan.table.CurrentPhoto);
 }
 
 void WalkDocument::setSettingTexts(const QString &frameName, const QString &navLayerId,
                                    const QString &commentLayerId, const QString &linkPathPrefix) {
-    const WindowSettings before = m_table.settings();
+    const WindowSettings before = m_scan.table.settings();
     const std::optional<PhotoSnapshot> photoBefore = currentSnapshot();
-    WindowSettings &settings = m_table.settings();
+    WindowSettings &settings = m_scan.table.settings();
     settings.FrameName = frameName;
     settings.NavLayerId = navLayerId;
     settings.CommentLayerId = commentLayerId;
     settings.LinkPathPrefix = linkPathPrefix;
     emit settingsChanged();
     if (hasCurrentRecord()) {
-        edited(m_table.CurrentPhoto);
-        emit recordChanged(m_table.CurrentPhoto);
+        edited(m_scan.table.CurrentPhoto);
+        emit recordChanged(m_scan.table.CurrentPhoto);
     }
-    m_history->push(
-        new SettingsEditCommand(*this, before, m_table.settings(), photoBefore, currentSnapshot()));
+    m_history->push(new SettingsEditCommand(*this, before, m_scan.table.settings(), photoBefore,
+                                            currentSnapshot()));
 }
 
 void WalkDocument::setBorderColorIndex(int index) {
-    m_table.settings().BorderColorIndex = index;
+    m_scan.table.settings().BorderColorIndex = index;
     emit settingsChanged();
 }
 
 void WalkDocument::setAlwaysAddReturnLinks(bool on) {
-    m_table.settings().AlwaysAddReturnLinks = on;
+    m_scan.table.settings().AlwaysAddReturnLinks = on;
     emit settingsChanged();
 }
 
@@ -332,9 +354,9 @@ int WalkDocument::addReturnLink(int photo, int direction) {
 
 int WalkDocument::putReturnLink(int photo, int direction, int shownPhoto) {
     // The link arrays must not be read outside the grid.
-    if (!isLinkCell(photo, direction) || !ReturnLinkBuilder::canAdd(m_table, photo, direction))
+    if (!isLinkCell(photo, direction) || !ReturnLinkBuilder::canAdd(m_scan.table, photo, direction))
         return -1;
-    const int target = WalkChecker::linkTarget(m_table, photo, direction);
+    const int target = WalkChecker::linkTarget(m_scan.table, photo, direction);
     const int back = oppositeDirection(direction);
     editRecord(
         target, QStringLiteral("обратная ссылка %1").arg(directionTitle(back)),
@@ -348,16 +370,20 @@ void WalkDocument::setPageText(const QString &text) {
         m_pageText = text;
         return;
     }
-    const int photo = m_table.CurrentPhoto;
-    const PhotoSnapshot before = snapshot(photo);
+    const int photo = m_scan.table.CurrentPhoto;
     const QString textBefore = m_pageText;
     const bool typedBefore = m_pageTextTyped;
     m_pageText = text;
-    m_pageTextTyped = true;
-    edited(photo);
-    emit recordChanged(photo);
-    m_history->push(
-        new PageTextEditCommand(*this, before, snapshot(photo), {textBefore, typedBefore}, text));
+    editRecord(
+        photo,
+        [&] {
+            m_pageTextTyped = true;
+            edited(photo);
+            emit recordChanged(photo);
+        },
+        [&](const PhotoSnapshot &before, const PhotoSnapshot &after) {
+            return new PageTextEditCommand(*this, before, after, {textBefore, typedBefore}, text);
+        });
 }
 
 void WalkDocument::putPageText(const QString &text, bool typed) {
@@ -367,10 +393,15 @@ void WalkDocument::putPageText(const QString &text, bool typed) {
 }
 
 void WalkDocument::readPageText() {
-    const PhotoRecord &record = m_table.at(m_table.CurrentPhoto);
+    const PhotoRecord &record = m_scan.table.at(m_scan.table.CurrentPhoto);
     QString text;
-    if (isOn(record.HasPage)) {
-        const QString path = QDir(m_folder).filePath(pageFileName(record.PhotoFile));
+    const QString path = QDir(m_folder).filePath(pageFileName(record.PhotoFile));
+    if (isOn(record.HasPage) && !QFileInfo::exists(path)) {
+        // Removed by another program since the folder was read: the photo has no page now.
+        m_scan.table.at(m_scan.table.CurrentPhoto).HasPage = flagText(false);
+        m_saveChecker.notePage(m_scan.table.CurrentPhoto);
+        emit recordChanged(m_scan.table.CurrentPhoto);
+    } else if (isOn(record.HasPage)) {
         const QStringList lines = PageTextFile::readLines(path);
         // A text pane lays out every line whole as it is shown: one very long line would
         // hold the window for many seconds.
@@ -388,24 +419,32 @@ void WalkDocument::readPageText() {
 }
 
 QStringList WalkDocument::generatePage(int photo) const {
-    const PhotoRecord &record = m_table.at(photo);
+    const PhotoRecord &record = m_scan.table.at(photo);
     // The areas are laid out from the photo's own size and flags, as the page will carry
     // them, also when the window shows another photo.
     const QSize picture = pictureSize(photo);
-    return PageGenerator::GeneratePage(m_headTemplate, m_tailTemplate, record, m_table.settings(),
-                                       picture, recordLinkAreas(record, picture));
+    return PageGenerator::GeneratePage(m_headTemplate, m_tailTemplate, record,
+                                       m_scan.table.settings(), picture,
+                                       recordLinkAreas(record, picture));
 }
 
 QString WalkDocument::savePage(int photo) {
     QString page;
     try {
-        PhotoRecord &record = m_table.at(photo);
+        PhotoRecord &record = m_scan.table.at(photo);
         page = pageFileName(record.PhotoFile);
         if (m_folder.isEmpty())
             throw FileError(QStringLiteral("не загружена ни одна папка"));
+        if (m_readOnly)
+            throw FileError(QStringLiteral("папка %1 открыта только для чтения").arg(m_folder));
+        const PageSaveChecker::Outcome check = checkSave(photo);
+        if (check.refuses())
+            return check.message;
+        if (check.asks())
+            return QStringLiteral("%1. Страница не сохранена.").arg(check.message);
         // Text that was never filled in would give an empty page: it is generated. Text the
         // user typed is written as it stands, whatever changed in the record.
-        const bool current = photo == m_table.CurrentPhoto;
+        const bool current = photo == m_scan.table.CurrentPhoto;
         const bool typed = current && m_pageTextTyped && !m_pageText.isEmpty();
         QStringList lines;
         if (!typed && (isOn(record.Modified) || !current || m_pageText.isEmpty())) {
@@ -417,6 +456,7 @@ QString WalkDocument::savePage(int photo) {
             lines = PageTextFile::splitLines(m_pageText);
         }
         PageTextFile::writeLines(QDir(m_folder).filePath(page), lines);
+        m_saveChecker.notePage(photo);
         record.Modified = flagText(false);
         record.HasPage = flagText(true);
         noteWrittenPage(photo, page, lines);
@@ -432,26 +472,47 @@ QString WalkDocument::savePage(int photo) {
     return QString();
 }
 
+PageSaveChecker::Outcome WalkDocument::checkSave(int photo) const {
+    const PhotoRecord &record = m_scan.table.at(photo);
+    return m_saveChecker.check(photo, record.PhotoFile,
+                               hasPicture(photo) ? pictureSize(photo) : QSize());
+}
+
+void WalkDocument::reloadPage(int photo) {
+    PhotoRecord &record = m_scan.table.at(photo);
+    const QString photoFile = record.PhotoFile;
+    record = PhotoRecord::blank();
+    record.PhotoFile = photoFile;
+    m_scan.table.clearPageFault(photo);
+    const bool exists = QFileInfo::exists(QDir(m_folder).filePath(pageFileName(photoFile)));
+    WalkFolderReader::readPages(m_folder, photo, exists ? 1 : 0, m_scan.table);
+    LinkIndexResolver::repair(m_scan.table);
+    m_saveChecker.notePage(photo);
+    if (photo == m_scan.table.CurrentPhoto)
+        readPageText();
+    emit recordChanged(photo);
+}
+
 void WalkDocument::noteWrittenPage(int photo, const QString &page, const QStringList &lines) {
     // Text typed into the page pane may hold no whole data block.
     PhotoRecord record;
     WindowSettings settings;
     try {
         PageDataBlock::read(lines, record, settings);
-        m_table.clearPageFault(photo);
+        m_scan.table.clearPageFault(photo);
     } catch (const FormatError &error) {
-        m_table.setPageFault(photo,
-                             {page, QStringLiteral("Страница %1: %2").arg(page, error.message())});
+        m_scan.table.setPageFault(
+            photo, {page, QStringLiteral("Страница %1: %2").arg(page, error.message())});
     }
 }
 
 WalkDocument::SaveAllResult WalkDocument::saveAll() {
     SaveAllResult result;
     // Every record counts, also when the photo list has changed length since the last load.
-    for (int i = 0; i < m_table.count(); ++i) {
-        if (!isOn(m_table.at(i).Modified))
+    for (int i = 0; i < m_scan.table.count(); ++i) {
+        if (!isOn(m_scan.table.at(i).Modified))
             continue;
-        const QString page = pageFileName(m_table.at(i).PhotoFile);
+        const QString page = pageFileName(m_scan.table.at(i).PhotoFile);
         const QString failure = savePage(i);
         if (failure.isEmpty())
             result.savedPages << page;
@@ -465,20 +526,20 @@ bool WalkDocument::hasUnsavedWork() const {
     // Before any folder is loaded there is nowhere to save to, so nothing to lose.
     if (m_folder.isEmpty())
         return false;
-    for (int i = 0; i < m_table.count(); ++i) {
-        if (isOn(m_table.at(i).Modified))
+    for (int i = 0; i < m_scan.table.count(); ++i) {
+        if (isOn(m_scan.table.at(i).Modified))
             return true;
     }
     return false;
 }
 
 PhotoSnapshot WalkDocument::snapshot(int photo) const {
-    return {photo, m_table.at(photo),
+    return {photo, m_scan.table.at(photo),
             photo < static_cast<int>(m_saveCounts.size()) ? m_saveCounts[size_t(photo)] : 0};
 }
 
 void WalkDocument::restore(const PhotoSnapshot &snapshot) {
-    PhotoRecord &record = m_table.at(snapshot.photo);
+    PhotoRecord &record = m_scan.table.at(snapshot.photo);
     const QString hasPage = record.HasPage;
     record = snapshot.record;
     record.HasPage = hasPage;
@@ -488,7 +549,7 @@ void WalkDocument::restore(const PhotoSnapshot &snapshot) {
 }
 
 void WalkDocument::restoreSettings(const WindowSettings &settings) {
-    m_table.settings() = settings;
+    m_scan.table.settings() = settings;
     emit settingsChanged();
 }
 

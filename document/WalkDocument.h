@@ -2,8 +2,9 @@
 #pragma once
 
 #include "LinkSuggestion.h"
+#include "PageSaveChecker.h"
 #include "PhotoSnapshot.h"
-#include "PhotoTable.h"
+#include "ScanResult.h"
 
 #include <QObject>
 #include <QSize>
@@ -18,11 +19,12 @@ class QUndoStack;
 namespace pelorin {
 
 // The work on one folder, whatever shows it: the photo table, the folder it belongs to,
-// the head and tail templates, each photo's picture size, the current photo and the undo
-// history of the edits. Its verbs are the edits; each keeps a record's links consistent
-// (LinkOn, LinkPhoto, LinkPage, LinkTitle), marks the photo modified, pushes itself as a
-// step of the history and says what changed. Verbs taking a photo index throw IndexError
-// for one outside the table, before anything changes.
+// the head and tail templates, each photo's picture size, the page text, the walk's start
+// photo, the current photo and the undo history of the edits. Nothing outside changes them
+// but through its verbs; every view redraws from its signals. Its verbs are the edits; each keeps a
+// record's links consistent (LinkOn, LinkPhoto, LinkPage, LinkTitle), marks the photo modified,
+// pushes itself as a step of the history and says what changed. Verbs taking a photo index throw
+// IndexError for one outside the table, before anything changes.
 class WalkDocument : public QObject {
     Q_OBJECT
 public:
@@ -35,26 +37,28 @@ public:
     // Every edit of the work, as steps to undo and redo; emptied by clear().
     QUndoStack &history() const { return *m_history; }
 
-    // The records as they stand. Changes go through the verbs below; the scan fills the
-    // table between clear() and loaded().
-    PhotoTable &table() { return m_table; }
-    const PhotoTable &table() const { return m_table; }
-    const PhotoRecord &record(int photo) const { return m_table.at(photo); }
-    const WindowSettings &settings() const { return m_table.settings(); }
+    // The records as they stand; they change only through the verbs below and load().
+    const PhotoTable &table() const { return m_scan.table; }
+    // The work as the scan of the folder gave it, with the edits made since.
+    const ScanResult &work() const { return m_scan; }
+    const PhotoRecord &record(int photo) const { return m_scan.table.at(photo); }
+    const WindowSettings &settings() const { return m_scan.table.settings(); }
 
     // The folder the table was built from: pages are written there. Empty until loaded.
     QString folder() const { return m_folder; }
-    // Empties the table, the history and forgets the folder, as before a scan.
+    // Empties the table, the history and forgets the folder, as before a scan; the settings
+    // and the current photo stay.
     void clear();
-    // The scan has filled the table from folder; pictureSizes are the page picture sizes of
-    // the photos the scan got as far as, by photo index.
-    void loaded(const QString &folder, std::vector<QSize> pictureSizes);
+    // The work of folder as a scan found it, in place of the work before; the current photo
+    // stays as it is.
+    void load(const QString &folder, ScanResult scan);
 
-    // The scan gave photo a picture (a thumbnail and a size).
-    bool hasPicture(int photo) const;
-    // The size a photo's picture has on its page; the fallback for a photo without one.
-    QSize pictureSize(int photo) const;
-    void setFallbackPictureSize(QSize size) { m_fallbackPictureSize = size; }
+    // The scan gave photo a picture (a thumbnail and a size): it can be opened.
+    bool hasPicture(int photo) const { return m_scan.hasPicture(photo); }
+    // The size a photo's picture has on its page and in the preview (ScanResult); a photo
+    // without a picture is laid out at the size of the empty preview.
+    QSize pictureSize(int photo) const { return m_scan.pictureSize(photo, EmptyPreviewSize); }
+    static constexpr QSize EmptyPreviewSize{158, 119};
 
     const QStringList &headTemplate() const { return m_headTemplate; }
     const QStringList &tailTemplate() const { return m_tailTemplate; }
@@ -76,7 +80,7 @@ public:
     // Indexes outside the table are left out.
     void setSelectedPhotos(std::vector<int> photos);
 
-    int currentPhoto() const { return m_table.CurrentPhoto; }
+    int currentPhoto() const { return m_scan.table.CurrentPhoto; }
     // A photo is open for editing: current, and one the scan gave a picture.
     bool hasOpenPhoto() const;
     // The current photo is one of the table (not none, not left over from a larger table).
@@ -131,7 +135,8 @@ public:
     void setPageText(const QString &text);
     // Longest line of a page text the page pane is given.
     static constexpr qsizetype MaxShownLineLength = 16384;
-    // The page text of the current photo read from its page, empty without one. Throws
+    // The page text of the current photo read from its page, empty without one; a page gone
+    // since the folder was read leaves the photo without a page. Throws
     // FileError when the page cannot be read or has a line longer than MaxShownLineLength.
     void readPageText();
     // The page photo would get now, one line per element.
@@ -141,7 +146,22 @@ public:
     // as it stands, else a generated page when the photo is modified, not current or has no
     // page text. The record is left as it is. Returns an empty text on success, else the
     // reason naming the page.
+    // Refused, with checkSave's message, when checkSave does not say Write.
     QString savePage(int photo);
+    // Whether photo's page can be written now without losing what another program changed
+    // (or a page written by hand), and whether its photo is still the one it was.
+    PageSaveChecker::Outcome checkSave(int photo) const;
+    // The user agreed to replace photo's page as it is on disk now.
+    void allowOverwrite(int photo) { m_saveChecker.allowOverwrite(photo); }
+    // Reads photo's record again from its page as it is on disk now (a blank record when
+    // there is none): the edits not saved are dropped, the page is ours again.
+    void reloadPage(int photo);
+    // The photos and pages as they were read, to tell what changed on disk since.
+    PageSaveChecker &saveChecker() { return m_saveChecker; }
+    const PageSaveChecker &saveChecker() const { return m_saveChecker; }
+    // A folder opened only to look at: every save is refused.
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     struct SaveAllResult {
         QStringList savedPages;
         QStringList failures;
@@ -179,8 +199,12 @@ signals:
     void returnLinkAdded(int photo, int direction, int target);
 
 private:
-    // Makes edit (a change of photo's record) and pushes it as one step named text; an undo
-    // or redo shows shownPhoto (-1: photo).
+    using MakeStep =
+        std::function<QUndoCommand *(const PhotoSnapshot &before, const PhotoSnapshot &after)>;
+    // Makes edit (a change of photo's record) and pushes the step makeStep gives for the
+    // record before and after it; an edit that changes nothing is no step.
+    void editRecord(int photo, const std::function<void()> &edit, const MakeStep &makeStep);
+    // The same, as a plain step named text; an undo or redo shows shownPhoto (-1: photo).
     void editRecord(int photo, const QString &text, const std::function<void()> &edit,
                     int shownPhoto = -1);
     // addReturnLink, whose undo and redo show shownPhoto (-1: the photo that gets it).
@@ -197,10 +221,8 @@ private:
     // grid, which names no link.
     bool isLinkCell(int photo, int direction) const;
 
-    PhotoTable m_table;
+    ScanResult m_scan;
     QString m_folder;
-    std::vector<QSize> m_pictureSizes;
-    QSize m_fallbackPictureSize;
     std::vector<int> m_saveCounts; // by photo index
     QStringList m_headTemplate;
     QStringList m_tailTemplate;
@@ -208,6 +230,8 @@ private:
     bool m_pageTextTyped = false;
     int m_startPhoto = -1;
     std::vector<int> m_selectedPhotos;
+    PageSaveChecker m_saveChecker;
+    bool m_readOnly = false;
     QUndoStack *m_history;
 };
 

@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PageRegenerator.h"
 
-#include "FileError.h"
+#include "Error.h"
 #include "FolderListing.h"
-#include "FormatError.h"
 #include "JpegDecoder.h"
-#include "LinkAreaLayout.h"
-#include "LinkIndexResolver.h"
-#include "PageDataBlock.h"
 #include "PageGenerator.h"
 #include "PageNames.h"
 #include "PageTextFile.h"
-#include "PhotoTable.h"
+#include "ScanResult.h"
+#include "TextFlag.h"
+#include "WalkFolderReader.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSize>
-#include <optional>
 #include <vector>
 
 namespace pelorin {
@@ -25,12 +20,10 @@ PageRegenerator::Result
 PageRegenerator::regenerate(const QString &folder, const QStringList &headTemplate,
                             const QStringList &tailTemplate, const QString &photoMask,
                             const QString &pageMask, const Listener &listener) {
-    if (!QFileInfo(folder).isDir())
-        throw FileError(QStringLiteral("Папка %1 не найдена").arg(folder));
+    ScanResult scan;
+    WalkFolderReader::read(folder, scan.table, photoMask, pageMask);
+    const PhotoTable &table = scan.table;
     const QDir dir(folder);
-    const QStringList photos = FolderListing::list(folder, photoMask);
-    const QHash<QString, int> pagesByBaseName =
-        pageCountsByBaseName(FolderListing::list(folder, pageMask));
 
     Result result;
     const auto fail = [&](const QString &fileName, const QString &message) {
@@ -41,55 +34,34 @@ PageRegenerator::regenerate(const QString &folder, const QStringList &headTempla
     for (const QString &name : FolderListing::unreadableNames(folder, photoMask))
         fail(name, QStringLiteral("фотография пропущена: её имя не в UTF-8, и программа не может "
                                   "открыть файл по такому имени; переименуйте её"));
-    PhotoTable table;
-    // Preview sizes of the photos whose pages are to be written; none for the others.
-    std::vector<std::optional<QSize>> previewSizes(photos.size());
-    for (int n = 0; n < photos.size(); ++n) {
-        const QString &photo = photos.at(n);
-        table.AddBlankRecord();
-        table.at(n).PhotoFile = photo;
-        QSize pixelSize;
+    // Only the pages read whole are written: the others may be the user's own, or hold work
+    // that the program cannot read.
+    std::vector<int> rewritten;
+    for (int n = 0; n < table.count(); ++n) {
+        const PhotoRecord &record = table.at(n);
+        scan.pixelSizes.emplace_back();
         try {
-            pixelSize = JpegDecoder::readSize(dir.filePath(photo));
+            scan.pixelSizes.back() = JpegDecoder::readSize(dir.filePath(record.PhotoFile));
         } catch (const Error &error) {
-            // The photo block would stop here; a batch run reports it and goes on.
-            fail(photo, error.message());
+            // The window would show the photo as refused; a batch run reports it and goes on.
+            fail(record.PhotoFile, error.message());
             continue;
         }
-        // Every page entry with the photo's base name leads to the same page file, so one
-        // read gives what reading it once per entry would.
-        if (!pagesByBaseName.contains(pageBaseName(photo)))
+        if (!isOn(record.HasPage))
             continue;
-        // Read apart, so that a page not read whole brings no settings into the others.
-        PhotoTable page;
-        page.AddBlankRecord();
-        page.at(0).PhotoFile = photo;
-        page.settings() = table.settings();
-        try {
-            PageDataBlock::ReadPageData(folder, photo, 0, page);
-        } catch (const FormatError &error) {
-            // Without a whole block the page may be the user's own: it is not rewritten.
-            fail(pageFileName(photo),
-                 QStringLiteral("%1; страница оставлена как есть").arg(error.message()));
-            continue;
-        } catch (const Error &error) {
-            // A page that cannot be read may hold work; the user must hear of it.
-            fail(pageFileName(photo), error.message());
-            continue;
-        }
-        table.at(n) = page.at(0);
-        table.settings() = page.settings();
-        previewSizes[n] = pagePictureSize(pixelSize);
+        const auto fault = table.pageFaults().constFind(n);
+        if (fault == table.pageFaults().constEnd())
+            rewritten.push_back(n);
+        else if (fault->unreadable)
+            fail(fault->page, fault->reason);
+        else
+            fail(fault->page, QStringLiteral("%1; страница оставлена как есть").arg(fault->reason));
     }
 
-    // The stored photo indices follow the photos' names, as after a scan; every page is
-    // generated with the settings of the last block read whole.
-    LinkIndexResolver::repair(table);
-    for (int n = 0; n < photos.size(); ++n) {
-        if (!previewSizes[n])
-            continue;
-        const QSize preview = *previewSizes[n];
+    // Every page is generated with the settings the scan leaves, as the window would save it.
+    for (const int n : rewritten) {
         const PhotoRecord &record = table.at(n);
+        const QSize preview = scan.pictureSize(n, QSize());
         const QString page = pageFileName(record.PhotoFile);
         try {
             PageTextFile::writeLines(dir.filePath(page),

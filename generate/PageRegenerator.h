@@ -38,16 +38,13 @@ public:
     static inline const QString DefaultPhotoMask = FolderListing::DefaultPhotoMask;
     static inline const QString DefaultPageMask = FolderListing::DefaultPageMask;
 
-    // Scans folder as the photo block does (listing by the masks, pairing photos with pages
-    // by page base name, the photos' sizes from their headers, the paired pages' data
-    // blocks read in photo order, the links' photo indices found again from their page
-    // names), then writes, in photo order, the page of every photo whose size was read and
-    // whose block was read whole, generated from headTemplate and tailTemplate and the
-    // settings of the last block read whole. A photo whose size cannot be read is a failure
-    // and takes no further part (its block is not read); a page that cannot be read, whose
+    // Reads folder's walk as the window's scan does (WalkFolderReader, listing by the masks)
+    // and the photos' sizes from their headers, then writes, in photo order, the page of
+    // every photo whose size was read and whose block was read whole, generated from
+    // headTemplate and tailTemplate and the settings the reading leaves. A photo whose size
+    // cannot be read is a failure and its page is left; a page that cannot be read, whose
     // block is missing or damaged (it stays as it is) or that cannot be written is a
-    // failure; the run goes on with the others. Throws FileError when folder is not a
-    // folder.
+    // failure; the run goes on with the others. Throws FileError when folder cannot be read.
     static Result regenerate(const QString &folder, const QStringList &headTemplate,
                              const QStringList &tailTemplate,
                              const QString &photoMask = DefaultPhotoMask,

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WalkDocument.h"
-#include "../support/TestFiles.h"
 #include "FileError.h"
 #include "IndexError.h"
+#include "TestFiles.h"
+#include "WorkReload.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,16 +74,16 @@ void setOptionFlags(PhotoRecord &record, const QString &flags) {
 }
 
 // Photo 'photo' links 'direction' to target, as a page read from the disk would have it.
-void putLink(WalkDocument &document, int photo, int direction, int target) {
-    PhotoRecord &record = document.table().at(photo);
+void putLink(PhotoTable &table, int photo, int direction, int target) {
+    PhotoRecord &record = table.at(photo);
     record.LinkOn[direction] = QStringLiteral("1");
     record.LinkPhoto[direction] = QString::number(target);
-    record.LinkPage[direction] =
-        QFileInfo(document.record(target).PhotoFile).completeBaseName() + ".htm";
+    record.LinkPage[direction] = QFileInfo(table.at(target).PhotoFile).completeBaseName() + ".htm";
 }
 
-const QSize PictureSize(100, 80);
-// The picture line of a page of a.jpg, b.jpg, c.jpg with a picture of PictureSize.
+// A photo of 104 by 84 pixels, whose picture on its page is 100 by 80.
+const QSize PixelSize(104, 84);
+// The picture line of a page of a.jpg, b.jpg, c.jpg with a picture of PixelSize.
 const QString ImageLineA =
     QStringLiteral("<IMG SRC='a.jpg' WIDTH='102' HEIGHT='82' BORDER=0 ALT='' USEMAP='#a_Map'>");
 const QString ImageLineB =
@@ -107,10 +108,12 @@ class WalkDocumentTest : public QObject {
     Q_OBJECT
 
 private:
-    // Blank records for files, loaded from folder; the first photos get sizes as pictures.
+    // Blank records for files with edit made to them, loaded from folder as a scan gives
+    // them; the first photos get pictures of the pixel sizes.
     static void load(WalkDocument &document, const QStringList &files,
                      const QString &folder = QStringLiteral("walk"),
-                     std::vector<QSize> sizes = {PictureSize, PictureSize, PictureSize});
+                     std::vector<QSize> sizes = {PixelSize, PixelSize, PixelSize},
+                     const std::function<void(PhotoTable &)> &edit = {});
 
 private slots:
     void setLink_data();
@@ -158,6 +161,7 @@ private slots:
     void readPageText_data();
     void readPageText();
     void readMissingPage();
+    void readPageGoneSinceLoad();
     void readPageTooLargeToShow_data();
     void readPageTooLargeToShow();
     void generatePage_data();
@@ -177,13 +181,18 @@ private slots:
 };
 
 void WalkDocumentTest::load(WalkDocument &document, const QStringList &files, const QString &folder,
-                            std::vector<QSize> sizes) {
+                            std::vector<QSize> sizes,
+                            const std::function<void(PhotoTable &)> &edit) {
+    ScanResult scan;
     for (const QString &file : files) {
-        document.table().AddBlankRecord();
-        document.table().at(document.table().count() - 1).PhotoFile = file;
+        scan.table.AddBlankRecord();
+        scan.table.at(scan.table.count() - 1).PhotoFile = file;
     }
+    if (edit)
+        edit(scan.table);
     sizes.resize(std::min(sizes.size(), size_t(files.size())));
-    document.loaded(folder, std::move(sizes));
+    scan.pixelSizes = std::move(sizes);
+    document.load(folder, std::move(scan));
 }
 
 void WalkDocumentTest::setLink_data() {
@@ -305,8 +314,10 @@ void WalkDocumentTest::setLinksIsOneStepWithoutReturnLinks() {
 void WalkDocumentTest::setLinkReplacesALink() {
     WalkDocument document;
     load(document, {"a.jpg", "b.jpg", "c.d.jpg"});
-    putLink(document, 0, Right, 1);
-    document.table().at(0).LinkTitle[Right] = "К мосту";
+    reloadWork(document, [](PhotoTable &table) {
+        putLink(table, 0, Right, 1);
+        table.at(0).LinkTitle[Right] = "К мосту";
+    });
     PhotoRecord expected = document.record(0);
 
     document.setLink(0, Right, 2);
@@ -441,10 +452,12 @@ void WalkDocumentTest::addReturnLinkDirectionOutsideGrid() {
     WalkDocument document;
     load(document, {"a.jpg", "b.jpg"});
     // Links titled "1", as a user may number them, and each leading to b.
-    for (int d = 0; d < DirectionCount; ++d) {
-        putLink(document, 0, d, 1);
-        document.table().at(0).LinkTitle[d] = "1";
-    }
+    reloadWork(document, [](PhotoTable &table) {
+        for (int d = 0; d < DirectionCount; ++d) {
+            putLink(table, 0, d, 1);
+            table.at(0).LinkTitle[d] = "1";
+        }
+    });
     const std::vector<PhotoRecord> before = records(document);
     QSignalSpy changed(&document, &WalkDocument::recordChanged);
 
@@ -465,8 +478,10 @@ void WalkDocumentTest::removeLink() {
     QFETCH(int, direction);
     WalkDocument document;
     load(document, {"a.jpg", "b.jpg"});
-    putLink(document, 0, direction, 1);
-    putLink(document, 0, Down, 1);
+    reloadWork(document, [&](PhotoTable &table) {
+        putLink(table, 0, direction, 1);
+        putLink(table, 0, Down, 1);
+    });
     std::vector<PhotoRecord> expected = records(document);
     QSignalSpy changed(&document, &WalkDocument::recordChanged);
 
@@ -507,9 +522,11 @@ void WalkDocumentTest::setStretch() {
     QFETCH(QString, horizontal);
     WalkDocument document;
     load(document, {"a.jpg", "b.jpg"});
-    PhotoRecord &record = document.table().at(1);
-    record.StretchV = record.StretchH = on ? "0" : "1";
-    PhotoRecord expected = record;
+    reloadWork(document, [&](PhotoTable &table) {
+        PhotoRecord &record = table.at(1);
+        record.StretchV = record.StretchH = on ? "0" : "1";
+    });
+    PhotoRecord expected = document.record(1);
     QSignalSpy changed(&document, &WalkDocument::recordChanged);
 
     document.setStretch(1, WalkDocument::Stretch(stretch), on);
@@ -545,7 +562,7 @@ void WalkDocumentTest::setComment() {
     QFETCH(QString, stored);
     WalkDocument document;
     load(document, {"a.jpg", "b.jpg"});
-    document.table().at(0).PhotoComment = "old";
+    reloadWork(document, [](PhotoTable &table) { table.at(0).PhotoComment = "old"; });
     PhotoRecord expected = document.record(0);
     QSignalSpy changed(&document, &WalkDocument::recordChanged);
 
@@ -594,7 +611,7 @@ void WalkDocumentTest::setOption() {
     QFETCH(QString, after);
     WalkDocument document;
     load(document, {"a.jpg", "b.jpg"});
-    setOptionFlags(document.table().at(0), before);
+    reloadWork(document, [&](PhotoTable &table) { setOptionFlags(table.at(0), before); });
     PhotoRecord expected = document.record(0);
     QSignalSpy changed(&document, &WalkDocument::recordChanged);
 
@@ -683,7 +700,7 @@ void WalkDocumentTest::addReturnLink() {
     QFETCH(int, back);
     WalkDocument document;
     load(document, {"a.jpg", "b.jpg", "c.jpg"});
-    putLink(document, 0, direction, 1);
+    reloadWork(document, [&](PhotoTable &table) { putLink(table, 0, direction, 1); });
     std::vector<PhotoRecord> expected = records(document);
     QSignalSpy changed(&document, &WalkDocument::recordChanged);
 
@@ -717,10 +734,12 @@ void WalkDocumentTest::addReturnLinkChangesNothing() {
     QFETCH(int, backTarget);
     WalkDocument document;
     load(document, {"a.jpg", "b.jpg", "c.jpg"});
-    if (linkTarget >= 0)
-        putLink(document, 0, Right, linkTarget);
-    if (backDirection >= 0)
-        putLink(document, 1, backDirection, backTarget);
+    reloadWork(document, [&](PhotoTable &table) {
+        if (linkTarget >= 0)
+            putLink(table, 0, Right, linkTarget);
+        if (backDirection >= 0)
+            putLink(table, 1, backDirection, backTarget);
+    });
     const std::vector<PhotoRecord> before = records(document);
     QSignalSpy changed(&document, &WalkDocument::recordChanged);
 
@@ -819,7 +838,7 @@ void WalkDocumentTest::hasOpenPhoto() {
     QFETCH(int, current);
     QFETCH(bool, open);
     WalkDocument document;
-    load(document, {"a.jpg", "b.jpg", "c.jpg"}, "walk", {PictureSize, PictureSize});
+    load(document, {"a.jpg", "b.jpg", "c.jpg"}, "walk", {PixelSize, PixelSize});
     document.setCurrentPhoto(current);
     QCOMPARE(document.hasOpenPhoto(), open);
 }
@@ -860,7 +879,7 @@ void WalkDocumentTest::readPageText() {
     putFile(folder.filePath("b.htm"), "<HTML>\r\n\xcf\xf0\xe8\xe2\xe5\xf2\r\n</HTML>\r\n");
     WalkDocument document;
     load(document, {"a.jpg", "b.jpg"}, folder.path());
-    document.table().at(1).HasPage = hasPage;
+    reloadWork(document, [&](PhotoTable &table) { table.at(1).HasPage = hasPage; });
     document.setCurrentPhoto(1);
     document.showPageText("other text");
     QSignalSpy textChanged(&document, &WalkDocument::pageTextChanged);
@@ -872,16 +891,41 @@ void WalkDocumentTest::readPageText() {
     QCOMPARE(modifiedFlags(document), "00");
 }
 
+// A page that is there but cannot be read leaves the text shown as it was.
 void WalkDocumentTest::readMissingPage() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkdir("a.htm"));
     WalkDocument document;
     load(document, {"a.jpg"}, folder.path());
-    document.table().at(0).HasPage = "1";
+    reloadWork(document, [](PhotoTable &table) { table.at(0).HasPage = "1"; });
+    document.setCurrentPhoto(0);
     document.showPageText("other text");
 
     QVERIFY_THROWS_EXCEPTION(FileError, document.readPageText());
     QCOMPARE(document.pageText(), "other text");
+}
+
+// A page removed by another program after the folder was read: the photo opens as one
+// without a page.
+void WalkDocumentTest::readPageGoneSinceLoad() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    putFile(folder.filePath("a.htm"), "<HTML>\r\n</HTML>\r\n");
+    WalkDocument document;
+    load(document, {"a.jpg"}, folder.path());
+    reloadWork(document, [](PhotoTable &table) { table.at(0).HasPage = "1"; });
+    QVERIFY(QFile::remove(folder.filePath("a.htm")));
+    document.setCurrentPhoto(0);
+    document.showPageText("other text");
+    QSignalSpy changed(&document, &WalkDocument::recordChanged);
+
+    document.readPageText();
+
+    QCOMPARE(document.pageText(), QString());
+    QCOMPARE(document.record(0).HasPage, "0");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(modifiedFlags(document), "0");
 }
 
 // Rows: the page of photo a; a page the page pane would take seconds to lay out is refused
@@ -903,7 +947,7 @@ void WalkDocumentTest::readPageTooLargeToShow() {
     putFile(folder.filePath("a.htm"), page);
     WalkDocument document;
     load(document, {"a.jpg"}, folder.path());
-    document.table().at(0).HasPage = "1";
+    reloadWork(document, [](PhotoTable &table) { table.at(0).HasPage = "1"; });
     document.showPageText("other text");
     try {
         document.readPageText();
@@ -925,16 +969,15 @@ void WalkDocumentTest::generatePage_data() {
         << 0 << "<IMG SRC='a.jpg' WIDTH='102' HEIGHT='82' BORDER=0 ALT='' USEMAP='#a_Map'>";
     QTest::newRow("other photo, its own size")
         << 1 << "<IMG SRC='b.jpg' WIDTH='642' HEIGHT='429' BORDER=0 ALT='' USEMAP='#b_Map'>";
-    QTest::newRow("photo without a picture, the fallback size")
-        << 2 << "<IMG SRC='c.jpg' WIDTH='32' HEIGHT='22' BORDER=0 ALT='' USEMAP='#c_Map'>";
+    QTest::newRow("photo without a picture, the size of the empty preview")
+        << 2 << "<IMG SRC='c.jpg' WIDTH='160' HEIGHT='121' BORDER=0 ALT='' USEMAP='#c_Map'>";
 }
 
 void WalkDocumentTest::generatePage() {
     QFETCH(int, photo);
     QFETCH(QString, imageLine);
     WalkDocument document;
-    load(document, {"a.jpg", "b.jpg", "c.jpg"}, "walk", {QSize(100, 80), QSize(640, 427)});
-    document.setFallbackPictureSize(QSize(30, 20));
+    load(document, {"a.jpg", "b.jpg", "c.jpg"}, "walk", {QSize(104, 84), QSize(644, 431)});
     document.setHeadTemplate({"<HTML><HEAD>", "<!-- свой заголовок -->"});
     document.setTailTemplate({"<!-- свой конец -->", "</HTML>"});
     document.setCurrentPhoto(0);
@@ -1022,15 +1065,17 @@ void WalkDocumentTest::savePageText() {
     document.setHeadTemplate({"<HTML>"});
     document.setTailTemplate({"</HTML>"});
     document.setCurrentPhoto(0);
+    reloadWork(document, [&](PhotoTable &table) {
+        table.at(photo).Modified = modified ? "1" : "0";
+        // The page on disk was damaged when the folder was read.
+        table.setPageFault(photo, {"a.htm", "Страница a.htm не прочитана", false});
+    });
     if (typed)
         document.setPageText(pageText);
     else
         document.showPageText(pageText);
     QCOMPARE(document.pageTextTyped(), typed);
-    document.table().at(photo).Modified = modified ? "1" : "0";
     const PhotoRecord before = document.record(photo);
-    // The page on disk was damaged when the folder was read.
-    document.table().setPageFault(photo, {"a.htm", "Страница a.htm не прочитана", false});
 
     QCOMPARE(document.savePage(photo), QString());
 
@@ -1088,8 +1133,7 @@ void WalkDocumentTest::savePageFailure() {
 
 void WalkDocumentTest::savePageWithoutFolder() {
     WalkDocument document;
-    document.table().AddBlankRecord();
-    document.table().at(0).PhotoFile = "a.jpg";
+    load(document, {"a.jpg"}, QString());
     document.setComment(0, "x");
     const std::vector<PhotoRecord> before = records(document);
     QSignalSpy saved(&document, &WalkDocument::pageSaved);
@@ -1130,13 +1174,14 @@ void WalkDocumentTest::hasUnsavedWork() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     WalkDocument document;
-    document.table().AddBlankRecord();
-    document.table().at(0).PhotoFile = "a.jpg";
-    document.table().at(0).Modified = "1";
+    const auto modified = [](PhotoTable &table) {
+        table.at(0).Modified = "1";
+    };
+    load(document, {"a.jpg"}, QString(), {PixelSize}, modified);
     // Nowhere to save to yet.
     QVERIFY(!document.hasUnsavedWork());
 
-    document.loaded(folder.path(), {PictureSize});
+    load(document, {"a.jpg"}, folder.path(), {PixelSize}, modified);
     QVERIFY(document.hasUnsavedWork());
     QCOMPARE(document.savePage(0), QString());
     QVERIFY(!document.hasUnsavedWork());
@@ -1147,9 +1192,11 @@ void WalkDocumentTest::hasUnsavedWork() {
 void WalkDocumentTest::restoreBringsBackTheWholeRecord() {
     WalkDocument document;
     load(document, {"a.jpg", "b.jpg", "c.jpg"});
-    putLink(document, 0, Up, 1);
-    document.table().at(0).LinkTitle[Up] = "К мосту";
-    document.table().at(0).PhotoComment = "старый";
+    reloadWork(document, [](PhotoTable &table) {
+        putLink(table, 0, Up, 1);
+        table.at(0).LinkTitle[Up] = "К мосту";
+        table.at(0).PhotoComment = "старый";
+    });
     const PhotoSnapshot before = document.snapshot(0);
     const std::vector<PhotoRecord> others = records(document);
 
@@ -1188,10 +1235,10 @@ void WalkDocumentTest::restoreKeepsHasPage() {
     QFETCH(QString, now);
     WalkDocument document;
     load(document, {"a.jpg", "b.jpg"});
-    document.table().at(1).HasPage = then;
+    reloadWork(document, [&](PhotoTable &table) { table.at(1).HasPage = then; });
     const PhotoSnapshot snapshot = document.snapshot(1);
     document.setComment(1, "x");
-    document.table().at(1).HasPage = now;
+    reloadWork(document, [&](PhotoTable &table) { table.at(1).HasPage = now; });
 
     document.restore(snapshot);
 

@@ -10,8 +10,8 @@
 #include "PageTextFile.h"
 #include "TextFlag.h"
 
-#include "../scan/TestPhotos.h"
-#include "../support/FilePermissionsEnforced.h"
+#include "FilePermissionsEnforced.h"
+#include "TestPhotos.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -250,12 +250,15 @@ void PageRegeneratorTest::usesSettingsTheScanLeaves_data() {
 
     QTest::newRow("last page whole")
         << crlf(lastBlock) << "C" << QStringList{"a.htm", "b.htm", "c.htm"};
-    // A block cut after its settings lines is not whole: its settings are not taken.
+    // A block cut after its settings lines is not rewritten, but its settings are read as
+    // far as they go, as opening the folder in the window reads them.
     QTest::newRow("last page cut after the settings")
-        << crlf(lastBlock.mid(0, 11)) << "B" << QStringList{"a.htm", "b.htm"};
+        << crlf(lastBlock.mid(0, 11)) << "C" << QStringList{"a.htm", "b.htm"};
     QTest::newRow("last page with a bad image height")
-        << crlf(QStringList(lastBlock).replaceInStrings(QRegularExpression("^58$"), "high")) << "B"
+        << crlf(QStringList(lastBlock).replaceInStrings(QRegularExpression("^58$"), "high")) << "C"
         << QStringList{"a.htm", "b.htm"};
+    QTest::newRow("last page cut before the settings")
+        << crlf(lastBlock.mid(0, 8)) << "B" << QStringList{"a.htm", "b.htm"};
     QTest::newRow("last page without block")
         << QByteArray("<HTML></HTML>\r\n") << "B" << QStringList{"a.htm", "b.htm"};
 }

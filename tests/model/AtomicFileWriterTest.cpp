@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtomicFileWriter.h"
-#include "../support/FileCallRecorder.h"
-#include "../support/FileSizeLimit.h"
-#include "../support/TestFiles.h"
+#include "FileCallRecorder.h"
+#include "FileSizeLimit.h"
+#include "TestFiles.h"
 #include "PhotoScanner.h"
 #include "PhotoTable.h"
 
@@ -107,8 +107,7 @@ void AtomicFileWriterTest::scanRemovesLeftovers() {
                                 QFileDevice::FileModificationTime));
     changed.close();
 
-    PhotoTable table;
-    PhotoScanner::scan(dir.path(), {}, {}, table, [](int, DecodedPhoto &&) {});
+    PhotoScanner::scan(dir.path(), {}, {}, {}, [](int, DecodedPhoto &&) {});
     QCOMPARE(QFileInfo::exists(dir.filePath(file)) || QFileInfo(dir.filePath(file)).isSymLink(),
              kept);
     QVERIFY(QFileInfo::exists(target) || !kept);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PageTextFile.h"
-#include "../support/FileCallRecorder.h"
-#include "../support/FilePermissionsEnforced.h"
-#include "../support/FileSizeLimit.h"
-#include "../support/TestFiles.h"
+#include "FileCallRecorder.h"
+#include "FilePermissionsEnforced.h"
+#include "FileSizeLimit.h"
+#include "TestFiles.h"
 #include "FileError.h"
 
 #include <QDir>

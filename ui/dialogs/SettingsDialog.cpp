@@ -92,13 +92,12 @@ SettingsDialog::SettingsDialog(WalkDocument &document, QWidget *parent)
     m_edit4->setText(settings.LinkPathPrefix);
 
     if (m_document.currentPhoto() >= 0) {
-        const PhotoRecord &photo = m_document.record(m_document.currentPhoto());
-        m_checkBox4->setChecked(isOn(photo.InvertBorder));
-        m_checkBox3->setChecked(isOn(photo.UseScript));
-        m_checkBox2->setChecked(isOn(photo.ShowNavPanel));
-        m_checkBox1->setChecked(isOn(photo.ShowComment));
-        m_checkBox2->setEnabled(m_checkBox3->isChecked());
-        m_checkBox1->setEnabled(m_checkBox3->isChecked());
+        showOptions();
+        // Whatever an option turns on or off with it, the boxes show the record.
+        connect(&m_document, &WalkDocument::recordChanged, this, [this](int photo) {
+            if (photo == m_document.currentPhoto())
+                showOptions();
+        });
     } else {
         // The window-wide settings stay editable; the options belong to a photo.
         for (QCheckBox *option : {m_checkBox4, m_checkBox3, m_checkBox2, m_checkBox1}) {
@@ -159,14 +158,17 @@ void SettingsDialog::toggleInvertBorder() {
 
 void SettingsDialog::toggleUseScript() {
     setOption(m_checkBox3, Option::UseScript);
-    const bool checked = m_checkBox3->isChecked();
-    m_checkBox2->setEnabled(checked);
-    m_checkBox1->setEnabled(checked);
-    // Without the script the page has neither panel nor comment.
-    if (!checked) {
-        m_checkBox2->setChecked(false);
-        m_checkBox1->setChecked(false);
-    }
+}
+
+void SettingsDialog::showOptions() {
+    const PhotoRecord &photo = m_document.record(m_document.currentPhoto());
+    m_checkBox4->setChecked(isOn(photo.InvertBorder));
+    m_checkBox3->setChecked(isOn(photo.UseScript));
+    m_checkBox2->setChecked(isOn(photo.ShowNavPanel));
+    m_checkBox1->setChecked(isOn(photo.ShowComment));
+    // The panel and the comment are the script's: without it they cannot be turned on.
+    m_checkBox2->setEnabled(isOn(photo.UseScript));
+    m_checkBox1->setEnabled(isOn(photo.UseScript));
 }
 
 void SettingsDialog::toggleNavPanel() {

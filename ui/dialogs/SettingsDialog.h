@@ -41,6 +41,8 @@ private:
     void setOption(QCheckBox *box, Option option);
     void pickBorderColor();
     void acceptSettingTexts();
+    // The current photo's options as its record has them.
+    void showOptions();
 
     QGroupBox *makeGroupBox(const QString &name, const QString &title);
     QLineEdit *makeEdit(const QString &name, QGroupBox *box);

@@ -92,9 +92,9 @@ void LinkPanelWidget::showLinks(const WalkDocument &document, int photo,
         } catch (const FormatError &) {
             // A damaged entry names no photo; the link itself still works by its page name.
         }
-        // A link whose photo index names no thumbnail (written when the folder held other
-        // photos) leaves its cell empty.
-        if (target >= 0 && target < block.count()) {
+        // A link whose photo index names no picture (written when the folder held other
+        // photos, or a photo that could not be opened) leaves its cell empty.
+        if (document.hasPicture(target)) {
             m_cells[d]->setPicture(block.thumbnail(target));
             m_cells[d]->setProportions(block.photoSize(target));
         } else

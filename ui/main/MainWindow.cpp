@@ -7,7 +7,12 @@
 #include "ColorGridWidget.h"
 #include "DirectionCellWidget.h"
 #include "Error.h"
+#include "FileError.h"
 #include "FolderBrowserWidget.h"
+#include "FolderChangeApplier.h"
+#include "FolderLoader.h"
+#include "FolderLockKeeper.h"
+#include "FolderWatcher.h"
 #include "LayoutSettings.h"
 #include "LinkAreaLayout.h"
 #include "LinkEditor.h"
@@ -26,6 +31,7 @@
 #include "SettingsDialog.h"
 #include "SuggestionTools.h"
 #include "TextFlag.h"
+#include "UnsavedEdits.h"
 #include "WalkTools.h"
 #include "WidgetBuilder.h"
 #include "WindowActions.h"
@@ -41,6 +47,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -96,6 +103,10 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
 
     buildFileDialogs();
     m_pageSaver = new PageSaver(m_document, *m_folderBrowser, *status, *this);
+    m_folderLoader = new FolderLoader(m_document, this);
+    new PhotoScanRunner(*m_folderLoader, *photoBlock(), status, this);
+    m_folderLock = new FolderLockKeeper(m_document, *this);
+    m_folderWatcher = new FolderWatcher(this);
     buildLinkEditing();
     connectDocument();
     new WindowTitleUpdater(m_document, *this);
@@ -122,7 +133,7 @@ std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
     if (window->m_loadStartFolder) {
         window->show();
         try {
-            window->reloadFolder();
+            window->loadFolder();
         } catch (const Error &error) {
             Application::reportError(error.message());
         } catch (const std::bad_alloc &) {
@@ -135,7 +146,6 @@ std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
 }
 
 void MainWindow::formCreate(const QString &startFolder) {
-    m_document.table().AddBlankRecord();
     m_document.setAlwaysAddReturnLinks(LayoutSettings::alwaysAddReturnLinks());
     if (startFolder.isEmpty()) {
         // Shown, not loaded, as the working directory would be; a folder that cannot be
@@ -226,7 +236,7 @@ void MainWindow::connectActions() {
     };
     run(a.openPage(), [this] { openFolderOf(m_openPageDialog); });
     run(a.openPicture(), [this] { openFolderOf(m_openPictureDialog); });
-    run(a.loadPhotos(), &MainWindow::loadFolder);
+    run(a.loadPhotos(), &MainWindow::relistFolder);
     run(a.generatePage(), &MainWindow::generateCurrentPage);
     run(a.savePage(), [this] { m_pageSaver->savePage(m_document.currentPhoto()); });
     run(a.saveAllPages(), [this] { m_pageSaver->saveAllPages(); });
@@ -248,14 +258,18 @@ void MainWindow::connectActions() {
 }
 
 void MainWindow::connectWorkspace() {
-    m_photoSelector =
-        new PhotoSelector(m_document, *m_folderBrowser, *statusBar(),
-                          {[this](int p, const QImage &picture) { showPhoto(p, picture); },
-                           [this] { closePhoto(); }, [this] { buildPhotoBlock(); },
-                           [this] {
-                               showPreview();
-                           }},
-                          this);
+    m_photoSelector = new PhotoSelector(
+        m_document, *m_folderBrowser, *statusBar(),
+        {[this](int p, const QImage &picture) { showPhoto(p, picture); }, [this] { closePhoto(); },
+         [this] {
+             // The selection that asked for the rebuild ends with what could not be loaded.
+             if (const QString failure = buildPhotoBlock(); !failure.isEmpty())
+                 throw FileError(failure);
+         },
+         [this] {
+             showPreview();
+         }},
+        this);
     connect(m_folderBrowser, &FolderBrowserWidget::folderChanged, this, &MainWindow::loadFolder);
     connect(m_folderBrowser, &FolderBrowserWidget::photoFileActivated, m_photoSelector,
             &PhotoSelector::openPhotoByFile);
@@ -289,9 +303,23 @@ void MainWindow::connectDocument() {
     // The block marks the photos whose changes are not saved yet.
     for (const auto changed : {&WalkDocument::recordChanged, &WalkDocument::pageSaved})
         connect(&m_document, changed, this, [this](int photo) {
-            if (photo >= 0 && photo < photoBlock()->count() && photo < photoTable().count())
+            if (photo >= 0 && photo < photoBlock()->count() && photo < m_document.table().count()) {
                 photoBlock()->setUnsaved(photo, isOn(m_document.record(photo).Modified));
+                // A page read again may have gone.
+                photoBlock()->setMarkShown(photo, isOn(m_document.record(photo).HasPage));
+            }
         });
+    // Pages written by the window are no change by another program.
+    connect(&m_document, &WalkDocument::pageSaved, this, [this](int photo) {
+        m_folderWatcher->acknowledgePage(pageFileName(m_document.record(photo).PhotoFile));
+    });
+    connect(m_folderWatcher, &FolderWatcher::folderChanged, this,
+            [this](const FolderChanges &changes) {
+                m_folderBrowser->rereadPages();
+                const QString text = FolderChangeApplier::apply(m_document, changes);
+                if (!text.isEmpty())
+                    statusBar()->showMessage(text);
+            });
     // An undo shows the photo whose edit it takes back.
     connect(&m_document, &WalkDocument::revealRequested, this, [this](int photo) {
         try {
@@ -346,8 +374,6 @@ void MainWindow::arrangePanels() {
     fitPreviewBand();
     m_linkPanel->arrange();
     m_folderBrowser->setControlWidths();
-    // A photo without a picture of its own is laid out at the preview's size.
-    m_document.setFallbackPictureSize(m_previewFrame->displayedSize());
 }
 
 void MainWindow::fitPreviewBand() {
@@ -522,11 +548,52 @@ void MainWindow::openRecentFolder(const QString &folder) {
 
 void MainWindow::loadFolder() {
     // A new scan would throw away unsaved work: the user is asked first.
-    if (m_pageSaver->maybeSaveBeforeReload())
-        reloadFolder();
+    if (!m_pageSaver->maybeSaveBeforeReload())
+        return;
+    // Another window may work on the folder.
+    if (!m_folderLock->claim(m_folderBrowser->currentFolder())) {
+        if (!workFolder().isEmpty()) {
+            const QSignalBlocker quiet(m_folderBrowser);
+            m_folderBrowser->setFolder(workFolder());
+        }
+        return;
+    }
+    reportLoadFailure(reloadFolder());
 }
 
-void MainWindow::reloadFolder() {
+void MainWindow::relistFolder() {
+    if (workFolder().isEmpty() || m_folderBrowser->currentFolder() != workFolder()) {
+        loadFolder();
+        return;
+    }
+    const UnsavedEdits edits = UnsavedEdits::take(m_document);
+    {
+        // Both lists read again, without reporting a change of folder.
+        const QSignalBlocker quiet(m_folderBrowser);
+        m_folderBrowser->setFolder(workFolder());
+    }
+    QString failure;
+    {
+        // Also when the scan stops short.
+        const auto keepEdits = qScopeGuard([this, &edits] {
+            const QStringList gone = edits.restore(m_document);
+            if (!gone.isEmpty())
+                statusBar()->showMessage(
+                    QStringLiteral("Несохранённые правки пропали: этих фотографий больше нет в "
+                                   "папке: %1")
+                        .arg(gone.join(QStringLiteral(", "))));
+        });
+        failure = reloadFolder();
+    }
+    reportLoadFailure(failure);
+}
+
+void MainWindow::reportLoadFailure(const QString &failure) {
+    if (!failure.isEmpty())
+        Application::reportError(failure);
+}
+
+QString MainWindow::reloadFolder() {
     m_linkPanel->clearCells();
     // Also when the scan stops at a photo it cannot decode: the photo shown before belongs
     // to a table that is gone, and a drop must not change whatever took its index.
@@ -540,24 +607,24 @@ void MainWindow::reloadFolder() {
             fillRecentFolders();
         }
     });
-    buildPhotoBlock();
+    return buildPhotoBlock();
 }
 
-void MainWindow::buildPhotoBlock() {
+QString MainWindow::buildPhotoBlock() {
     const auto rebuilt = qScopeGuard([this] { emit workspaceRebuilt(); });
+    // Changes seen during the scan would meet a half-filled table.
+    m_folderWatcher->stop();
     m_folderBrowser->rereadPages();
     clearWorkspace();
     const QString folder = m_folderBrowser->currentFolder();
-    // Also when the scan stops early: the photos it got as far as can be edited.
-    const auto loaded = qScopeGuard([this, folder] {
-        std::vector<QSize> sizes;
-        for (int i = 0; i < photoBlock()->count(); ++i)
-            sizes.push_back(pagePictureSize(photoBlock()->photoSize(i)));
-        m_document.loaded(folder, std::move(sizes));
+    // Also when the load stops early: the photos it got as far as can be edited.
+    const auto watching = qScopeGuard([this, folder] {
+        m_folderWatcher->watch(folder, m_folderBrowser->photoMask(), m_folderBrowser->pageMask());
     });
-    PhotoScanRunner::run(folder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
-                         m_document.table(), *photoBlock(), statusBar(),
-                         m_folderBrowser->unlistedPhotoFiles());
+    return m_folderLoader
+        ->load(folder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
+               m_folderBrowser->unlistedPhotoFiles())
+        .failure;
 }
 
 void MainWindow::clearWorkspace() {
@@ -567,6 +634,12 @@ void MainWindow::clearWorkspace() {
 }
 
 void MainWindow::regenerateAllPages() {
+    if (m_document.isReadOnly()) {
+        statusBar()->showMessage(QStringLiteral("Папка %1 открыта только для просмотра: страницы "
+                                                "не пересозданы")
+                                     .arg(workFolder()));
+        return;
+    }
     if (!m_pageSaver->maybeSave())
         return;
     QStringList failures;
@@ -583,11 +656,8 @@ void MainWindow::regenerateAllPages() {
     const QString summary =
         QStringLiteral("Пересоздано страниц: %1, ошибок: %2").arg(written).arg(failures.size());
     // The window shows what is on disk now; a photo that cannot be loaded is told with the rest.
-    try {
-        reloadFolder();
-    } catch (const Error &error) {
-        failures << error.message();
-    }
+    if (const QString failure = reloadFolder(); !failure.isEmpty())
+        failures << failure;
     statusBar()->showMessage(summary);
     if (!failures.isEmpty())
         m_pageSaver->showFailures(QStringLiteral("Не все страницы пересозданы"), failures);

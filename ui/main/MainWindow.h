@@ -20,6 +20,9 @@ namespace pelorin {
 class BrowserPanel;
 class DirectionCellWidget;
 class FolderBrowserWidget;
+class FolderLoader;
+class FolderLockKeeper;
+class FolderWatcher;
 class LinkAreaShape;
 class LinkEditor;
 class PageSaver;
@@ -46,8 +49,8 @@ public:
     static std::unique_ptr<MainWindow> startUp(const QString &startFolder);
 
     WalkDocument &document() { return m_document; }
-    PhotoTable &photoTable() { return m_document.table(); }
     WindowActions &actions() const { return *m_actions; }
+    FolderLoader *folderLoader() const { return m_folderLoader; }
     // The folder the photo table was built from: pages are written there, whatever folder
     // the browser shows. Empty until a folder is loaded.
     QString workFolder() const { return m_document.folder(); }
@@ -72,6 +75,8 @@ public:
     QPlainTextEdit *pagePane() const { return m_lowerPane->pagePane(); }
     QPlainTextEdit *navigatorPane() const { return m_lowerPane->navigatorPane(); }
     PageSaver *pageSaver() const { return m_pageSaver; }
+    FolderLockKeeper *folderLockKeeper() const { return m_folderLock; }
+    FolderWatcher *folderWatcher() const { return m_folderWatcher; }
     PhotoSelector *photoSelector() const { return m_photoSelector; }
     LinkEditor *linkEditor() const { return m_linkEditor; }
     WalkTools *walkTools() const { return m_walkTools; }
@@ -82,9 +87,13 @@ public:
     // What the user asks for with a change of folder, the load command or an open
     // command: loads the folder the browser shows, asking first about unsaved work.
     void loadFolder();
+    // The load command: lists the work folder again (photos and pages), keeping the edits
+    // not saved yet of the photos still there; another folder in the browser is loaded.
+    void relistFolder();
     // ReloadFolder: scans the folder the browser shows into the photo table and the photo
-    // block, leaving no photo open.
-    void reloadFolder();
+    // block, leaving no photo open. Returns what the user is to be told of photos that could
+    // not be loaded, empty when none.
+    QString reloadFolder();
     // Writes every page again from its data block with the templates of the window, in the
     // folder the browser shows, then loads that folder again. Asks first about unsaved work.
     void regenerateAllPages();
@@ -152,14 +161,18 @@ private:
     void openRecentFolder(const QString &folder);
 
     // BuildPhotoBlock: the scan alone; the page list is read again, the photo list is taken
-    // as shown.
-    void buildPhotoBlock();
+    // as shown. Returns what reloadFolder returns.
+    QString buildPhotoBlock();
     // ClearWorkspace: empties the photo table, the photo block and the preview picture.
     void clearWorkspace();
+    void reportLoadFailure(const QString &failure);
 
     WalkDocument m_document;
     WindowActions *m_actions = nullptr;
     PageSaver *m_pageSaver = nullptr;
+    FolderLoader *m_folderLoader = nullptr;
+    FolderLockKeeper *m_folderLock = nullptr;
+    FolderWatcher *m_folderWatcher = nullptr;
     PhotoSelector *m_photoSelector = nullptr;
     LinkEditor *m_linkEditor = nullptr;
     WalkTools *m_walkTools = nullptr;

@@ -23,7 +23,7 @@ namespace pelorin {
 WalkTools::WalkTools(MainWindow &window)
     : QObject(&window)
     , m_window(window)
-    , m_watcher(new WalkWatcher(window.photoTable(), this))
+    , m_watcher(new WalkWatcher(window.document().table(), this))
     , m_offer(new ReturnLinkOffer(window.document(), *window.statusBar(),
                                   *window.actions().returnLink()))
     , m_checkView(new WalkCheckWidget)
@@ -133,12 +133,12 @@ void WalkTools::saveMap() {
 }
 
 void WalkTools::redrawMap() {
-    m_mapView->showWalk(m_window.photoTable(), m_watcher->findings(), m_watcher->start());
+    m_mapView->showWalk(m_window.document().table(), m_watcher->findings(), m_watcher->start());
     m_mapStale = false;
 }
 
 void WalkTools::markStart() {
-    const PhotoTable &table = m_window.photoTable();
+    const PhotoTable &table = m_window.document().table();
     if (!m_window.document().hasOpenPhoto())
         return;
     const QString failure = m_window.document().markStart(table.CurrentPhoto);
@@ -155,7 +155,7 @@ void WalkTools::goToFinding(int photo, int direction) {
 }
 
 void WalkTools::updateCheckView() {
-    m_checkView->showFindings(m_window.photoTable(), m_watcher->findings());
+    m_checkView->showFindings(m_window.document().table(), m_watcher->findings());
     m_checkStale = false;
 }
 

@@ -22,9 +22,11 @@ WindowTitleUpdater::WindowTitleUpdater(const WalkDocument &document, QWidget &wi
 void WindowTitleUpdater::update() {
     const QString folder = m_document.folder();
     // Before a folder is loaded there is nothing to save.
-    m_window.setWindowTitle(
+    const QString title =
         folder.isEmpty() ? QStringLiteral("Pelorin")
-                         : QStringLiteral("Pelorin — %1[*]").arg(QDir::toNativeSeparators(folder)));
+                         : QStringLiteral("Pelorin — %1[*]").arg(QDir::toNativeSeparators(folder));
+    m_window.setWindowTitle(m_document.isReadOnly() ? title + QStringLiteral(" — только просмотр")
+                                                    : title);
     m_window.setWindowModified(m_document.hasUnsavedWork());
 }
 

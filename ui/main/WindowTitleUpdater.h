@@ -10,7 +10,8 @@ namespace pelorin {
 class WalkDocument;
 
 // The window's title names the program and the folder of the work, and marks it "[*]"
-// (modified) while any photo has changes that are not saved, whatever made or undid them.
+// (modified) while any photo has changes that are not saved, whatever made or undid them;
+// a folder opened only to look at is said to be so.
 class WindowTitleUpdater : public QObject {
     Q_OBJECT
 public:

@@ -178,6 +178,14 @@ void FolderBrowserWidget::fillPhotoList() {
     m_unlistedPhotoFiles = FolderListing::unreadableNames(m_folder, m_photoMask->text());
 }
 
+QString FolderBrowserWidget::photoMask() const {
+    return m_photoMask->text();
+}
+
+QString FolderBrowserWidget::pageMask() const {
+    return m_pageMask->text();
+}
+
 void FolderBrowserWidget::rereadPages() {
     fillList(m_pageList, m_pageFiles, m_pageMask->text());
 }

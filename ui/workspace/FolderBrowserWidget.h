@@ -35,6 +35,9 @@ public:
     // Files matching the photo mask that the photo list cannot take, as their names are
     // not UTF-8 (FolderListing::unreadableNames).
     QStringList unlistedPhotoFiles() const { return m_unlistedPhotoFiles; }
+    // The masks of the two lists, as typed.
+    QString photoMask() const;
+    QString pageMask() const;
     // Re-lists the pages, as after a page was written.
     void rereadPages();
 

@@ -3,6 +3,8 @@
 
 #include "FolderBrowserWidget.h"
 #include "PageNames.h"
+#include "SaveConflictQuestion.h"
+#include "TextFlag.h"
 #include "WalkDocument.h"
 
 #include <QSignalBlocker>
@@ -17,7 +19,8 @@ PageSaver::PageSaver(WalkDocument &document, FolderBrowserWidget &browser, QStat
     , m_browser(browser)
     , m_statusBar(statusBar)
     , m_window(window)
-    , m_ask([this] { return askToSave(); }) {}
+    , m_ask([this] { return askToSave(); })
+    , m_conflicts(new SaveConflictQuestion(document, window)) {}
 
 QMessageBox::StandardButton PageSaver::askToSave() {
     QMessageBox box(QMessageBox::Question, QuestionCaption, QuestionText,
@@ -29,6 +32,18 @@ QMessageBox::StandardButton PageSaver::askToSave() {
 bool PageSaver::savePage(int photo) {
     if (photo < 0)
         return false;
+    const QString page = pageFileName(m_document.record(photo).PhotoFile);
+    switch (m_conflicts->resolve(photo)) {
+    case SaveConflictQuestion::Answer::Overwrite:
+        break;
+    case SaveConflictQuestion::Answer::Reload:
+        m_statusBar.showMessage(
+            QStringLiteral("Страница %1 прочитана заново, правки в окне отброшены").arg(page));
+        return false;
+    case SaveConflictQuestion::Answer::Cancel:
+        m_statusBar.showMessage(QStringLiteral("Страница %1 не записана").arg(page));
+        return false;
+    }
     // Asked before the save, which keeps the text but may change what is known of it.
     const bool typed = photo == m_document.currentPhoto() && m_document.pageTextTyped() &&
                        !m_document.pageText().isEmpty();
@@ -38,7 +53,6 @@ bool PageSaver::savePage(int photo) {
         showFailures(QStringLiteral("Страница не сохранена"), {failure});
         return false;
     }
-    const QString page = pageFileName(m_document.record(photo).PhotoFile);
     m_statusBar.showMessage(
         typed ? QStringLiteral("Сохранено: %1 — текст страницы, как он набран; ссылки и "
                                "параметры фотографии в него не внесены (Ctrl+G создаёт текст "
@@ -56,6 +70,11 @@ bool PageSaver::saveAllPages() {
 }
 
 bool PageSaver::saveAll() {
+    // A page left as it is on disk stays modified: its save then fails, naming it.
+    for (int i = 0; i < m_document.table().count(); ++i) {
+        if (isOn(m_document.record(i).Modified))
+            m_conflicts->resolve(i);
+    }
     const WalkDocument::SaveAllResult result = m_document.saveAll();
     m_lastFailures = result.failures;
     const QString saved = result.savedPages.isEmpty()

@@ -11,6 +11,7 @@ class QStatusBar;
 namespace pelorin {
 
 class FolderBrowserWidget;
+class SaveConflictQuestion;
 class WalkDocument;
 
 // Brings the work to disk and tells the user how it went: saving one page or every
@@ -35,6 +36,9 @@ public:
     void setAsk(Ask ask) { m_ask = std::move(ask); }
     // The default question: a message box over the window, Yes being the default button.
     QMessageBox::StandardButton askToSave();
+
+    // Asks before a page changed on disk, or written by hand, would be replaced.
+    SaveConflictQuestion *conflictQuestion() const { return m_conflicts; }
 
     // Saves photo's page as the user asks: the status bar names the page written, and a
     // failure is told in a message box as well. With photo below 0 (no photo current) it
@@ -68,6 +72,7 @@ private:
     QStatusBar &m_statusBar;
     QWidget &m_window;
     Ask m_ask;
+    SaveConflictQuestion *m_conflicts;
     QStringList m_lastFailures;
 };
 

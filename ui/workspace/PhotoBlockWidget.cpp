@@ -72,6 +72,11 @@ void PhotoBlockWidget::showMark(int index) {
     m_canvas->setMarked(index, true);
 }
 
+void PhotoBlockWidget::setMarkShown(int index, bool shown) {
+    checkIndex(index);
+    m_canvas->setMarked(index, shown);
+}
+
 void PhotoBlockWidget::setUnsaved(int index, bool unsaved) {
     checkIndex(index);
     m_canvas->setUnsaved(index, unsaved);

@@ -35,6 +35,8 @@ public:
     // Appends the thumbnail of the next photo; pixelSize is the photo's own size.
     void appendThumbnail(const QImage &image, const QString &fileName, QSize pixelSize);
     void showMark(int index);
+    // The mark follows the page: shown while the photo has one.
+    void setMarkShown(int index, bool shown);
     void setUnsaved(int index, bool unsaved);
     bool isUnsavedShown(int index) const;
     // The name under a thumbnail, shortened in the middle to the cell's width.

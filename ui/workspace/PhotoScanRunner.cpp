@@ -3,65 +3,91 @@
 
 #include "CachedThumbnailDecoder.h"
 #include "DecodedPhotoImage.h"
-#include "FileError.h"
 #include "JpegDecoder.h"
 #include "PhotoBlockWidget.h"
-#include "PhotoScanner.h"
+#include "ScanCancelButton.h"
 #include "TextFlag.h"
+#include "WalkDocument.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QStatusBar>
 
 namespace pelorin {
 
-void PhotoScanRunner::run(const QString &folder, const QStringList &photoFiles,
-                          const QStringList &pageFiles, PhotoTable &table, PhotoBlockWidget &block,
-                          QStatusBar *statusBar, const QStringList &skippedFiles) {
-    block.clear();
-    QElapsedTimer clock;
-    clock.start();
-    QStringList refused, damaged;
-    const auto showMark = [&](int index) {
-        if (isOn(table.at(index).HasPage))
-            block.showMark(index);
-    };
-    const auto deliver = [&](int index, DecodedPhoto &&thumbnail) {
-        const QSize pixelSize = thumbnail.pixelSize;
-        if (thumbnail.damaged)
-            damaged << photoFiles.at(index);
-        block.appendThumbnail(decodedPhotoImage(std::move(thumbnail)), photoFiles.at(index),
-                              pixelSize);
-        showMark(index);
-    };
-    const auto refuse = [&](int index, const FileError &) {
-        refused << photoFiles.at(index);
-        block.appendThumbnail(refusedPicture(), photoFiles.at(index), QSize());
-        showMark(index);
-    };
-    const auto progress = [&](int done, int total) {
-        if (statusBar && clock.elapsed() >= ProgressDelay)
-            statusBar->showMessage(progressText(done, total));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+PhotoScanRunner::PhotoScanRunner(FolderLoader &loader, PhotoBlockWidget &block,
+                                 QStatusBar *statusBar, QObject *parent)
+    : QObject(parent)
+    , m_block(block)
+    , m_statusBar(statusBar)
     // The pictures of photos decoded from their own data go to the desktop's thumbnail
     // cache as they come, so that the next scan of the folder finds them there.
-    CachedThumbnailDecoder thumbnails(&block.cacheWriter());
-    // Also when the scan ends with the error naming the refused photos.
-    const auto finish = qScopeGuard([&] {
-        if (!statusBar)
-            return;
-        const QString outcome = outcomeText(refused, damaged, skippedFiles);
-        if (outcome.isEmpty())
-            statusBar->clearMessage();
-        else
-            statusBar->showMessage(outcome);
+    , m_thumbnails(std::make_unique<CachedThumbnailDecoder>(&block.cacheWriter())) {
+    loader.setDecode([thumbnails = m_thumbnails.get()](const QString &path, QSize box) {
+        return thumbnails->thumbnail(path, box);
     });
-    PhotoScanner::scan(
-        folder, photoFiles, pageFiles, table, deliver, progress, refuse,
-        [&thumbnails](const QString &path, QSize box) { return thumbnails.thumbnail(path, box); });
+    connect(&loader, &FolderLoader::started, this, [this, &loader](int total) {
+        m_block.clear();
+        m_total = total;
+        m_clock.start();
+        // In a window the load can be cancelled; the other input is dropped meanwhile.
+        if (m_statusBar) {
+            m_cancel = std::make_unique<ScanCancelButton>(*m_statusBar);
+            connect(m_cancel.get(), &ScanCancelButton::cancelRequested, &loader,
+                    &FolderLoader::cancel);
+        }
+    });
+    connect(&loader, &FolderLoader::photoLoaded, this,
+            [this](int, const QString &photoFile, const DecodedPhoto &thumbnail) {
+                m_block.appendThumbnail(decodedPhotoImage(DecodedPhoto(thumbnail)), photoFile,
+                                        thumbnail.pixelSize);
+            });
+    connect(&loader, &FolderLoader::photoRefused, this, [this](int, const QString &photoFile) {
+        m_block.appendThumbnail(refusedPicture(), photoFile, QSize());
+    });
+    connect(&loader, &FolderLoader::progressed, this, [this](int done, int total) {
+        if (m_statusBar && m_clock.elapsed() >= ProgressDelay) {
+            m_statusBar->showMessage(progressText(done, total));
+            if (m_cancel)
+                m_cancel->show();
+        }
+        // The cancel button and Esc must be heard; the filter drops every other input.
+        if (m_cancel)
+            QCoreApplication::processEvents();
+    });
+    connect(&loader, &FolderLoader::finished, this,
+            [this, &loader](const FolderLoader::Outcome &outcome) {
+                m_cancel.reset();
+                const PhotoTable &table = loader.document().table();
+                for (int i = 0; i < table.count() && i < m_block.count(); ++i) {
+                    if (isOn(table.at(i).HasPage))
+                        m_block.showMark(i);
+                }
+                showOutcome(outcome);
+            });
+}
+
+PhotoScanRunner::~PhotoScanRunner() = default;
+
+void PhotoScanRunner::showOutcome(const FolderLoader::Outcome &outcome) {
+    if (!m_statusBar)
+        return;
+    QString text = outcomeText(outcome.refused, outcome.damaged, outcome.skipped);
+    if (outcome.cancelled) {
+        const QString cancelled = cancelledText(m_block.count(), m_total);
+        text = text.isEmpty() ? cancelled : cancelled + QStringLiteral(". ") + text;
+    }
+    if (text.isEmpty())
+        m_statusBar->clearMessage();
+    else
+        m_statusBar->showMessage(text);
+}
+
+QString PhotoScanRunner::cancelledText(int shown, int total) {
+    return QStringLiteral("Загрузка прервана: показано фотографий %1 из %2; остальные "
+                          "загрузит F5")
+        .arg(shown)
+        .arg(total);
 }
 
 QString PhotoScanRunner::progressText(int done, int total) {

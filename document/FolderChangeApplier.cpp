@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FolderChangeApplier.h"
+
+#include "Error.h"
+#include "FolderChanges.h"
+#include "LinkIndexResolver.h"
+#include "TextFlag.h"
+#include "WalkDocument.h"
+
+namespace pelorin {
+
+namespace {
+
+QString names(const QStringList &files) {
+    return files.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString FolderChangeApplier::apply(WalkDocument &document, const FolderChanges &changes) {
+    QStringList parts;
+    if (changes.photosChanged()) {
+        QStringList photos;
+        if (!changes.addedPhotos.isEmpty())
+            photos << QStringLiteral("появились %1").arg(names(changes.addedPhotos));
+        if (!changes.removedPhotos.isEmpty())
+            photos << QStringLiteral("удалены %1").arg(names(changes.removedPhotos));
+        if (!changes.changedPhotos.isEmpty())
+            photos << QStringLiteral("заменены %1").arg(names(changes.changedPhotos));
+        parts << QStringLiteral("Фотографии в папке изменились (%1): нажмите F5, чтобы "
+                                "перечитать папку")
+                     .arg(photos.join(QStringLiteral("; ")));
+    }
+    if (document.folder().isEmpty())
+        return parts.join(QStringLiteral(". "));
+
+    QStringList reread, kept, failed;
+    const LinkIndexResolver pages(document.table());
+    for (const QStringList *list :
+         {&changes.addedPages, &changes.changedPages, &changes.removedPages}) {
+        for (const QString &page : *list) {
+            for (const int photo : pages.photosOf(page)) {
+                if (isOn(document.record(photo).Modified)) {
+                    kept << page;
+                    continue;
+                }
+                try {
+                    document.reloadPage(photo);
+                    reread << page;
+                } catch (const Error &error) {
+                    failed << error.message();
+                }
+            }
+        }
+    }
+    if (!reread.isEmpty())
+        parts << QStringLiteral("Страницы изменены другой программой и прочитаны заново: %1")
+                     .arg(names(reread));
+    if (!kept.isEmpty())
+        parts << QStringLiteral("Страницы изменены другой программой, а правки в окне не "
+                                "сохранены: %1 (при сохранении будет задан вопрос)")
+                     .arg(names(kept));
+    parts << failed;
+    return parts.join(QStringLiteral(". "));
+}
+
+} // namespace pelorin

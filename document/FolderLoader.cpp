@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FolderLoader.h"
+
+#include "Error.h"
+#include "PhotoScanner.h"
+#include "WalkDocument.h"
+
+#include <QCoreApplication>
+
+namespace pelorin {
+
+FolderLoader::FolderLoader(WalkDocument &document, QObject *parent)
+    : QObject(parent)
+    , m_document(document) {}
+
+FolderLoader::Outcome FolderLoader::load(const QString &folder, const QStringList &photoFiles,
+                                         const QStringList &pageFiles, const QStringList &skipped) {
+    m_cancelled = false;
+    // The views drop the old photos before the new ones come.
+    m_document.clear();
+    emit started(int(photoFiles.size()));
+    Outcome outcome;
+    outcome.skipped = skipped;
+    ScanResult scan;
+    scan.table.settings() = m_document.settings();
+    try {
+        scan = PhotoScanner::scan(
+            folder, photoFiles, pageFiles, m_document.settings(),
+            [&](int index, DecodedPhoto &&thumbnail) {
+                emit photoLoaded(index, photoFiles.at(index), thumbnail);
+            },
+            [this](int done, int total) {
+                emit progressed(done, total);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            },
+            [&](int index, const FileError &) { emit photoRefused(index, photoFiles.at(index)); },
+            m_decode, [this] { return m_cancelled; });
+        outcome.failure = PhotoScanner::refusalMessage(scan, int(photoFiles.size()));
+    } catch (const Error &error) {
+        // A folder that cannot be read loads as one without photos.
+        outcome.failure = error.message();
+    }
+    outcome.refused = scan.refused;
+    outcome.damaged = scan.damaged;
+    outcome.cancelled = scan.cancelled;
+    m_document.load(folder, std::move(scan));
+    emit finished(outcome);
+    return outcome;
+}
+
+} // namespace pelorin

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FolderWatcher.h"
+
+#include <QDir>
+#include <QFileSystemWatcher>
+#include <QTimer>
+
+namespace pelorin {
+
+FolderWatcher::FolderWatcher(QObject *parent)
+    : QObject(parent)
+    , m_watcher(new QFileSystemWatcher(this))
+    , m_settle(new QTimer(this)) {
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(SettleTime);
+    connect(m_settle, &QTimer::timeout, this, &FolderWatcher::look);
+    const auto settle = [this] {
+        m_settle->start();
+    };
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, settle);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, settle);
+}
+
+void FolderWatcher::watch(const QString &folder, const QString &photoMask,
+                          const QString &pageMask) {
+    stop();
+    m_folder = folder;
+    m_photoMask = photoMask;
+    m_pageMask = pageMask;
+    m_known = FolderSnapshot::take(folder, photoMask, pageMask);
+    m_watcher->addPath(folder);
+    watchPages();
+}
+
+void FolderWatcher::stop() {
+    m_settle->stop();
+    const QStringList watched = m_watcher->directories() + m_watcher->files();
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    m_folder.clear();
+    m_known = FolderSnapshot();
+}
+
+void FolderWatcher::watchPages() {
+    const QDir dir(m_folder);
+    QStringList paths;
+    for (auto it = m_known.pages.cbegin(); it != m_known.pages.cend(); ++it)
+        paths << dir.filePath(it.key());
+    // The system's watch limit may refuse some: the folder's own entry still reports
+    // pages replaced by renaming, as editors save them.
+    for (const QString &watched : m_watcher->files())
+        paths.removeOne(watched);
+    if (!paths.isEmpty())
+        m_watcher->addPaths(paths);
+}
+
+void FolderWatcher::acknowledgePage(const QString &name) {
+    if (!m_folder.isEmpty())
+        m_known.retakePage(m_folder, name);
+}
+
+void FolderWatcher::look() {
+    if (m_folder.isEmpty())
+        return;
+    const FolderSnapshot now = FolderSnapshot::take(m_folder, m_photoMask, m_pageMask);
+    const FolderChanges changes = FolderChanges::between(m_known, now);
+    m_known = now;
+    watchPages();
+    if (!changes.isEmpty())
+        emit folderChanged(changes);
+}
+
+} // namespace pelorin

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FolderChangeApplier.h"
+#include "FolderChanges.h"
+#include "FolderFixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+// What another program changed in the folder, and what the work makes of it: a record
+// without unsaved edits follows its page, one with edits keeps them.
+class FolderChangeApplierTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void apply_data();
+    void apply();
+};
+
+void FolderChangeApplierTest::apply_data() {
+    QTest::addColumn<QString>("change");    // what happens on disk
+    QTest::addColumn<bool>("editedBefore"); // photo a has an unsaved comment
+    QTest::addColumn<QString>("commentOfA");
+    QTest::addColumn<QString>("hasPageOfA");
+    QTest::addColumn<QString>("modifiedOfA");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("page edited, no edits in the window")
+        << "edit a.htm" << false << "from the editor"
+        << "1"
+        << "0"
+        << "прочитаны заново: a.htm";
+    QTest::newRow("page edited, edits in the window") << "edit a.htm" << true << "typed"
+                                                      << "1"
+                                                      << "1"
+                                                      << "правки в окне не сохранены: a.htm";
+    QTest::newRow("page removed") << "remove a.htm" << false << ""
+                                  << "0"
+                                  << "0"
+                                  << "прочитаны заново: a.htm";
+    QTest::newRow("photo added") << "add c.jpg" << false << "page of a"
+                                 << "1"
+                                 << "0"
+                                 << "появились c.jpg): нажмите F5";
+}
+
+void FolderChangeApplierTest::apply() {
+    QFETCH(QString, change);
+    QFETCH(bool, editedBefore);
+    QFETCH(QString, commentOfA);
+    QFETCH(QString, hasPageOfA);
+    QFETCH(QString, modifiedOfA);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char *photo : {"a.jpg", "b.jpg"})
+        writePhoto(folder.path(), photo, QSize(64, 48));
+    writeOurPage(folder.path(), "a.htm", "page of a");
+    WalkDocument document;
+    loadFolder(document, folder.path());
+    if (editedBefore)
+        document.setComment(0, "typed");
+
+    FolderChanges changes;
+    if (change == "edit a.htm") {
+        writeOurPage(folder.path(), "a.htm", "from the editor", "b.htm");
+        changes.changedPages << "a.htm";
+    } else if (change == "remove a.htm") {
+        QVERIFY(QFile::remove(folder.filePath("a.htm")));
+        changes.removedPages << "a.htm";
+    } else {
+        writePhoto(folder.path(), "c.jpg", QSize(64, 48));
+        changes.addedPhotos << "c.jpg";
+    }
+    const QString text = FolderChangeApplier::apply(document, changes);
+
+    QVERIFY2(text.contains(said), qPrintable(text));
+    QCOMPARE(document.record(0).PhotoComment, commentOfA);
+    QCOMPARE(document.record(0).HasPage, hasPageOfA);
+    QCOMPARE(document.record(0).Modified, modifiedOfA);
+    if (change == "edit a.htm" && !editedBefore) // the link read finds b by its page
+        QCOMPARE(document.record(0).LinkPhoto[5], "1");
+    QCOMPARE(document.table().count(), 2);
+}
+
+QTEST_MAIN(FolderChangeApplierTest)
+#include "FolderChangeApplierTest.moc"

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "UnsavedEdits.h"
+#include "FolderFixture.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+// Listing the folder again keeps the edits not saved yet of the photos still there.
+class UnsavedEditsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keptOverANewListing();
+    void nothingModifiedNothingKept();
+};
+
+void UnsavedEditsTest::keptOverANewListing() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char *photo : {"a.jpg", "b.jpg", "c.jpg"})
+        writePhoto(folder.path(), photo, QSize(64, 48));
+    writeOurPage(folder.path(), "a.htm", "page of a");
+    writeOurPage(folder.path(), "b.htm", "page of b");
+    WalkDocument document;
+    loadFolder(document, folder.path());
+    document.setComment(0, "typed for a");
+    document.setLink(1, 5, 2); // b -> c
+    document.setComment(1, "typed for b");
+    const PhotoRecord editedB = document.record(1);
+
+    // Meanwhile a.jpg is deleted, 0.jpg added before the others, b.htm edited elsewhere.
+    const UnsavedEdits edits = UnsavedEdits::take(document);
+    QVERIFY(!edits.isEmpty());
+    QVERIFY(QFile::remove(folder.filePath("a.jpg")));
+    writePhoto(folder.path(), "0.jpg", QSize(64, 48));
+    writeOurPage(folder.path(), "b.htm", "edited elsewhere, a little longer");
+    loadFolder(document, folder.path());
+    QCOMPARE(document.record(1).PhotoFile, "b.jpg");
+    QCOMPARE(document.record(1).PhotoComment, "edited elsewhere, a little longer");
+    QSignalSpy changed(&document, &WalkDocument::recordChanged);
+
+    const QStringList gone = edits.restore(document);
+
+    QCOMPARE(gone, QStringList{"a.jpg"});
+    PhotoRecord expected = editedB;
+    expected.LinkPhoto[5] = "2"; // c.jpg is photo 2 of the new listing
+    QVERIFY(document.record(1) == expected);
+    QCOMPARE(document.record(1).Modified, "1");
+    QCOMPARE(document.record(0).Modified, "0");
+    QCOMPARE(document.record(2).Modified, "0");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 1);
+    QVERIFY(document.hasUnsavedWork());
+    // b.htm was changed before the new listing: its save still asks.
+    QCOMPARE(document.checkSave(1).verdict, PageSaveChecker::Verdict::PageChanged);
+}
+
+void UnsavedEditsTest::nothingModifiedNothingKept() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    writePhoto(folder.path(), "a.jpg", QSize(64, 48));
+    WalkDocument document;
+    loadFolder(document, folder.path());
+    const UnsavedEdits edits = UnsavedEdits::take(document);
+    QVERIFY(edits.isEmpty());
+    QVERIFY(QFile::remove(folder.filePath("a.jpg")));
+    loadFolder(document, folder.path());
+    QCOMPARE(edits.restore(document), QStringList());
+}
+
+QTEST_MAIN(UnsavedEditsTest)
+#include "UnsavedEditsTest.moc"

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PhotoScanRunner.h"
+#include "FileError.h"
+#include "FolderLoader.h"
+#include "PhotoBlockWidget.h"
+#include "ScanCancelButton.h"
+#include "TestPhotos.h"
+#include "WalkDocument.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+// Photo n of names is 40 + n by 30 pixels, all of one grey 40 * n.
+void writePhotos(const QString &folder, const QStringList &names) {
+    for (int n = 0; n < names.size(); ++n) {
+        const QColor grey(40 * n, 40 * n, 40 * n);
+        writePhoto(folder, names[n], QSize(40 + n, 30), grey, grey);
+    }
+}
+
+} // namespace
+
+class PhotoScanRunnerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fillsBlockAndTableInOrder();
+    void badPhotosAreNamedAndScanGoesOn();
+    void rescanReplacesBlock();
+    void cancelledByButtonOrEscape_data();
+    void cancelledByButtonOrEscape();
+    void escapeCancelsTheLoad();
+};
+
+void PhotoScanRunnerTest::fillsBlockAndTableInOrder() {
+    QTemporaryDir dir;
+    const QStringList photos{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"};
+    writePhotos(dir.path(), photos);
+    WalkDocument document;
+    FolderLoader loader(document);
+    PhotoBlockWidget block;
+    QStatusBar statusBar;
+    PhotoScanRunner runner(loader, block, &statusBar);
+    loader.load(dir.path(), photos, {"p2.htm", "P3.htm"});
+    const PhotoTable &table = document.table();
+
+    QCOMPARE(block.count(), 5);
+    QCOMPARE(table.count(), 5);
+    for (int n = 0; n < 5; ++n) {
+        QCOMPARE(block.fileName(n), photos[n]);
+        QCOMPARE(block.photoSize(n), QSize(40 + n, 30));
+        const QImage image = block.thumbnail(n);
+        QCOMPARE(image.size(), QSize(156, 116));
+        QCOMPARE(image.format(), QImage::Format_RGB32);
+        QVERIFY(sameColour(image.pixelColor(78, 58), QColor(40 * n, 40 * n, 40 * n)));
+        QCOMPARE(block.isMarkShown(n), n == 2);
+        QCOMPARE(table.at(n).PhotoFile, photos[n]);
+    }
+    QCOMPARE(table.at(2).HasPage, QStringLiteral("1"));
+    QVERIFY(statusBar.currentMessage().isEmpty());
+}
+
+void PhotoScanRunnerTest::badPhotosAreNamedAndScanGoesOn() {
+    QTemporaryDir dir;
+    const QStringList photos{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"};
+    writePhotos(dir.path(), photos);
+    writeFile(dir.path(), "p1.jpg", QByteArray(3000, 'x'));
+    // p3 is cut in the middle of its compressed data.
+    QFile whole(writePhoto(dir.path(), "p3.jpg", QSize(400, 300)));
+    QVERIFY(whole.open(QIODevice::ReadWrite));
+    const qint64 scan = whole.readAll().indexOf("\xff\xda");
+    QVERIFY(scan > 0);
+    QVERIFY(whole.resize((scan + whole.size()) / 2));
+    whole.close();
+    WalkDocument document;
+    FolderLoader loader(document);
+    PhotoBlockWidget block;
+    QStatusBar statusBar;
+    PhotoScanRunner runner(loader, block, &statusBar);
+    const FolderLoader::Outcome outcome =
+        loader.load(dir.path(), photos, {"p1.htm"}, {QStringLiteral("\uFFFD.jpg")});
+    QVERIFY2(outcome.failure.contains("p1.jpg"), qPrintable(outcome.failure));
+    QCOMPARE(block.count(), 5);
+    QCOMPARE(document.table().count(), 5);
+    for (int n = 0; n < 5; ++n)
+        QCOMPARE(block.fileName(n), photos[n]);
+    QCOMPARE(block.thumbnail(1), PhotoScanRunner::refusedPicture());
+    QVERIFY(block.isMarkShown(1));
+    QVERIFY(sameColour(block.thumbnail(4).pixelColor(78, 58), QColor(160, 160, 160)));
+    QCOMPARE(statusBar.currentMessage(),
+             QStringLiteral("Не открыты фотографии: p1.jpg. Повреждены и показаны, насколько "
+                            "удалось прочитать: p3.jpg. Пропущены файлы с именами не в UTF-8 "
+                            "(переименуйте их): \uFFFD.jpg"));
+}
+
+void PhotoScanRunnerTest::rescanReplacesBlock() {
+    QTemporaryDir first, second;
+    writePhotos(first.path(), {"a.jpg", "b.jpg", "c.jpg"});
+    writePhotos(second.path(), {"d.jpg"});
+    WalkDocument document;
+    FolderLoader loader(document);
+    PhotoBlockWidget block;
+    PhotoScanRunner runner(loader, block, nullptr);
+    loader.load(first.path(), {"a.jpg", "b.jpg", "c.jpg"}, {"c.htm"});
+    loader.load(second.path(), {"d.jpg"}, {});
+    QCOMPARE(block.count(), 1);
+    QCOMPARE(block.fileName(0), QStringLiteral("d.jpg"));
+    QCOMPARE(document.table().count(), 1);
+    QCOMPARE(document.folder(), second.path());
+}
+
+void PhotoScanRunnerTest::cancelledByButtonOrEscape_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("the button") << "click cancel" << true;
+    QTest::newRow("Esc") << "Esc" << true;
+    QTest::newRow("another key") << "F5" << false;
+    QTest::newRow("another button") << "click other" << false;
+}
+
+// While a scan runs only the cancel button and Esc do anything; other input is dropped.
+void PhotoScanRunnerTest::cancelledByButtonOrEscape() {
+    QFETCH(QString, input);
+    QFETCH(bool, cancelled);
+    QWidget window;
+    auto *statusBar = new QStatusBar(&window);
+    statusBar->setGeometry(0, 0, 300, 30);
+    auto *other = new QPushButton("other", &window);
+    other->move(0, 60);
+    window.resize(300, 120);
+    QSignalSpy otherClicked(other, &QPushButton::clicked);
+    bool shortcutRan = false;
+    auto *shortcut = new QAction(&window);
+    shortcut->setShortcut(Qt::Key_F5);
+    window.addAction(shortcut);
+    connect(shortcut, &QAction::triggered, this, [&] { shortcutRan = true; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    other->setFocus();
+
+    {
+        ScanCancelButton cancel(*statusBar);
+        QSignalSpy requested(&cancel, &ScanCancelButton::cancelRequested);
+        cancel.show();
+        QCOMPARE(cancel.button()->text(), QStringLiteral("Отмена"));
+        if (input == "click cancel")
+            QTest::mouseClick(cancel.button(), Qt::LeftButton);
+        else if (input == "click other")
+            QTest::mouseClick(other, Qt::LeftButton);
+        else
+            QTest::keyClick(other, input == "Esc" ? Qt::Key_Escape : Qt::Key_F5);
+        QCOMPARE(cancel.cancelled(), cancelled);
+        QCOMPARE(requested.count(), cancelled ? 1 : 0);
+    }
+    QCOMPARE(otherClicked.count(), 0);
+    QVERIFY(!shortcutRan);
+    // Once the scan is over, input reaches the window again and the button is gone.
+    QVERIFY(!window.findChild<QPushButton *>("ScanCancel"));
+    QTest::mouseClick(other, Qt::LeftButton);
+    QCOMPARE(otherClicked.count(), 1);
+}
+
+// Esc during a load stops the loader: the photos shown so far stay, the others keep their
+// records without a thumbnail, and the status bar says so.
+void PhotoScanRunnerTest::escapeCancelsTheLoad() {
+    QTemporaryDir dir;
+    const QStringList photos{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"};
+    writePhotos(dir.path(), photos);
+    QWidget window;
+    auto *statusBar = new QStatusBar(&window);
+    auto *block = new PhotoBlockWidget(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WalkDocument document;
+    FolderLoader loader(document);
+    PhotoScanRunner runner(loader, *block, statusBar);
+    connect(&loader, &FolderLoader::photoLoaded, this, [block](int index) {
+        if (index == 1)
+            QTest::keyClick(block, Qt::Key_Escape);
+    });
+
+    const FolderLoader::Outcome outcome = loader.load(dir.path(), photos, {});
+
+    QVERIFY(outcome.cancelled);
+    QCOMPARE(block->count(), 2);
+    QCOMPARE(document.table().count(), 5);
+    QCOMPARE(document.record(4).PhotoFile, QStringLiteral("p4.jpg"));
+    QVERIFY(document.hasPicture(1));
+    QVERIFY(!document.hasPicture(2));
+    QCOMPARE(
+        statusBar->currentMessage(),
+        QStringLiteral("Загрузка прервана: показано фотографий 2 из 5; остальные загрузит F5"));
+    QVERIFY(!window.findChild<QPushButton *>("ScanCancel"));
+}
+
+QTEST_MAIN(PhotoScanRunnerTest)
+#include "PhotoScanRunnerTest.moc"
