@@ -32,7 +32,8 @@ class PhotoBlockWidget : public QScrollArea {
 public:
     explicit PhotoBlockWidget(QWidget *parent = nullptr);
 
-    // Appends the thumbnail of the next photo; pixelSize is the photo's own size.
+    // Appends the thumbnail of the next photo; pixelSize is the photo's own size, invalid
+    // for a photo without a picture of its own (image is then a stand-in, kept as given).
     void appendThumbnail(const QImage &image, const QString &fileName, QSize pixelSize);
     void showMark(int index);
     // The mark follows the page: shown while the photo has one.
@@ -52,6 +53,8 @@ public:
 
     int count() const;
     bool isMarkShown(int index) const;
+    // The picture of thumbnail index, decoded anew unless the block holds it for painting:
+    // callers keep the copy they need.
     QImage thumbnail(int index) const;
     QString fileName(int index) const;
     QSize photoSize(int index) const;
