@@ -18,6 +18,7 @@
 #include "ThumbnailBatchDecoder.h"
 #include "ThumbnailCache.h"
 #include "WalkDocument.h"
+#include "WalkMapWidget.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -464,6 +465,18 @@ void blockMemory(const QString &root, const QString &source, int count, bool exi
     std::printf("  scrolled through in %d frames, %.2f ms a frame; resident %.1f MB after (%.1f "
                 "KB per photo)\n",
                 frames, frameMs, scrolled, perPhoto(scrolled - before));
+    // Every photo's picture asked for once, whole and at the size the map's first drawing
+    // asks for.
+    clock.restart();
+    for (int i = 0; i < block.count(); ++i)
+        block.thumbnail(i);
+    const double wholeMs = elapsedMs(clock) / count;
+    clock.restart();
+    const QSize mapSize(WalkMapWidget::ThumbnailWidth, WalkMapWidget::ThumbnailHeight);
+    for (int i = 0; i < block.count(); ++i)
+        block.thumbnail(i, mapSize);
+    std::printf("  every picture asked for once: %.3f ms a photo, at the map's size %.3f\n",
+                wholeMs, elapsedMs(clock) / count);
     block.clear();
     QCoreApplication::processEvents();
     const double emptied = residentMb();

@@ -22,9 +22,11 @@ public:
     // an empty size. Throws FileError naming name when libjpeg gives up (out of memory).
     static QByteArray compress(const uchar *pixels, QSize size, qsizetype bytesPerLine,
                                const QString &name);
-    // What compress made, back as pixels (imageSize and pixelSize the picture's own). A
-    // photo without pixels when the data cannot be decoded.
-    static DecodedPhoto expand(const QByteArray &jpeg);
+    // What compress made, back as pixels: at full size, or with atLeast given, at the
+    // smallest of libjpeg's scales M/8 that still covers atLeast both ways (quicker, for a
+    // caller that shows it smaller). pixelSize is the picture's full size. A photo without
+    // pixels when the data cannot be decoded.
+    static DecodedPhoto expand(const QByteArray &jpeg, QSize atLeast = {});
 };
 
 } // namespace pelorin

@@ -44,6 +44,8 @@ class ThumbnailCodecTest : public QObject {
 private slots:
     void keepsThePicture_data();
     void keepsThePicture();
+    void expandsSmallerWhenAsked_data();
+    void expandsSmallerWhenAsked();
     void nothingToKeep();
     void damagedDataGivesNoPicture();
 };
@@ -91,6 +93,34 @@ void ThumbnailCodecTest::keepsThePicture() {
                                 .arg(point.y())
                                 .arg(actual.name(), colour.name())));
     }
+}
+
+void ThumbnailCodecTest::expandsSmallerWhenAsked_data() {
+    QTest::addColumn<QSize>("atLeast");
+    QTest::addColumn<QSize>("expanded");
+    // 156 by 116 at M/8: 4/8 is the least that covers 64 by 48; 7/8 the least for 130 by 90.
+    QTest::newRow("the map's size") << QSize(64, 48) << QSize(78, 58);
+    QTest::newRow("wider than 6/8") << QSize(130, 90) << QSize(137, 102);
+    QTest::newRow("larger than the picture") << QSize(400, 300) << QSize(156, 116);
+    QTest::newRow("not given") << QSize() << QSize(156, 116);
+}
+
+void ThumbnailCodecTest::expandsSmallerWhenAsked() {
+    QFETCH(QSize, atLeast);
+    QFETCH(QSize, expanded);
+    const QSize size(156, 116);
+    const QByteArray pixels = quartered(size, 0);
+    const DecodedPhoto photo = ThumbnailCodec::expand(
+        ThumbnailCodec::compress(reinterpret_cast<const uchar *>(pixels.data()), size, 156 * 4,
+                                 QStringLiteral("p.jpg")),
+        atLeast);
+    QCOMPARE(photo.imageSize, expanded);
+    QCOMPARE(photo.pixelSize, size);
+    const int right = expanded.width() - 1, bottom = expanded.height() - 1;
+    QVERIFY(sameColour(pixelAt(photo, 0, 0), TopLeft));
+    QVERIFY(sameColour(pixelAt(photo, right, 0), TopRight));
+    QVERIFY(sameColour(pixelAt(photo, 0, bottom), BottomLeft));
+    QVERIFY(sameColour(pixelAt(photo, right, bottom), BottomRight));
 }
 
 void ThumbnailCodecTest::nothingToKeep() {

@@ -107,7 +107,7 @@ void PhotoBlockCanvas::setFocusShown(bool shown) {
         update(cellRect(m_focused));
 }
 
-QImage PhotoBlockCanvas::picture(int index) const {
+QImage PhotoBlockCanvas::picture(int index, QSize atLeast) const {
     const Thumbnail &entry = thumbnail(index);
     if (entry.compressed.isEmpty())
         return entry.kept;
@@ -115,7 +115,7 @@ QImage PhotoBlockCanvas::picture(int index) const {
         return *painted;
     // Asked for from outside the paint (the direction cells, a drag, the map): decoded
     // without pushing the cells in view out of the paint's pictures.
-    return decodedPhotoImage(ThumbnailCodec::expand(entry.compressed));
+    return decodedPhotoImage(ThumbnailCodec::expand(entry.compressed, atLeast));
 }
 
 QImage PhotoBlockCanvas::paintedPicture(int index) const {

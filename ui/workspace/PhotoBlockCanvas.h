@@ -75,8 +75,9 @@ public:
     // index must lie in 0..count()-1.
     const Thumbnail &thumbnail(int index) const { return m_thumbnails[size_t(index)]; }
     // The picture of thumbnail index (index in 0..count()-1), decoded when it is not held
-    // for painting; the same pixels each time.
-    QImage picture(int index) const;
+    // for painting; the same pixels each time. With atLeast, a picture not held may come
+    // smaller, down to atLeast each way (ThumbnailCodec::expand).
+    QImage picture(int index, QSize atLeast = {}) const;
 
     int columns() const { return m_columns; }
     // At least one.

@@ -141,9 +141,9 @@ bool PhotoBlockWidget::isMarkShown(int index) const {
     return entry(index).marked;
 }
 
-QImage PhotoBlockWidget::thumbnail(int index) const {
+QImage PhotoBlockWidget::thumbnail(int index, QSize atLeast) const {
     checkIndex(index);
-    return m_canvas->picture(index);
+    return m_canvas->picture(index, atLeast);
 }
 
 QString PhotoBlockWidget::fileName(int index) const {

@@ -54,8 +54,9 @@ public:
     int count() const;
     bool isMarkShown(int index) const;
     // The picture of thumbnail index, decoded anew unless the block holds it for painting:
-    // callers keep the copy they need.
-    QImage thumbnail(int index) const;
+    // callers keep the copy they need. A caller that shows it smaller gives atLeast, the
+    // size it needs each way, and may get a smaller picture, decoded quicker.
+    QImage thumbnail(int index, QSize atLeast = {}) const;
     QString fileName(int index) const;
     QSize photoSize(int index) const;
     // Cell "P<n>" in the coordinates of widget() (the scrolled content).

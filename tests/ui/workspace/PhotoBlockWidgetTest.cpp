@@ -173,6 +173,13 @@ void PhotoBlockWidgetTest::tileShowsThePictureAppended() {
     block.resize(700, 400);
     block.appendThumbnail(solid(Qt::white), "first.jpg", QSize(4000, 3000));
     block.appendThumbnail(quarteredThumbnail(), "quartered.jpg", QSize(4000, 3000));
+    // Before it is painted, smaller for a caller that shows it smaller (the map).
+    const QImage small = block.thumbnail(1, QSize(64, 48));
+    QCOMPARE(small.size(), QSize(78, 58));
+    QVERIFY(sameColour(small.pixelColor(10, 10), TopLeft));
+    QVERIFY(sameColour(small.pixelColor(68, 10), TopRight));
+    QVERIFY(sameColour(small.pixelColor(10, 48), BottomLeft));
+    QVERIFY(sameColour(small.pixelColor(68, 48), BottomRight));
     const QImage shot = block.widget()->grab().toImage();
     // Cell 1 from x 160: a 4:3 picture fills 146 by 110 of the room (165, 5, 150, 110) from
     // x 167; the quarters meet at (240, 60). Inside each quarter the colour comes back all
