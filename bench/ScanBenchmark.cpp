@@ -18,6 +18,7 @@
 #include "ThumbnailBatchDecoder.h"
 #include "ThumbnailCache.h"
 #include "WalkDocument.h"
+#include "WalkMapWidget.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <jpeglib.h>
+#include <malloc.h>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -43,16 +45,35 @@ namespace {
 
 constexpr int Quality = 90;
 
-// Peak resident memory since the last resetPeakMemory(), in MB.
-double peakMemoryMb() {
+// A field of /proc/self/status given in kB, in MB.
+double statusMb(const char *field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return -1;
+}
+
+// Peak resident memory since the last resetPeakMemory(), in MB.
+double peakMemoryMb() {
+    return statusMb("VmHWM:");
+}
+
+// What the process holds now, once the heap has given back what it no longer uses (memory
+// freed but kept by the allocator would count otherwise), in MB.
+double residentMb() {
+    malloc_trim(0);
+    return statusMb("VmRSS:");
+}
+
+QString loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll().split(' ').mid(0, 3).join(' '));
 }
 
 // Lowers the peak to the present resident size (Linux 4.0 on).
@@ -301,11 +322,11 @@ void reopen(const QString &folder) {
                 reopenMs, reopenMs / firstMs);
 }
 
-// Memory of a large folder, measured for real: thumbnails and sizes of every photo plus one
-// full photo for the preview. The folder holds hard links to the generated photos.
-QString largeFolderMemory(const QString &root, const QString &source, int count) {
+// A folder of count photos p00000.jpg ... in root, hard links to the photos of source in
+// turn; links already there are kept.
+QString linkedFolder(const QString &root, const QString &name, const QString &source, int count) {
     const QStringList sources = photoPaths(source);
-    const QString folder = QDir(root).filePath(QStringLiteral("large%1").arg(count));
+    const QString folder = QDir(root).filePath(name);
     QDir().mkpath(folder);
     for (int i = 0; i < count; ++i) {
         const auto link = std::filesystem::path(
@@ -316,6 +337,13 @@ QString largeFolderMemory(const QString &root, const QString &source, int count)
             std::filesystem::create_hard_link(
                 QFile::encodeName(sources.at(i % sources.size())).toStdString(), link);
     }
+    return folder;
+}
+
+// Memory of a large folder, measured for real: thumbnails and sizes of every photo plus one
+// full photo for the preview. The folder holds hard links to the generated photos.
+QString largeFolderMemory(const QString &root, const QString &source, int count) {
+    const QString folder = linkedFolder(root, QStringLiteral("large%1").arg(count), source, count);
     resetPeakMemory();
     const double before = peakMemoryMb();
     emptyThumbnailCache();
@@ -338,6 +366,18 @@ QString largeFolderMemory(const QString &root, const QString &source, int count)
     std::printf("  progress shown %d times, the last \"%s\"\n", progressShown,
                 lastProgress.toUtf8().constData());
     return folder;
+}
+
+// Scrolls block from top to bottom in frames steps, each painted at once; the time a frame.
+double scrollThrough(PhotoBlockWidget &block, int frames) {
+    QScrollBar *bar = block.verticalScrollBar();
+    QElapsedTimer clock;
+    clock.start();
+    for (int frame = 1; frame <= frames; ++frame) {
+        bar->setValue(bar->maximum() * frame / frames);
+        block.viewport()->repaint();
+    }
+    return elapsedMs(clock) / frames;
 }
 
 // A block of count thumbnails: how long the block takes to take them in and show them, and
@@ -364,19 +404,85 @@ void largeBlock(int count) {
     const double appendMs = elapsedMs(clock);
     QCoreApplication::processEvents();
     const double shownMs = elapsedMs(clock);
-
-    QScrollBar *bar = block.verticalScrollBar();
     const int frames = 300;
-    clock.restart();
-    for (int frame = 1; frame <= frames; ++frame) {
-        bar->setValue(bar->maximum() * frame / frames);
-        block.viewport()->repaint();
-    }
-    const double frameMs = elapsedMs(clock) / frames;
+    const double frameMs = scrollThrough(block, frames);
     std::printf("\nblock of %d thumbnails: appended in %.0f ms, on screen after %.0f ms; "
                 "scrolling "
                 "%.2f ms a frame (%d frames over the whole block)\n",
                 count, appendMs, shownMs, frameMs, frames);
+}
+
+// The photos of folder again, as a camera writes them: with a thumbnail in the EXIF block,
+// in folder-exif beside it (those already there are kept).
+QString withExifThumbnails(const QString &folder) {
+    const QString copies = folder + QStringLiteral("-exif");
+    QDir().mkpath(copies);
+    for (const QString &name : FolderListing::list(folder, QStringLiteral("*.jpg"))) {
+        const QString target = QDir(copies).filePath(name);
+        if (!QFile::exists(target))
+            ExifThumbnailWriter::write(QDir(folder).filePath(name), target);
+    }
+    return copies;
+}
+
+// What the photo block holds a photo: count photos (hard links to the photos of source)
+// scanned into a shown block as the window does, with a thumbnail cache of its own, empty;
+// the process's resident memory before, once the cache writer is done, after scrolling
+// through the block and once the block is emptied (the photo table kept).
+void blockMemory(const QString &root, const QString &source, int count, bool exifThumbnails) {
+    const QString folder = linkedFolder(
+        root, QStringLiteral("%1-block%2").arg(QDir(source).dirName()).arg(count), source, count);
+    std::printf("\n%d photos %s (load average %s)\n", count,
+                exifThumbnails ? "with EXIF thumbnails" : "without EXIF thumbnails",
+                qPrintable(loadAverage()));
+    emptyThumbnailCache();
+    PhotoBlockWidget block;
+    block.resize(680, 600);
+    block.show();
+    QCoreApplication::processEvents();
+    WalkDocument document;
+    const double before = residentMb();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        FolderLoader loader(document);
+        PhotoScanRunner runner(loader, block, nullptr);
+        loader.load(folder, FolderListing::list(folder, QStringLiteral("*.jpg")), {});
+    }
+    const double scanMs = elapsedMs(clock);
+    block.cacheWriter().waitUntilIdle();
+    QCoreApplication::processEvents();
+    const double filled = residentMb();
+    const auto perPhoto = [count](double mb) {
+        return mb * 1024 / count;
+    };
+    std::printf("  scan %.2f ms/photo; resident %.1f MB before, %.1f MB with the block filled: "
+                "%.1f KB per photo, the photo table included\n",
+                scanMs / count, before, filled, perPhoto(filled - before));
+    const int frames = 300;
+    const double frameMs = scrollThrough(block, frames);
+    const double scrolled = residentMb();
+    std::printf("  scrolled through in %d frames, %.2f ms a frame; resident %.1f MB after (%.1f "
+                "KB per photo)\n",
+                frames, frameMs, scrolled, perPhoto(scrolled - before));
+    // Every photo's picture asked for once, whole and at the size the map's first drawing
+    // asks for.
+    clock.restart();
+    for (int i = 0; i < block.count(); ++i)
+        block.thumbnail(i);
+    const double wholeMs = elapsedMs(clock) / count;
+    clock.restart();
+    const QSize mapSize(WalkMapWidget::ThumbnailWidth, WalkMapWidget::ThumbnailHeight);
+    for (int i = 0; i < block.count(); ++i)
+        block.thumbnail(i, mapSize);
+    std::printf("  every picture asked for once: %.3f ms a photo, at the map's size %.3f\n",
+                wholeMs, elapsedMs(clock) / count);
+    block.clear();
+    QCoreApplication::processEvents();
+    const double emptied = residentMb();
+    std::printf("  the block emptied, the photo table kept: %.1f MB; the block held %.1f KB per "
+                "photo\n",
+                emptied, perPhoto(scrolled - emptied));
 }
 
 } // namespace
@@ -405,7 +511,16 @@ int main(int argc, char *argv[]) {
         QStringLiteral("folder"),
         QStringLiteral("Scan the photos of <folder> as they are, and nothing else."),
         QStringLiteral("folder"));
-    parser.addOptions({dirOption, photosOption, largeOption, blockOption, folderOption});
+    const QCommandLineOption blockMemoryOption(
+        QStringLiteral("block-memory"),
+        QStringLiteral("Measure only the photo block's memory, at each of <counts> photos "
+                       "(comma-separated), linked to --photos photos of 1600x1200."),
+        QStringLiteral("counts"));
+    const QCommandLineOption exifOnlyOption(
+        QStringLiteral("exif-only"),
+        QStringLiteral("With --block-memory: only the photos with EXIF thumbnails."));
+    parser.addOptions({dirOption, photosOption, largeOption, blockOption, folderOption,
+                       blockMemoryOption, exifOnlyOption});
     parser.process(app);
 
     QTemporaryDir temporary;
@@ -417,6 +532,22 @@ int main(int argc, char *argv[]) {
     }
     const QString root = parser.isSet(dirOption) ? parser.value(dirOption) : temporary.path();
     const int photos = parser.value(photosOption).toInt();
+    if (parser.isSet(blockMemoryOption)) {
+        const QSize size(1600, 1200);
+        std::printf("Photo block memory: %d distinct photos of %dx%d, JPEG quality %d, %d cores, "
+                    "load average %s\nphotos in %s\n",
+                    photos, size.width(), size.height(), Quality, QThread::idealThreadCount(),
+                    qPrintable(loadAverage()), qPrintable(root));
+        const QString plain = QDir(root).filePath(QStringLiteral("1600x1200"));
+        makeFolder(plain, size, photos);
+        const QString withThumbnails = withExifThumbnails(plain);
+        for (const QString &count : parser.value(blockMemoryOption).split(u',')) {
+            if (!parser.isSet(exifOnlyOption))
+                blockMemory(root, plain, count.toInt(), false);
+            blockMemory(root, withThumbnails, count.toInt(), true);
+        }
+        return 0;
+    }
     const QList<QSize> sizes{QSize(4000, 3000), QSize(1920, 1080)};
 
     std::printf("Scan benchmark: %d photos each of 4000x3000 and 1920x1080, JPEG quality %d, "
@@ -431,13 +562,7 @@ int main(int argc, char *argv[]) {
         makeFolder(folders.last(), size, photos);
     }
     // The large photos again, as a camera writes them: with a thumbnail in the EXIF block.
-    const QString withThumbnails = folders.first() + QStringLiteral("-exif");
-    QDir().mkpath(withThumbnails);
-    for (const QString &name : FolderListing::list(folders.first(), QStringLiteral("*.jpg"))) {
-        const QString target = QDir(withThumbnails).filePath(name);
-        if (!QFile::exists(target))
-            ExifThumbnailWriter::write(QDir(folders.first()).filePath(name), target);
-    }
+    const QString withThumbnails = withExifThumbnails(folders.first());
     std::printf("photos ready in %.1f s\n", elapsedMs(clock) / 1000);
     if (!resetPeakMemory())
         std::printf("(cannot reset the memory peak: peaks include what came before)\n");

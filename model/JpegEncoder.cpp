@@ -27,9 +27,11 @@ struct ErrorManager {
 
 // What the jump-protected part hands out lives in the caller's frame, as in the decoder.
 struct EncodeState {
-    const QByteArray *pixels;
+    const uchar *pixels;
     QSize size;
+    qsizetype bytesPerLine;
     int quality;
+    bool progressive; // otherwise baseline, colour at full resolution
     const QByteArray *exif;
     unsigned char *buffer = nullptr;
     unsigned long length = 0;
@@ -46,7 +48,12 @@ bool encodeProtected(jpeg_compress_struct *cinfo, ErrorManager *errors, EncodeSt
     cinfo->in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(cinfo);
     jpeg_set_quality(cinfo, state->quality, TRUE);
-    jpeg_simple_progression(cinfo);
+    if (state->progressive) {
+        jpeg_simple_progression(cinfo);
+    } else {
+        for (int c = 0; c < cinfo->num_components; ++c)
+            cinfo->comp_info[c].h_samp_factor = cinfo->comp_info[c].v_samp_factor = 1;
+    }
     // Browsers take a three-component JPEG as YCbCr without the JFIF segment.
     cinfo->write_JFIF_header = FALSE;
     cinfo->write_Adobe_marker = FALSE;
@@ -55,33 +62,43 @@ bool encodeProtected(jpeg_compress_struct *cinfo, ErrorManager *errors, EncodeSt
         jpeg_write_marker(cinfo, JPEG_APP0 + 1,
                           reinterpret_cast<const JOCTET *>(state->exif->constData()),
                           unsigned(state->exif->size()));
-    const qsizetype stride = qsizetype(state->size.width()) * 4;
-    auto *base = reinterpret_cast<JSAMPLE *>(const_cast<char *>(state->pixels->constData()));
     while (cinfo->next_scanline < cinfo->image_height) {
-        JSAMPROW row = base + qsizetype(cinfo->next_scanline) * stride;
+        auto *row = const_cast<JSAMPLE *>(state->pixels +
+                                          qsizetype(cinfo->next_scanline) * state->bytesPerLine);
         jpeg_write_scanlines(cinfo, &row, 1);
     }
     jpeg_finish_compress(cinfo);
     return true;
 }
 
-} // namespace
-
-QByteArray JpegEncoder::encodeProgressive(const QByteArray &pixels, QSize size, int quality,
-                                          const QByteArray &exif, const QString &name) {
+QByteArray encode(EncodeState state, const QString &name) {
     jpeg_compress_struct cinfo{};
     ErrorManager errors{};
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = jumpOnError;
     const std::unique_ptr<jpeg_compress_struct, void (*)(j_compress_ptr)> release(
         &cinfo, jpeg_destroy_compress);
-    EncodeState state{&pixels, size, quality, &exif};
     const bool done = encodeProtected(&cinfo, &errors, &state);
     const std::unique_ptr<unsigned char, void (*)(void *)> buffer(state.buffer, std::free);
     if (!done)
         throw FileError(QStringLiteral("Не удалось сжать фотографию %1 в JPEG (%2)")
                             .arg(name, QString::fromLocal8Bit(errors.message)));
     return QByteArray(reinterpret_cast<const char *>(state.buffer), qsizetype(state.length));
+}
+
+} // namespace
+
+QByteArray JpegEncoder::encodeProgressive(const QByteArray &pixels, QSize size, int quality,
+                                          const QByteArray &exif, const QString &name) {
+    return encode({reinterpret_cast<const uchar *>(pixels.constData()), size,
+                   qsizetype(size.width()) * 4, quality, true, &exif},
+                  name);
+}
+
+QByteArray JpegEncoder::encodeBaseline(const uchar *pixels, QSize size, qsizetype bytesPerLine,
+                                       int quality, const QString &name) {
+    const QByteArray noExif;
+    return encode({pixels, size, bytesPerLine, quality, false, &noExif}, name);
 }
 
 } // namespace pelorin

@@ -7,8 +7,9 @@
 
 namespace pelorin {
 
-// JPEG encoding over libjpeg-turbo, for pictures meant for the web: progressive, with no
-// marker segment but the one given (no JFIF, no Adobe, no comment).
+// JPEG encoding over libjpeg-turbo, with no marker segment but the one given (no JFIF, no
+// Adobe, no comment): progressive for pictures meant for the web, baseline for small
+// pictures kept in memory.
 class JpegEncoder {
 public:
     // pixels: size in 32-bit pixels (B, G, R, unused; rows without padding). exif, when not
@@ -16,6 +17,10 @@ public:
     // FileError naming name when libjpeg gives up (out of memory).
     static QByteArray encodeProgressive(const QByteArray &pixels, QSize size, int quality,
                                         const QByteArray &exif, const QString &name);
+    // Baseline, with colour at full resolution (a small picture has no pixels to spare for
+    // chroma subsampling); pixels in rows bytesPerLine apart. Throws as encodeProgressive.
+    static QByteArray encodeBaseline(const uchar *pixels, QSize size, qsizetype bytesPerLine,
+                                     int quality, const QString &name);
 };
 
 } // namespace pelorin

@@ -32,7 +32,10 @@ WalkTools::WalkTools(MainWindow &window)
     m_window.lowerPane()->addView(m_mapView);
     m_mapView->setThumbnailSource([this](int photo) {
         const PhotoBlockWidget *block = m_window.photoBlock();
-        return photo < block->count() ? block->thumbnail(photo) : QImage();
+        return photo < block->count()
+                   ? block->thumbnail(photo, QSize(WalkMapWidget::ThumbnailWidth,
+                                                   WalkMapWidget::ThumbnailHeight))
+                   : QImage();
     });
     m_mapView->setCaptureSource([this] {
         const WalkDocument &document = m_window.document();

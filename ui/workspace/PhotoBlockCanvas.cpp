@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PhotoBlockCanvas.h"
 
+#include "DecodedPhotoImage.h"
+#include "FileError.h"
+#include "ThumbnailCodec.h"
 #include "WalkBadgePainter.h"
 
 #include <QHelpEvent>
@@ -26,7 +29,19 @@ PhotoBlockCanvas::PhotoBlockCanvas(QWidget *parent)
     updateHeight();
 }
 
-void PhotoBlockCanvas::append(Thumbnail thumbnail) {
+void PhotoBlockCanvas::append(const QImage &picture, const QString &fileName, QSize pixelSize) {
+    Thumbnail thumbnail{{}, {}, picture.size(), fileName, pixelSize};
+    if (pixelSize.isValid() && !picture.isNull()) {
+        const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+        try {
+            thumbnail.compressed = ThumbnailCodec::compress(pixels.constBits(), pixels.size(),
+                                                            pixels.bytesPerLine(), fileName);
+        } catch (const FileError &) {
+            // Out of memory for the encoder: the picture stays as it came.
+        }
+    }
+    if (thumbnail.compressed.isEmpty())
+        thumbnail.kept = picture;
     m_thumbnails.push_back(std::move(thumbnail));
     const int index = count() - 1;
     if (index == 0)
@@ -71,6 +86,7 @@ bool PhotoBlockCanvas::isSelected(int index) const {
 
 void PhotoBlockCanvas::clear() {
     m_thumbnails.clear();
+    m_painted.clear();
     m_badges.clear();
     m_selected.clear();
     m_focused = -1;
@@ -89,6 +105,25 @@ void PhotoBlockCanvas::setFocusShown(bool shown) {
     m_focusShown = shown;
     if (m_focused >= 0)
         update(cellRect(m_focused));
+}
+
+QImage PhotoBlockCanvas::picture(int index, QSize atLeast) const {
+    const Thumbnail &entry = thumbnail(index);
+    if (entry.compressed.isEmpty())
+        return entry.kept;
+    if (const QImage *painted = m_painted.object(index))
+        return *painted;
+    // Asked for from outside the paint (the direction cells, a drag, the map): decoded
+    // without pushing the cells in view out of the paint's pictures.
+    return decodedPhotoImage(ThumbnailCodec::expand(entry.compressed, atLeast));
+}
+
+QImage PhotoBlockCanvas::paintedPicture(int index) const {
+    const QImage shown = picture(index);
+    if (!thumbnail(index).compressed.isEmpty() && !m_painted.contains(index))
+        m_painted.insert(index, new QImage(shown),
+                         std::max<qsizetype>(1, shown.sizeInBytes() / 1024));
+    return shown;
 }
 
 QRect PhotoBlockCanvas::cellRect(int index) const {
@@ -173,14 +208,14 @@ void PhotoBlockCanvas::paintCell(QPainter &painter, int index) const {
     const QRect room = image.adjusted(MarkWidth, MarkWidth, -MarkWidth, -MarkWidth);
     if (entry.marked)
         painter.fillRect(room, palette().color(QPalette::Window));
-    if (!entry.image.isNull()) {
+    if (!entry.pictureSize.isEmpty()) {
         // The proportions are the photo's: a thumbnail may have been made to fill its box.
-        const QSize shape = entry.pixelSize.isEmpty() ? entry.image.size() : entry.pixelSize;
+        const QSize shape = entry.pixelSize.isEmpty() ? entry.pictureSize : entry.pixelSize;
         const QSize fitted = shape.scaled(room.size(), Qt::KeepAspectRatio);
         painter.drawImage(QRect(room.left() + (room.width() - fitted.width()) / 2,
                                 room.top() + (room.height() - fitted.height()) / 2, fitted.width(),
                                 fitted.height()),
-                          entry.image);
+                          paintedPicture(index));
     }
     WalkBadgePainter::paint(painter, room, badges(index));
     if (entry.unsaved) {

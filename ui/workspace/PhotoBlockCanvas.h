@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
+#include <QCache>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -16,6 +18,10 @@ namespace pelorin {
 // one is tinted and framed in the selection colour. One
 // painted widget instead of three child widgets a photo keeps a folder of thousands of
 // photos quick to build and to scroll.
+// A photo's picture is kept compressed (ThumbnailCodec), a few KB instead of the 72 KB of
+// its pixels; the cells in view are decoded as they are painted, and the last pictures
+// painted are kept decoded, up to PaintedBudget, so that scrolling back and forth decodes
+// only the rows that come into view.
 class PhotoBlockCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +34,16 @@ public:
     static constexpr int MarkWidth = 3;       // the page's frame, around the picture
     static constexpr int FocusFrameWidth = 4; // drawn over the image's edge
 
+    // The pictures kept decoded for painting, in KB: about 220 cells, more than a large
+    // screen shows.
+    static constexpr int PaintedBudget = 16 * 1024;
+
     struct Thumbnail {
-        QImage image;
+        QByteArray compressed; // the picture as ThumbnailCodec keeps it
+        // A picture kept as it was given: a stand-in shared by the photos without one, or
+        // one that could not be compressed. Null when compressed holds the picture.
+        QImage kept;
+        QSize pictureSize; // the picture's own size, empty without one
         QString fileName;
         QSize pixelSize;
         bool marked = false;
@@ -40,7 +54,11 @@ public:
 
     explicit PhotoBlockCanvas(QWidget *parent = nullptr);
 
-    void append(Thumbnail thumbnail);
+    // Appends the thumbnail of the next photo. A photo's picture (pixelSize valid) is
+    // compressed; the picture of a photo without pixel size, the stand-in for one that
+    // could not be read, is kept as given, so that one picture shared by every such photo
+    // costs nothing a photo.
+    void append(const QImage &picture, const QString &fileName, QSize pixelSize);
     void setMarked(int index, bool marked);
     void setUnsaved(int index, bool unsaved);
     void clear();
@@ -56,6 +74,10 @@ public:
     int count() const { return static_cast<int>(m_thumbnails.size()); }
     // index must lie in 0..count()-1.
     const Thumbnail &thumbnail(int index) const { return m_thumbnails[size_t(index)]; }
+    // The picture of thumbnail index (index in 0..count()-1), decoded when it is not held
+    // for painting; the same pixels each time. With atLeast, a picture not held may come
+    // smaller, down to atLeast each way (ThumbnailCodec::expand).
+    QImage picture(int index, QSize atLeast = {}) const;
 
     int columns() const { return m_columns; }
     // At least one.
@@ -97,9 +119,12 @@ protected:
 
 private:
     void paintCell(QPainter &painter, int index) const;
+    // The picture of index, kept decoded for the next paint; null without one.
+    QImage paintedPicture(int index) const;
     void updateHeight();
 
     std::vector<Thumbnail> m_thumbnails;
+    mutable QCache<int, QImage> m_painted{PaintedBudget}; // by index; cost in KB
     std::vector<unsigned> m_badges;
     std::vector<int> m_selected;
     int m_pressedIndex = -1; // thumbnail under the last press, until it moves or is released

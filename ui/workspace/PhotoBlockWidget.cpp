@@ -63,7 +63,7 @@ void PhotoBlockWidget::chooseThumbnail(int index, bool run) {
 
 void PhotoBlockWidget::appendThumbnail(const QImage &image, const QString &fileName,
                                        QSize pixelSize) {
-    m_canvas->append({image, fileName, pixelSize, false});
+    m_canvas->append(image, fileName, pixelSize);
     m_handles.push_back(nullptr);
 }
 
@@ -141,8 +141,9 @@ bool PhotoBlockWidget::isMarkShown(int index) const {
     return entry(index).marked;
 }
 
-QImage PhotoBlockWidget::thumbnail(int index) const {
-    return entry(index).image;
+QImage PhotoBlockWidget::thumbnail(int index, QSize atLeast) const {
+    checkIndex(index);
+    return m_canvas->picture(index, atLeast);
 }
 
 QString PhotoBlockWidget::fileName(int index) const {

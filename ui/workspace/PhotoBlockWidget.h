@@ -32,7 +32,8 @@ class PhotoBlockWidget : public QScrollArea {
 public:
     explicit PhotoBlockWidget(QWidget *parent = nullptr);
 
-    // Appends the thumbnail of the next photo; pixelSize is the photo's own size.
+    // Appends the thumbnail of the next photo; pixelSize is the photo's own size, invalid
+    // for a photo without a picture of its own (image is then a stand-in, kept as given).
     void appendThumbnail(const QImage &image, const QString &fileName, QSize pixelSize);
     void showMark(int index);
     // The mark follows the page: shown while the photo has one.
@@ -52,7 +53,10 @@ public:
 
     int count() const;
     bool isMarkShown(int index) const;
-    QImage thumbnail(int index) const;
+    // The picture of thumbnail index, decoded anew unless the block holds it for painting:
+    // callers keep the copy they need. A caller that shows it smaller gives atLeast, the
+    // size it needs each way, and may get a smaller picture, decoded quicker.
+    QImage thumbnail(int index, QSize atLeast = {}) const;
     QString fileName(int index) const;
     QSize photoSize(int index) const;
     // Cell "P<n>" in the coordinates of widget() (the scrolled content).

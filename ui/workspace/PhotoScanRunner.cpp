@@ -110,14 +110,18 @@ QString PhotoScanRunner::outcomeText(const QStringList &refused, const QStringLi
 }
 
 QImage PhotoScanRunner::refusedPicture() {
-    QImage picture(JpegDecoder::ThumbnailBox, QImage::Format_RGB32);
-    picture.fill(QColor(96, 96, 96));
-    QPainter painter(&picture);
-    painter.setPen(QPen(QColor(220, 40, 40), 3));
-    const QRect box = picture.rect().adjusted(20, 10, -20, -10);
-    painter.drawLine(box.topLeft(), box.bottomRight());
-    painter.drawLine(box.bottomLeft(), box.topRight());
-    return picture;
+    // One picture, shared by every photo that could not be opened.
+    static const QImage crossed = [] {
+        QImage picture(JpegDecoder::ThumbnailBox, QImage::Format_RGB32);
+        picture.fill(QColor(96, 96, 96));
+        QPainter painter(&picture);
+        painter.setPen(QPen(QColor(220, 40, 40), 3));
+        const QRect box = picture.rect().adjusted(20, 10, -20, -10);
+        painter.drawLine(box.topLeft(), box.bottomRight());
+        painter.drawLine(box.bottomLeft(), box.topRight());
+        return picture;
+    }();
+    return crossed;
 }
 
 } // namespace pelorin

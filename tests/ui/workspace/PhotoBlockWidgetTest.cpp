@@ -2,6 +2,7 @@
 #include "PhotoBlockWidget.h"
 #include "Direction.h"
 #include "IndexError.h"
+#include "TestPhotos.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -9,6 +10,7 @@
 #include <QToolTip>
 
 using namespace pelorin;
+using namespace pelorin::test;
 
 namespace {
 
@@ -23,6 +25,30 @@ void fillFive(PhotoBlockWidget &block) {
     for (int n = 0; n < 5; ++n)
         block.appendThumbnail(solid(QColor(0, 50 * n, 0)), QStringLiteral("p%1.jpg").arg(n),
                               QSize(100 + n, 50));
+}
+
+// The block keeps its pictures compressed: a flat colour comes back within a level or two.
+bool nearlySame(QColor actual, QColor expected) {
+    return qAbs(actual.red() - expected.red()) <= 2 &&
+           qAbs(actual.green() - expected.green()) <= 2 &&
+           qAbs(actual.blue() - expected.blue()) <= 2;
+}
+
+// A thumbnail as the scan makes it, 156 by 116, in the quarters TopLeft, TopRight,
+// BottomLeft and BottomRight.
+QImage quarteredThumbnail() {
+    QImage image(156, 116, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 78, 58, TopLeft);
+    painter.fillRect(78, 0, 78, 58, TopRight);
+    painter.fillRect(0, 58, 78, 58, BottomLeft);
+    painter.fillRect(78, 58, 78, 58, BottomRight);
+    return image;
+}
+
+// Colour n of a run of distinct ones.
+QColor runColour(int n) {
+    return QColor((n * 37) % 256, (n * 91) % 256, (n * 53) % 256);
 }
 
 // Ten thumbnails in rows of four: 0..3, 4..7 and the short row 8, 9.
@@ -41,6 +67,9 @@ private slots:
     void laysOutFourToARow();
     void keepsWhatWasAppended();
     void paintsImagesWithProportionsAndMarks();
+    void tileShowsThePictureAppended();
+    void tilesStayRightPastThePaintedOnes();
+    void standInKeptAsGiven();
     void columnsFollowWidth();
     void namesShortenedInTheMiddle();
     void reportsMouseOnThumbnails_data();
@@ -85,7 +114,7 @@ void PhotoBlockWidgetTest::keepsWhatWasAppended() {
     fillFive(block);
     block.showMark(3);
     for (int n = 0; n < 5; ++n) {
-        QCOMPARE(block.thumbnail(n).pixelColor(0, 0), QColor(0, 50 * n, 0));
+        QVERIFY(nearlySame(block.thumbnail(n).pixelColor(0, 0), QColor(0, 50 * n, 0)));
         QCOMPARE(block.fileName(n), QStringLiteral("p%1.jpg").arg(n));
         QCOMPARE(block.photoSize(n), QSize(100 + n, 50));
         QCOMPARE(block.isMarkShown(n), n == 3);
@@ -137,6 +166,88 @@ void PhotoBlockWidgetTest::paintsImagesWithProportionsAndMarks() {
     };
     QVERIFY(inked(2) > 20);
     QVERIFY(inked(162) > 20);
+}
+
+void PhotoBlockWidgetTest::tileShowsThePictureAppended() {
+    PhotoBlockWidget block;
+    block.resize(700, 400);
+    block.appendThumbnail(solid(Qt::white), "first.jpg", QSize(4000, 3000));
+    block.appendThumbnail(quarteredThumbnail(), "quartered.jpg", QSize(4000, 3000));
+    // Before it is painted, smaller for a caller that shows it smaller (the map).
+    const QImage small = block.thumbnail(1, QSize(64, 48));
+    QCOMPARE(small.size(), QSize(78, 58));
+    QVERIFY(sameColour(small.pixelColor(10, 10), TopLeft));
+    QVERIFY(sameColour(small.pixelColor(68, 10), TopRight));
+    QVERIFY(sameColour(small.pixelColor(10, 48), BottomLeft));
+    QVERIFY(sameColour(small.pixelColor(68, 48), BottomRight));
+    const QImage shot = block.widget()->grab().toImage();
+    // Cell 1 from x 160: a 4:3 picture fills 146 by 110 of the room (165, 5, 150, 110) from
+    // x 167; the quarters meet at (240, 60). Inside each quarter the colour comes back all
+    // but exactly; beside the lines between them, as JPEG keeps an edge.
+    const QList<std::tuple<QPoint, QColor, bool>> points{
+        {{186, 24}, TopLeft, true},     {{289, 24}, TopRight, true},
+        {{186, 100}, BottomLeft, true}, {{289, 100}, BottomRight, true},
+        {{237, 57}, TopLeft, false},    {{243, 57}, TopRight, false},
+        {{237, 62}, BottomLeft, false}, {{243, 62}, BottomRight, false},
+        {{80, 60}, Qt::white, true},
+    };
+    for (const auto &[point, colour, inside] : points) {
+        const QColor shown = shot.pixelColor(point);
+        QVERIFY2(inside ? nearlySame(shown, colour) : sameColour(shown, colour),
+                 qPrintable(
+                     QStringLiteral("%1,%2: %3").arg(point.x()).arg(point.y()).arg(shown.name())));
+    }
+    // What the others get (the direction cells, a drag) is the same picture.
+    const QImage picture = block.thumbnail(1);
+    QCOMPARE(picture.size(), QSize(156, 116));
+    QCOMPARE(picture.format(), QImage::Format_RGB32);
+    QVERIFY(nearlySame(picture.pixelColor(0, 0), TopLeft));
+    QVERIFY(nearlySame(picture.pixelColor(155, 0), TopRight));
+    QVERIFY(nearlySame(picture.pixelColor(0, 115), BottomLeft));
+    QVERIFY(nearlySame(picture.pixelColor(155, 115), BottomRight));
+    QVERIFY(sameColour(picture.pixelColor(77, 57), TopLeft));
+    QVERIFY(sameColour(picture.pixelColor(78, 58), BottomRight));
+    QCOMPARE(block.thumbnail(1), picture);
+}
+
+void PhotoBlockWidgetTest::tilesStayRightPastThePaintedOnes() {
+    // More thumbnails than the block keeps decoded for painting: painting them all and then
+    // the first again decodes it anew.
+    const int count = 300;
+    PhotoBlockWidget block;
+    for (int n = 0; n < count; ++n)
+        block.appendThumbnail(solid(runColour(n)), QStringLiteral("r%1.jpg").arg(n),
+                              QSize(156, 116));
+    const QImage whole = block.widget()->grab().toImage();
+    for (const int n : {0, 1, 150, 298, 299}) {
+        const QPoint middle = block.cellGeometry(n).topLeft() + QPoint(80, 60);
+        QVERIFY2(nearlySame(whole.pixelColor(middle), runColour(n)),
+                 qPrintable(QString::number(n)));
+    }
+    for (const int n : {0, 299, 1, 0}) {
+        const QImage cell = block.widget()->grab(block.cellGeometry(n)).toImage();
+        QVERIFY2(nearlySame(cell.pixelColor(80, 60), runColour(n)), qPrintable(QString::number(n)));
+        QVERIFY(nearlySame(block.thumbnail(n).pixelColor(10, 10), runColour(n)));
+    }
+    block.clear();
+    block.appendThumbnail(solid(Qt::black), "after.jpg", QSize(156, 116));
+    const QImage cell = block.widget()->grab(block.cellGeometry(0)).toImage();
+    QVERIFY(nearlySame(cell.pixelColor(80, 60), Qt::black));
+}
+
+void PhotoBlockWidgetTest::standInKeptAsGiven() {
+    // A photo without a picture of its own (no pixel size) shows the stand-in it was given,
+    // pixel for pixel, however small.
+    QImage crossed = solid(QColor(96, 96, 96), QSize(20, 15));
+    QPainter(&crossed).fillRect(9, 0, 2, 15, QColor(220, 40, 40));
+    PhotoBlockWidget block;
+    block.appendThumbnail(crossed, "unreadable.jpg", QSize());
+    QCOMPARE(block.thumbnail(0), crossed);
+    QCOMPARE(block.photoSize(0), QSize());
+    const QImage shot = block.widget()->grab().toImage();
+    // Stretched over the room (5, 5, 150, 110) at its own 4:3.
+    QCOMPARE(shot.pixelColor(20, 60), QColor(96, 96, 96));
+    QCOMPARE(shot.pixelColor(80, 60), QColor(220, 40, 40));
 }
 
 void PhotoBlockWidgetTest::columnsFollowWidth() {

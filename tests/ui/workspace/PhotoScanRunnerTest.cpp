@@ -34,6 +34,8 @@ class PhotoScanRunnerTest : public QObject {
 private slots:
     void fillsBlockAndTableInOrder();
     void badPhotosAreNamedAndScanGoesOn();
+    void tilesStandUpright_data();
+    void tilesStandUpright();
     void rescanReplacesBlock();
     void cancelledByButtonOrEscape_data();
     void cancelledByButtonOrEscape();
@@ -99,6 +101,46 @@ void PhotoScanRunnerTest::badPhotosAreNamedAndScanGoesOn() {
              QStringLiteral("Не открыты фотографии: p1.jpg. Повреждены и показаны, насколько "
                             "удалось прочитать: p3.jpg. Пропущены файлы с именами не в UTF-8 "
                             "(переименуйте их): \uFFFD.jpg"));
+}
+
+void PhotoScanRunnerTest::tilesStandUpright_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("upright");
+    QTest::addColumn<Corners>("corners");
+    const QColor TL = TopLeft, TR = TopRight, BL = BottomLeft, BR = BottomRight;
+    QTest::newRow("1 as stored") << 1 << QSize(200, 152) << Corners{TL, TR, BL, BR};
+    QTest::newRow("2 mirrored") << 2 << QSize(200, 152) << Corners{TR, TL, BR, BL};
+    QTest::newRow("3 upside down") << 3 << QSize(200, 152) << Corners{BR, BL, TR, TL};
+    QTest::newRow("5 transposed") << 5 << QSize(152, 200) << Corners{TL, BL, TR, BR};
+    QTest::newRow("6 turned right") << 6 << QSize(152, 200) << Corners{BL, TL, BR, TR};
+    QTest::newRow("8 turned left") << 8 << QSize(152, 200) << Corners{TR, BR, TL, BL};
+}
+
+void PhotoScanRunnerTest::tilesStandUpright() {
+    QFETCH(int, orientation);
+    QFETCH(QSize, upright);
+    QFETCH(Corners, corners);
+    QTemporaryDir dir;
+    writeQuarteredPhoto(dir.path(), "Photo.jpg", {200, 152}, exifSegment(orientation));
+    WalkDocument document;
+    FolderLoader loader(document);
+    PhotoBlockWidget block;
+    PhotoScanRunner runner(loader, block, nullptr);
+    loader.load(dir.path(), {"Photo.jpg"}, {});
+    QCOMPARE(block.photoSize(0), upright);
+    const QImage shot = block.widget()->grab().toImage();
+    // The picture in the room (5, 5, 150, 110) with the upright photo's proportions: 144 by
+    // 110 from x 8, or 83 by 110 from x 38; its corners 4 pixels in.
+    const QRect picture =
+        upright.width() > upright.height() ? QRect(8, 5, 144, 110) : QRect(38, 5, 83, 110);
+    const QRect inner = picture.adjusted(4, 4, -4, -4);
+    const Corners shown{shot.pixelColor(inner.topLeft()), shot.pixelColor(inner.topRight()),
+                        shot.pixelColor(inner.bottomLeft()), shot.pixelColor(inner.bottomRight())};
+    QVERIFY2(sameCorners(shown, corners), qPrintable(describe(shown)));
+    // Beyond the picture, the cell's background.
+    const QColor background = block.widget()->palette().color(QPalette::Window);
+    QCOMPARE(shot.pixelColor(picture.left() - 2, 60), background);
+    QCOMPARE(shot.pixelColor(picture.right() + 2, 60), background);
 }
 
 void PhotoScanRunnerTest::rescanReplacesBlock() {
