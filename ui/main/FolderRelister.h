@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QStatusBar;
+class QTimer;
+
+namespace pelorin {
+
+class FolderBrowserWidget;
+class FolderLoader;
+class FolderWatcher;
+class WalkDocument;
+struct FolderChanges;
+
+// Lists the work folder again (the load command) keeping what is not saved: the edits of the
+// photos still there and the open photo with its page text (UnsavedEdits). The status bar
+// says which photos appeared and went, whose edits were lost with their photos, and whether
+// the open photo had to be closed. The history of edits is emptied, as by every load: its
+// steps name photos by their place in the listing before.
+// Photos that another program adds, removes or replaces are listed the same way by
+// themselves: once the folder has been quiet for QuietTime, and never while a modal dialog,
+// a menu, a drag or a scan is under way (then once it has ended), so that a file manager
+// copying many photos causes one new listing.
+class FolderRelister : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int QuietTime = 1000; // milliseconds
+
+    // What the window does for a new listing.
+    struct Window {
+        // Scans the work folder into the document and the photo block, no photo open;
+        // returns what could not be loaded, empty when everything was.
+        std::function<QString()> reload;
+        // Shows the document's current photo as it stands.
+        std::function<void()> showCurrentPhoto;
+    };
+
+    FolderRelister(WalkDocument &document, FolderBrowserWidget &browser, FolderWatcher &watcher,
+                   const FolderLoader &loader, QStatusBar &statusBar, Window window,
+                   QObject *parent = nullptr);
+
+    // Lists the work folder again now. Returns what could not be loaded, as reload does.
+    QString relist();
+    // A new listing waits to be made by itself.
+    bool isPending() const;
+    // Makes the waiting listing now, unless the user is in the middle of something;
+    // returns whether it was made.
+    bool relistIfFree();
+    // A modal dialog, a menu, a drag or a scan is under way: a new listing would pull the
+    // photos from under it.
+    bool userIsBusy() const;
+
+    // The status bar text after a new listing: photos before and after, by file name.
+    // historyDropped: there were edits to undo.
+    static QString relistedText(const QStringList &before, const QStringList &after,
+                                const QStringList &lostEdits, const QString &closedPhoto,
+                                bool historyDropped);
+
+signals:
+    // A listing made by itself, after another program changed the photos.
+    void relistedByItself();
+
+private:
+    void noteChanges(const FolderChanges &changes);
+
+    WalkDocument &m_document;
+    FolderBrowserWidget &m_browser;
+    FolderWatcher &m_watcher;
+    const FolderLoader &m_loader;
+    QStatusBar &m_statusBar;
+    Window m_window;
+    QTimer *m_quiet;
+};
+
+} // namespace pelorin
