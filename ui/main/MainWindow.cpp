@@ -605,14 +605,17 @@ QString MainWindow::buildPhotoBlock() {
     m_folderBrowser->rereadPages();
     clearWorkspace();
     const QString folder = m_folderBrowser->currentFolder();
+    FolderLoader::Outcome outcome;
     // Also when the load stops early: the photos it got as far as can be edited.
-    const auto watching = qScopeGuard([this, folder] {
+    const auto watching = qScopeGuard([this, folder, &outcome] {
         m_folderWatcher->watch(folder, m_folderBrowser->photoMask(), m_folderBrowser->pageMask());
+        // A photo not read whole may still be being copied in.
+        m_folderWatcher->watchPhotos(outcome.refused + outcome.damaged);
     });
-    return m_folderLoader
-        ->load(folder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
-               m_folderBrowser->unlistedPhotoFiles())
-        .failure;
+    outcome =
+        m_folderLoader->load(folder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
+                             m_folderBrowser->unlistedPhotoFiles());
+    return outcome.failure;
 }
 
 void MainWindow::clearWorkspace() {

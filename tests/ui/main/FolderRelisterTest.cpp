@@ -10,6 +10,7 @@
 #include "PhotoSelector.h"
 #include "PreviewImageWidget.h"
 #include "WindowActions.h"
+#include "TestFiles.h"
 #include "WorkspaceFixture.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ private slots:
     void waitsWhileUserIsBusy_data();
     void waitsWhileUserIsBusy();
     void manyChangesOneListing();
+    void photoCopiedSlowlyIsListedWhole();
     void relistedText_data();
     void relistedText();
 };
@@ -225,6 +227,32 @@ void FolderRelisterTest::manyChangesOneListing() {
     QVERIFY2(window->statusBar()->currentMessage().startsWith(
                  "Папка перечитана: появились copy01.jpg, copy02.jpg"),
              qPrintable(window->statusBar()->currentMessage()));
+}
+
+// The copy stalls longer than the folder must be quiet: the listing shows the photo as far
+// as it was written, and lists it again once the rest has come, written in place.
+void FolderRelisterTest::photoCopiedSlowlyIsListedWhole() {
+    QTemporaryDir folder, source;
+    QVERIFY(folder.isValid() && source.isValid());
+    writePhoto(folder.path(), "a.jpg", QSize(64, 48));
+    const QByteArray whole = fileBytes(writePhoto(source.path(), "b.jpg", QSize(640, 480)));
+    const auto window = openWindow(folder.path());
+    const QString copy = QDir(folder.path()).filePath("b.jpg");
+    putFile(copy, whole.left(whole.size() / 2));
+    window->folderWatcher()->look();
+    QVERIFY(window->folderRelister()->relistIfFree());
+    QCOMPARE(photoFiles(window->document()), QStringList({"a.jpg", "b.jpg"}));
+    QCOMPARE(window->document().work().damaged, QStringList{"b.jpg"});
+
+    {
+        QFile rest(copy);
+        QVERIFY(rest.open(QIODevice::Append));
+        QCOMPARE(rest.write(whole.mid(whole.size() / 2)), whole.size() - whole.size() / 2);
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->document().work().damaged.isEmpty(), 30000);
+    QCOMPARE(photoFiles(window->document()), QStringList({"a.jpg", "b.jpg"}));
+    QCOMPARE(window->document().work().pixelSizes.at(1), QSize(640, 480));
 }
 
 void FolderRelisterTest::relistedText_data() {
