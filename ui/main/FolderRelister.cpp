@@ -7,11 +7,14 @@
 #include "FolderChanges.h"
 #include "FolderLoader.h"
 #include "FolderWatcher.h"
+#include "PhotoBlockWidget.h"
 #include "UnsavedEdits.h"
 #include "WalkDocument.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -42,11 +45,13 @@ QStringList missingFrom(const QStringList &files, const QStringList &others) {
 } // namespace
 
 FolderRelister::FolderRelister(WalkDocument &document, FolderBrowserWidget &browser,
-                               FolderWatcher &watcher, const FolderLoader &loader,
-                               QStatusBar &statusBar, Window window, QObject *parent)
+                               PhotoBlockWidget &block, FolderWatcher &watcher,
+                               const FolderLoader &loader, QStatusBar &statusBar, Window window,
+                               QObject *parent)
     : QObject(parent)
     , m_document(document)
     , m_browser(browser)
+    , m_block(block)
     , m_watcher(watcher)
     , m_loader(loader)
     , m_statusBar(statusBar)
@@ -103,6 +108,7 @@ QString FolderRelister::relist() {
     if (folder.isEmpty())
         return QString();
     const QStringList before = photoFiles(m_document.table());
+    const BlockPlace place = blockPlace(before);
     const bool historyDropped = m_document.history().count() > 0;
     const UnsavedEdits edits = UnsavedEdits::take(m_document);
     {
@@ -117,8 +123,9 @@ QString FolderRelister::relist() {
         const auto keepEdits = qScopeGuard([&] { restored = edits.restore(m_document); });
         failure = m_window.reload();
     }
-    QStringList said{relistedText(before, photoFiles(m_document.table()), restored.lostEdits,
-                                  restored.closedPhoto, historyDropped)};
+    const QStringList after = photoFiles(m_document.table());
+    QStringList said{
+        relistedText(before, after, restored.lostEdits, restored.closedPhoto, historyDropped)};
     // What the scan told of photos it could not read whole.
     if (const QString scan = m_statusBar.currentMessage(); !scan.isEmpty())
         said << scan;
@@ -132,7 +139,34 @@ QString FolderRelister::relist() {
         }
     }
     m_statusBar.showMessage(said.join(QStringLiteral(". ")));
+
+    putBlockPlace(place, after);
     return failure;
+}
+
+FolderRelister::BlockPlace FolderRelister::blockPlace(const QStringList &files) const {
+    BlockPlace place;
+    place.focused = files.value(m_block.focusedIndex());
+    for (const int photo : m_document.selectedPhotos())
+        place.chosen << files.value(photo);
+    place.scrolled = m_block.verticalScrollBar()->value();
+    return place;
+}
+
+void FolderRelister::putBlockPlace(const BlockPlace &place, const QStringList &files) {
+    QHash<QString, int> photoByFile;
+    for (int i = 0; i < files.size(); ++i)
+        photoByFile.insert(files.at(i), i);
+    if (const int photo = photoByFile.value(place.focused, -1);
+        photo >= 0 && photo < m_block.count())
+        m_block.setFocusedIndex(photo);
+    std::vector<int> chosen;
+    for (const QString &file : place.chosen) {
+        if (const int photo = photoByFile.value(file, -1); photo >= 0)
+            chosen.push_back(photo);
+    }
+    m_document.setSelectedPhotos(std::move(chosen));
+    m_block.verticalScrollBar()->setValue(place.scrolled);
 }
 
 QString FolderRelister::relistedText(const QStringList &before, const QStringList &after,

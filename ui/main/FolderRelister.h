@@ -14,11 +14,14 @@ namespace pelorin {
 class FolderBrowserWidget;
 class FolderLoader;
 class FolderWatcher;
+class PhotoBlockWidget;
 class WalkDocument;
 struct FolderChanges;
 
 // Lists the work folder again (the load command) keeping what is not saved: the edits of the
-// photos still there and the open photo with its page text (UnsavedEdits). The status bar
+// photos still there and the open photo with its page text (UnsavedEdits); the photo block
+// stays scrolled where it was, with the same thumbnail focused and the same photos chosen,
+// found by name. The status bar
 // says which photos appeared and went, whose edits were lost with their photos, and whether
 // the open photo had to be closed. The history of edits is emptied, as by every load: its
 // steps name photos by their place in the listing before.
@@ -40,9 +43,9 @@ public:
         std::function<void()> showCurrentPhoto;
     };
 
-    FolderRelister(WalkDocument &document, FolderBrowserWidget &browser, FolderWatcher &watcher,
-                   const FolderLoader &loader, QStatusBar &statusBar, Window window,
-                   QObject *parent = nullptr);
+    FolderRelister(WalkDocument &document, FolderBrowserWidget &browser, PhotoBlockWidget &block,
+                   FolderWatcher &watcher, const FolderLoader &loader, QStatusBar &statusBar,
+                   Window window, QObject *parent = nullptr);
 
     // Lists the work folder again now. Returns what could not be loaded, as reload does.
     QString relist();
@@ -66,10 +69,21 @@ signals:
     void relistedByItself();
 
 private:
+    // Where the photo block was, by file name.
+    struct BlockPlace {
+        QString focused;
+        QStringList chosen;
+        int scrolled = 0;
+    };
+
     void noteChanges(const FolderChanges &changes);
+    // files: the photos of the listing, by index.
+    BlockPlace blockPlace(const QStringList &files) const;
+    void putBlockPlace(const BlockPlace &place, const QStringList &files);
 
     WalkDocument &m_document;
     FolderBrowserWidget &m_browser;
+    PhotoBlockWidget &m_block;
     FolderWatcher &m_watcher;
     const FolderLoader &m_loader;
     QStatusBar &m_statusBar;

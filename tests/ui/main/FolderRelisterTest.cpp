@@ -9,14 +9,15 @@
 #include "PhotoBlockWidget.h"
 #include "PhotoSelector.h"
 #include "PreviewImageWidget.h"
-#include "WindowActions.h"
 #include "TestFiles.h"
+#include "WindowActions.h"
 #include "WorkspaceFixture.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ private slots:
     void waitsWhileUserIsBusy();
     void manyChangesOneListing();
     void photoCopiedSlowlyIsListedWhole();
+    void blockStaysWhereItWas();
     void relistedText_data();
     void relistedText();
 };
@@ -80,6 +82,8 @@ void FolderRelisterTest::photosChangedElsewhereAreListed() {
     document.setComment(1, "правка b");
     document.setComment(0, "правка a");
     document.setPageText("текст b");
+    document.setSelectedPhotos({0, 2}); // a and c chosen
+    window->photoBlock()->setFocusedIndex(2);
     QSignalSpy byItself(window->folderRelister(), &FolderRelister::relistedByItself);
 
     QVERIFY(QFile::remove(QDir(folder.path()).filePath("a.jpg")));
@@ -101,6 +105,8 @@ void FolderRelisterTest::photosChangedElsewhereAreListed() {
     QVERIFY(leftHalfIs(window->hrefCell(Right)->picture(), BlueLeft));
     QVERIFY(window->areaShape(Right)->isVisible());
     QCOMPARE(window->commentBox()->text(), "правка b");
+    QCOMPARE(document.selectedPhotos(), std::vector<int>{3});
+    QCOMPARE(window->photoBlock()->focusedIndex(), 3);
     // The steps named photos by their old places.
     QCOMPARE(document.history().count(), 0);
     QVERIFY(!window->actions().undo()->isEnabled());
@@ -253,6 +259,26 @@ void FolderRelisterTest::photoCopiedSlowlyIsListedWhole() {
     QTRY_VERIFY_WITH_TIMEOUT(window->document().work().damaged.isEmpty(), 30000);
     QCOMPARE(photoFiles(window->document()), QStringList({"a.jpg", "b.jpg"}));
     QCOMPARE(window->document().work().pixelSizes.at(1), QSize(640, 480));
+}
+
+// A photo added at the end does not scroll the block back to the top.
+void FolderRelisterTest::blockStaysWhereItWas() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (int i = 1; i <= 24; ++i)
+        writePhoto(folder.path(), QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
+                   QSize(64, 48));
+    const auto window = openWindow(folder.path());
+    QScrollBar *scroll = window->photoBlock()->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum());
+    const int scrolled = scroll->value();
+    writePhoto(folder.path(), "p99.jpg", QSize(64, 48));
+
+    window->actions().loadPhotos()->trigger();
+
+    QCOMPARE(window->document().table().count(), 25);
+    QCOMPARE(scroll->value(), scrolled);
 }
 
 void FolderRelisterTest::relistedText_data() {
