@@ -13,11 +13,14 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -63,6 +66,13 @@ FolderRelister::FolderRelister(WalkDocument &document, FolderBrowserWidget &brow
     connect(&watcher, &FolderWatcher::folderChanged, this, &FolderRelister::noteChanges);
     // Whatever a load reads is the folder as it is then.
     connect(&loader, &FolderLoader::started, m_quiet, &QTimer::stop);
+    qApp->installEventFilter(this);
+}
+
+bool FolderRelister::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress)
+        m_sinceKey.start();
+    return QObject::eventFilter(watched, event);
 }
 
 void FolderRelister::noteChanges(const FolderChanges &changes) {
@@ -78,7 +88,8 @@ bool FolderRelister::userIsBusy() const {
     // A held button may be a drag about to start from a thumbnail whose place would change.
     return QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
            ControlDrag::isRunning() || m_loader.isLoading() ||
-           QApplication::mouseButtons() != Qt::NoButton;
+           QApplication::mouseButtons() != Qt::NoButton ||
+           (m_sinceKey.isValid() && m_sinceKey.elapsed() < QuietTime);
 }
 
 bool FolderRelister::relistIfFree() {
@@ -109,6 +120,7 @@ QString FolderRelister::relist() {
         return QString();
     const QStringList before = photoFiles(m_document.table());
     const BlockPlace place = blockPlace(before);
+    const TypingPlace typing = typingPlace();
     const bool historyDropped = m_document.history().count() > 0;
     const UnsavedEdits edits = UnsavedEdits::take(m_document);
     {
@@ -141,7 +153,39 @@ QString FolderRelister::relist() {
     m_statusBar.showMessage(said.join(QStringLiteral(". ")));
 
     putBlockPlace(place, after);
+    putTypingPlace(typing);
     return failure;
+}
+
+FolderRelister::TypingPlace FolderRelister::typingPlace() {
+    TypingPlace place;
+    QWidget *focused = QApplication::focusWidget();
+    if (const auto *pane = qobject_cast<QPlainTextEdit *>(focused)) {
+        place.box = focused;
+        place.anchor = pane->textCursor().anchor();
+        place.position = pane->textCursor().position();
+        place.scrolled = pane->verticalScrollBar()->value();
+    } else if (const auto *line = qobject_cast<QLineEdit *>(focused)) {
+        place.box = focused;
+        place.position = line->cursorPosition();
+    }
+    return place;
+}
+
+void FolderRelister::putTypingPlace(const TypingPlace &place) {
+    if (!place.box || QApplication::focusWidget() != place.box)
+        return;
+    if (auto *pane = qobject_cast<QPlainTextEdit *>(place.box)) {
+        // The text may have been read again, shorter.
+        const int end = pane->document()->characterCount() - 1;
+        QTextCursor cursor = pane->textCursor();
+        cursor.setPosition(qMin(place.anchor, end));
+        cursor.setPosition(qMin(place.position, end), QTextCursor::KeepAnchor);
+        pane->setTextCursor(cursor);
+        pane->verticalScrollBar()->setValue(place.scrolled);
+    } else if (auto *line = qobject_cast<QLineEdit *>(place.box)) {
+        line->setCursorPosition(place.position);
+    }
 }
 
 FolderRelister::BlockPlace FolderRelister::blockPlace(const QStringList &files) const {

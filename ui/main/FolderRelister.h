@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,8 +30,9 @@ struct FolderChanges;
 // steps name photos by their place in the listing before.
 // Photos that another program adds, removes or replaces are listed the same way by
 // themselves: once the folder has been quiet for QuietTime, and never while a modal dialog,
-// a menu, a drag or a scan is under way (then once it has ended), so that a file manager
-// copying many photos causes one new listing.
+// a menu, a drag or a scan is under way or the user is typing (then once it has ended), so
+// that a file manager copying many photos causes one new listing. The text box being typed
+// into keeps its cursor over a new listing.
 class FolderRelister : public QObject {
     Q_OBJECT
 public:
@@ -54,8 +58,9 @@ public:
     // Makes the waiting listing now, unless the user is in the middle of something;
     // returns whether it was made.
     bool relistIfFree();
-    // A modal dialog, a menu, a drag or a scan is under way: a new listing would pull the
-    // photos from under it.
+    // A modal dialog, a menu, a drag or a scan is under way, or a key was pressed within
+    // QuietTime: a new listing would pull the photos from under it, or drop the keys typed
+    // while it scans.
     bool userIsBusy() const;
 
     // The status bar text after a new listing: photos before and after, by file name.
@@ -63,6 +68,9 @@ public:
     static QString relistedText(const QStringList &before, const QStringList &after,
                                 const QStringList &lostEdits, const QString &closedPhoto,
                                 bool historyDropped);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // A listing made by itself, after another program changed the photos.
@@ -76,7 +84,18 @@ private:
         int scrolled = 0;
     };
 
+    // Where the text box with the keyboard focus was being typed into.
+    struct TypingPlace {
+        QPointer<QWidget> box;
+        int anchor = 0;
+        int position = 0;
+        int scrolled = 0;
+    };
+
     void noteChanges(const FolderChanges &changes);
+    static TypingPlace typingPlace();
+    // Puts the cursor back where it was, if the box still holds the focus.
+    static void putTypingPlace(const TypingPlace &place);
     // files: the photos of the listing, by index.
     BlockPlace blockPlace(const QStringList &files) const;
     void putBlockPlace(const BlockPlace &place, const QStringList &files);
@@ -89,6 +108,7 @@ private:
     QStatusBar &m_statusBar;
     Window m_window;
     QTimer *m_quiet;
+    QElapsedTimer m_sinceKey; // since the last key pressed
 };
 
 } // namespace pelorin

@@ -6,6 +6,7 @@
 #include "FolderLoader.h"
 #include "FolderWatcher.h"
 #include "LinkAreaShape.h"
+#include "LowerPaneWidget.h"
 #include "PhotoBlockWidget.h"
 #include "PhotoSelector.h"
 #include "PreviewImageWidget.h"
@@ -17,11 +18,13 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QUndoStack>
 
 using namespace pelorin;
@@ -41,6 +44,7 @@ private slots:
     void manyChangesOneListing();
     void photoCopiedSlowlyIsListedWhole();
     void blockStaysWhereItWas();
+    void typingGoesOnOverANewListing();
     void relistedText_data();
     void relistedText();
 };
@@ -279,6 +283,41 @@ void FolderRelisterTest::blockStaysWhereItWas() {
 
     QCOMPARE(window->document().table().count(), 25);
     QCOMPARE(scroll->value(), scrolled);
+}
+
+// The user types in the page pane while a file manager adds a photo: the listing waits for a
+// pause, and the typing goes on where it was.
+void FolderRelisterTest::typingGoesOnOverANewListing() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    writePhoto(folder.path(), "a.jpg", QSize(64, 48));
+    writePhoto(folder.path(), "b.jpg", QSize(64, 48));
+    const auto window = openWindow(folder.path());
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->photoSelector()->openPhoto(0);
+    QPlainTextEdit *pane = window->pagePane();
+    window->lowerPane()->showView(pane);
+    pane->setPlainText("first line\nsecond line"); // as typed
+    pane->setFocus();
+    QTRY_VERIFY(pane->hasFocus());
+    QTextCursor cursor = pane->textCursor();
+    cursor.setPosition(14); // after "sec"
+    pane->setTextCursor(cursor);
+    QTest::keyClick(pane, Qt::Key_X);
+    QCOMPARE(window->document().pageText(), "first line\nsecxond line");
+
+    writePhoto(folder.path(), "c.jpg", QSize(64, 48));
+    window->folderWatcher()->look();
+    QVERIFY(window->folderRelister()->isPending());
+    QVERIFY(!window->folderRelister()->relistIfFree()); // a key was pressed just now
+    QTRY_COMPARE_WITH_TIMEOUT(window->document().table().count(), 3, 30000);
+
+    QVERIFY(pane->hasFocus());
+    QCOMPARE(pane->textCursor().position(), 15);
+    QTest::keyClick(pane, Qt::Key_Y);
+    QCOMPARE(window->document().pageText(), "first line\nsecxyond line");
+    QCOMPARE(pane->toPlainText(), "first line\nsecxyond line");
 }
 
 void FolderRelisterTest::relistedText_data() {
