@@ -27,8 +27,7 @@ QString FolderChangeApplier::apply(WalkDocument &document, const FolderChanges &
             photos << QStringLiteral("удалены %1").arg(names(changes.removedPhotos));
         if (!changes.changedPhotos.isEmpty())
             photos << QStringLiteral("заменены %1").arg(names(changes.changedPhotos));
-        parts << QStringLiteral("Фотографии в папке изменились (%1): нажмите F5, чтобы "
-                                "перечитать папку")
+        parts << QStringLiteral("Фотографии в папке изменились (%1): папка будет перечитана")
                      .arg(photos.join(QStringLiteral("; ")));
     }
     if (document.folder().isEmpty())

@@ -11,8 +11,8 @@ struct FolderChanges;
 // Brings the work up to what another program changed in its folder: the record of a
 // photo without unsaved edits is read again from its page as the page is now (added,
 // changed or removed); a record with unsaved edits is kept, and its save will ask before
-// it replaces the page. Photos added, removed or replaced take a new listing of the folder
-// (the load command), which the text returned says.
+// it replaces the page. Photos added, removed or replaced take a new listing of the folder,
+// which the window makes once the folder is quiet; the text returned says it is coming.
 class FolderChangeApplier {
 public:
     // Returns what happened, in Russian, naming the files; empty when nothing concerned

@@ -6,6 +6,7 @@
 #include "WalkDocument.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 namespace pelorin {
 
@@ -16,6 +17,8 @@ FolderLoader::FolderLoader(WalkDocument &document, QObject *parent)
 FolderLoader::Outcome FolderLoader::load(const QString &folder, const QStringList &photoFiles,
                                          const QStringList &pageFiles, const QStringList &skipped) {
     m_cancelled = false;
+    m_loading = true;
+    const auto loaded = qScopeGuard([this] { m_loading = false; });
     // The views drop the old photos before the new ones come.
     m_document.clear();
     emit started(int(photoFiles.size()));

@@ -44,6 +44,8 @@ public:
     // Stops a load under way after the photos delivered so far; they are loaded, and the
     // photos not reached keep their records and page data without a picture.
     void cancel() { m_cancelled = true; }
+    // A load is under way (its events are being processed).
+    bool isLoading() const { return m_loading; }
     const WalkDocument &document() const { return m_document; }
 
 signals:
@@ -60,6 +62,7 @@ private:
     WalkDocument &m_document;
     ThumbnailBatchDecoder::Decode m_decode;
     bool m_cancelled = false;
+    bool m_loading = false;
 };
 
 } // namespace pelorin

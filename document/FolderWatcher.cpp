@@ -54,6 +54,17 @@ void FolderWatcher::watchPages() {
         m_watcher->addPaths(paths);
 }
 
+void FolderWatcher::watchPhotos(const QStringList &names) {
+    if (m_folder.isEmpty())
+        return;
+    const QDir dir(m_folder);
+    QStringList paths;
+    for (const QString &name : names)
+        paths << dir.filePath(name);
+    if (!paths.isEmpty())
+        m_watcher->addPaths(paths);
+}
+
 void FolderWatcher::acknowledgePage(const QString &name) {
     if (!m_folder.isEmpty())
         m_known.retakePage(m_folder, name);

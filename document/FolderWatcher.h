@@ -29,6 +29,11 @@ public:
     void stop();
     QString folder() const { return m_folder; }
 
+    // Photos (bare names) whose own changes are heard as well, until the next watch(): ones
+    // a listing could not read whole may still be being written in place, which changes no
+    // folder entry.
+    void watchPhotos(const QStringList &names);
+
     // The program wrote page name itself: as it is now, it is known.
     void acknowledgePage(const QString &name);
 

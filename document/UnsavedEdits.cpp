@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UnsavedEdits.h"
 
+#include "Error.h"
 #include "LinkIndexResolver.h"
 #include "TextFlag.h"
 #include "WalkDocument.h"
@@ -9,6 +10,16 @@
 
 namespace pelorin {
 
+namespace {
+
+bool samePage(const std::optional<FileStamp> &before, const std::optional<FileStamp> &now) {
+    if (!before || !now)
+        return !before && !now;
+    return before->sameAs(*now);
+}
+
+} // namespace
+
 UnsavedEdits UnsavedEdits::take(const WalkDocument &document) {
     UnsavedEdits edits;
     const PhotoTable &table = document.table();
@@ -16,36 +27,66 @@ UnsavedEdits UnsavedEdits::take(const WalkDocument &document) {
         if (isOn(table.at(i).Modified))
             edits.m_kept.push_back({table.at(i), document.saveChecker().entry(i)});
     }
+    if (document.hasOpenPhoto() && document.hasCurrentRecord()) {
+        const int open = document.currentPhoto();
+        edits.m_openPhoto = table.at(open).PhotoFile;
+        edits.m_pageText = document.pageText();
+        edits.m_pageTextTyped = document.pageTextTyped();
+        edits.m_openModified = isOn(table.at(open).Modified);
+        edits.m_openPage = document.saveChecker().entry(open).page;
+    }
     return edits;
 }
 
-QStringList UnsavedEdits::restore(WalkDocument &document) const {
+UnsavedEdits::Restored UnsavedEdits::restore(WalkDocument &document) const {
+    Restored restored;
     // Worked out on a copy: the document changes only through its own verbs.
     PhotoTable table = document.table();
     QHash<QString, int> photoByFile;
     for (int i = 0; i < table.count(); ++i)
         photoByFile.insert(table.at(i).PhotoFile, i);
-    QStringList gone;
-    std::vector<int> restored;
-    for (const Kept &kept : m_kept) {
-        const auto found = photoByFile.constFind(kept.record.PhotoFile);
+    std::vector<int> kept;
+    for (const Kept &edit : m_kept) {
+        const auto found = photoByFile.constFind(edit.record.PhotoFile);
         if (found == photoByFile.cend()) {
-            gone << kept.record.PhotoFile;
+            restored.lostEdits << edit.record.PhotoFile;
             continue;
         }
-        table.at(*found) = kept.record;
-        document.saveChecker().setEntry(*found, kept.known);
-        restored.push_back(*found);
+        table.at(*found) = edit.record;
+        document.saveChecker().setEntry(*found, edit.known);
+        kept.push_back(*found);
     }
     // The indices stored with the links were those of the listing before.
     LinkIndexResolver::repair(table);
     // Put back as they are (the page flag as the folder has it now): the views hear of each.
-    for (const int photo : restored) {
+    for (const int photo : kept) {
         PhotoSnapshot edited = document.snapshot(photo);
         edited.record = table.at(photo);
         document.restore(edited);
     }
-    return gone;
+    if (!m_openPhoto.isEmpty() && !reopen(document, restored.failure))
+        restored.closedPhoto = m_openPhoto;
+    return restored;
+}
+
+bool UnsavedEdits::reopen(WalkDocument &document, QString &failure) const {
+    const int photo = document.table().indexOfPhoto(m_openPhoto);
+    // A photo the new listing could not load has no picture to edit on.
+    if (photo < 0 || !document.hasPicture(photo))
+        return false;
+    document.setCurrentPhoto(photo);
+    if (m_pageTextTyped || m_openModified ||
+        samePage(m_openPage, document.saveChecker().entry(photo).page)) {
+        document.putPageText(m_pageText, m_pageTextTyped);
+        return true;
+    }
+    // Changed by another program, and nothing of the window's is lost by reading it.
+    try {
+        document.readPageText();
+    } catch (const Error &error) {
+        failure = error.message();
+    }
+    return true;
 }
 
 } // namespace pelorin

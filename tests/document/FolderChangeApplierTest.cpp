@@ -42,7 +42,7 @@ void FolderChangeApplierTest::apply_data() {
     QTest::newRow("photo added") << "add c.jpg" << false << "page of a"
                                  << "1"
                                  << "0"
-                                 << "появились c.jpg): нажмите F5";
+                                 << "появились c.jpg): папка будет перечитана";
 }
 
 void FolderChangeApplierTest::apply() {

@@ -17,6 +17,7 @@ class FolderWatcherTest : public QObject {
 private slots:
     void reportsChangesByAnotherProgram();
     void ownWritesAreNoChange();
+    void photoWrittenInPlace();
 };
 
 // The system tells of the change; the test waits for the report, not for a time.
@@ -70,6 +71,29 @@ void FolderWatcherTest::ownWritesAreNoChange() {
     QVERIFY(QFile::remove(folder.filePath("c.htm")));
     watcher.look();
     QCOMPARE(changed.count(), 1);
+}
+
+// A photo still being copied grows in place, which changes no folder entry: heard only for
+// the photos asked for.
+void FolderWatcherTest::photoWrittenInPlace() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    putFile(folder.filePath("a.jpg"), "the first half");
+    FolderWatcher watcher;
+    watcher.watch(folder.path(), "*.jpg", "*.htm");
+    watcher.watchPhotos({"a.jpg"});
+    QSignalSpy changed(&watcher, &FolderWatcher::folderChanged);
+
+    {
+        QFile photo(folder.filePath("a.jpg"));
+        QVERIFY(photo.open(QIODevice::Append));
+        photo.write(" and the rest");
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 30000);
+    const auto changes = changed.takeFirst().at(0).value<FolderChanges>();
+    QCOMPARE(changes.changedPhotos, QStringList{"a.jpg"});
+    QVERIFY(changes.addedPhotos.isEmpty() && changes.removedPhotos.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(FolderWatcherTest)

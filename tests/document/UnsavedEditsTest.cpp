@@ -16,6 +16,8 @@ class UnsavedEditsTest : public QObject {
 private slots:
     void keptOverANewListing();
     void nothingModifiedNothingKept();
+    void openPhotoCarriedOver_data();
+    void openPhotoCarriedOver();
 };
 
 void UnsavedEditsTest::keptOverANewListing() {
@@ -43,7 +45,7 @@ void UnsavedEditsTest::keptOverANewListing() {
     QCOMPARE(document.record(1).PhotoComment, "edited elsewhere, a little longer");
     QSignalSpy changed(&document, &WalkDocument::recordChanged);
 
-    const QStringList gone = edits.restore(document);
+    const QStringList gone = edits.restore(document).lostEdits;
 
     QCOMPARE(gone, QStringList{"a.jpg"});
     PhotoRecord expected = editedB;
@@ -69,7 +71,79 @@ void UnsavedEditsTest::nothingModifiedNothingKept() {
     QVERIFY(edits.isEmpty());
     QVERIFY(QFile::remove(folder.filePath("a.jpg")));
     loadFolder(document, folder.path());
-    QCOMPARE(edits.restore(document), QStringList());
+    QCOMPARE(edits.restore(document).lostEdits, QStringList());
+}
+
+void UnsavedEditsTest::openPhotoCarriedOver_data() {
+    QTest::addColumn<QString>("before");    // what the window did to the open photo b.jpg
+    QTest::addColumn<QString>("elsewhere"); // what another program did meanwhile
+    QTest::addColumn<int>("current");       // after the new listing
+    QTest::addColumn<QString>("pageText");  // a part of it
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("closed");
+    // a.jpg goes in every row: b.jpg moves from index 1 to 0.
+    QTest::newRow("typed text, page changed") << "type"
+                                              << "edit b.htm" << 0 << "typed by hand" << true << "";
+    QTest::newRow("comment edited, page changed")
+        << "comment"
+        << "edit b.htm" << 0 << "generated" << false << "";
+    QTest::newRow("generated, page unchanged") << "generate"
+                                               << "" << 0 << "generated" << false << "";
+    QTest::newRow("generated, page changed")
+        << "generate"
+        << "edit b.htm" << 0 << "edited elsewhere" << false << "";
+    QTest::newRow("page read, page removed") << ""
+                                             << "remove b.htm" << 0 << "" << false << "";
+    QTest::newRow("photo gone") << "type"
+                                << "remove b.jpg" << -1 << "" << false << "b.jpg";
+}
+
+void UnsavedEditsTest::openPhotoCarriedOver() {
+    QFETCH(QString, before);
+    QFETCH(QString, elsewhere);
+    QFETCH(int, current);
+    QFETCH(QString, pageText);
+    QFETCH(bool, typed);
+    QFETCH(QString, closed);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char *photo : {"a.jpg", "b.jpg", "c.jpg"})
+        writePhoto(folder.path(), photo, QSize(64, 48));
+    writeOurPage(folder.path(), "b.htm", "page of b");
+    WalkDocument document;
+    loadFolder(document, folder.path());
+    document.setCurrentPhoto(1);
+    document.readPageText();
+    QVERIFY(document.pageText().contains("page of b"));
+    if (before == "type") {
+        document.setPageText("typed by hand");
+    } else if (before == "comment") {
+        document.setComment(1, "new comment");
+        document.showPageText("generated");
+    } else if (before == "generate") {
+        document.showPageText("generated");
+    }
+
+    const UnsavedEdits edits = UnsavedEdits::take(document);
+    QVERIFY(QFile::remove(folder.filePath("a.jpg")));
+    if (elsewhere == "edit b.htm")
+        writeOurPage(folder.path(), "b.htm", "edited elsewhere, a little longer");
+    else if (!elsewhere.isEmpty())
+        QVERIFY(QFile::remove(folder.filePath(elsewhere.mid(7))));
+    loadFolder(document, folder.path());
+    document.setCurrentPhoto(-1); // as the window leaves it after a scan
+    const UnsavedEdits::Restored restored = edits.restore(document);
+
+    QCOMPARE(document.currentPhoto(), current);
+    if (pageText.isEmpty())
+        QCOMPARE(document.pageText(), QString());
+    else
+        QVERIFY2(document.pageText().contains(pageText), qPrintable(document.pageText()));
+    QCOMPARE(document.pageTextTyped(), typed);
+    QCOMPARE(restored.closedPhoto, closed);
+    QCOMPARE(restored.failure, QString());
+    if (before == "comment")
+        QCOMPARE(document.record(0).PhotoComment, "new comment");
 }
 
 QTEST_MAIN(UnsavedEditsTest)

@@ -5,13 +5,16 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace pelorin::ControlDrag {
 
 namespace {
 constexpr int DragPictureWidth = 64;
-}
+// A drag runs an event loop of its own until the drop.
+int runningDrags = 0;
+} // namespace
 
 QString mimeType() {
     return QStringLiteral("application/x-pelorin-control");
@@ -35,8 +38,14 @@ void run(QWidget *source, const QString &controlName, const QImage &picture) {
     if (!picture.isNull())
         drag->setPixmap(
             QPixmap::fromImage(picture.scaledToWidth(DragPictureWidth, Qt::SmoothTransformation)));
+    ++runningDrags;
+    const auto ended = qScopeGuard([] { --runningDrags; });
     drag->exec(Qt::CopyAction);
     drag->deleteLater();
+}
+
+bool isRunning() {
+    return runningDrags > 0;
 }
 
 } // namespace pelorin::ControlDrag

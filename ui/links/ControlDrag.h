@@ -21,6 +21,8 @@ QString controlName(const QMimeData *data);
 // Drags the named control from source with a small copy of picture under the pointer;
 // returns when the drag ends.
 void run(QWidget *source, const QString &controlName, const QImage &picture);
+// A drag started by run() has not ended yet.
+bool isRunning();
 
 } // namespace ControlDrag
 

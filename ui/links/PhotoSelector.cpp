@@ -22,11 +22,17 @@ PhotoSelector::PhotoSelector(WalkDocument &document, const FolderBrowserWidget &
     , m_display(std::move(display)) {}
 
 void PhotoSelector::select(int p) {
+    const QImage picture = fullPicture(p);
+    m_document.setCurrentPhoto(p);
+    m_document.readPageText();
+    m_display.show(p, picture);
+}
+
+QImage PhotoSelector::fullPicture(int p) {
     const PhotoRecord &record = m_document.record(p);
     if (!m_document.hasPicture(p))
         throw IndexError(
             QStringLiteral("Фотография %1 не загружена в блок фотографий").arg(record.PhotoFile));
-    m_document.setCurrentPhoto(p);
     // The block keeps small thumbnails only; the preview needs every pixel.
     DecodedPhoto photo =
         JpegDecoder::decodeFull(QDir(m_document.folder()).filePath(record.PhotoFile));
@@ -34,12 +40,18 @@ void PhotoSelector::select(int p) {
         m_statusBar.showMessage(
             QStringLiteral("Фотография %1 повреждена: показана, насколько её удалось прочитать")
                 .arg(record.PhotoFile));
-    m_document.readPageText();
-    m_display.show(p, decodedPhotoImage(std::move(photo)));
+    return decodedPhotoImage(std::move(photo));
 }
 
 void PhotoSelector::openPhoto(int index) {
     orNoPhoto([this, index] { select(index); });
+}
+
+void PhotoSelector::showCurrentPhoto() {
+    orNoPhoto([this] {
+        const int p = m_document.currentPhoto();
+        m_display.show(p, fullPicture(p));
+    });
 }
 
 void PhotoSelector::openPhotoByFile(int index) {

@@ -36,6 +36,9 @@ public:
     // Every selection that fails leaves the window with no photo open. Throws IndexError
     // when the photo has no thumbnail, FileError when its photo or page cannot be read.
     void openPhoto(int index);
+    // Shows the document's current photo, its page text as the document holds it, as after a
+    // new listing of the folder; throws as openPhoto does.
+    void showCurrentPhoto();
     // Selection from the lists: when the first attempt fails, the photo block is built again
     // and the photo shown once more; while any photo holds unsaved changes the first
     // failure is thrown instead, as a rebuild would lose them.
@@ -48,6 +51,9 @@ public:
 private:
     // Makes p current and shows it.
     void select(int p);
+    // Photo p at full size; throws IndexError when it has no thumbnail, FileError when it
+    // cannot be read.
+    QImage fullPicture(int p);
     // Runs the steps of a selection; when one fails, the window is left with no photo
     // open and the error goes on to the caller.
     template <typename Steps> void orNoPhoto(const Steps &steps);

@@ -12,6 +12,7 @@
 #include "FolderChangeApplier.h"
 #include "FolderLoader.h"
 #include "FolderLockKeeper.h"
+#include "FolderRelister.h"
 #include "FolderWatcher.h"
 #include "LayoutSettings.h"
 #include "LinkAreaLayout.h"
@@ -31,7 +32,6 @@
 #include "SettingsDialog.h"
 #include "SuggestionTools.h"
 #include "TextFlag.h"
-#include "UnsavedEdits.h"
 #include "WalkTools.h"
 #include "WidgetBuilder.h"
 #include "WindowActions.h"
@@ -270,6 +270,13 @@ void MainWindow::connectWorkspace() {
              showPreview();
          }},
         this);
+    m_folderRelister = new FolderRelister(m_document, *m_folderBrowser, *photoBlock(),
+                                          *m_folderWatcher, *m_folderLoader, *statusBar(),
+                                          {[this] { return reloadFolder(); },
+                                           [this] {
+                                               m_photoSelector->showCurrentPhoto();
+                                           }},
+                                          this);
     connect(m_folderBrowser, &FolderBrowserWidget::folderChanged, this, &MainWindow::loadFolder);
     connect(m_folderBrowser, &FolderBrowserWidget::photoFileActivated, m_photoSelector,
             &PhotoSelector::openPhotoByFile);
@@ -566,26 +573,7 @@ void MainWindow::relistFolder() {
         loadFolder();
         return;
     }
-    const UnsavedEdits edits = UnsavedEdits::take(m_document);
-    {
-        // Both lists read again, without reporting a change of folder.
-        const QSignalBlocker quiet(m_folderBrowser);
-        m_folderBrowser->setFolder(workFolder());
-    }
-    QString failure;
-    {
-        // Also when the scan stops short.
-        const auto keepEdits = qScopeGuard([this, &edits] {
-            const QStringList gone = edits.restore(m_document);
-            if (!gone.isEmpty())
-                statusBar()->showMessage(
-                    QStringLiteral("Несохранённые правки пропали: этих фотографий больше нет в "
-                                   "папке: %1")
-                        .arg(gone.join(QStringLiteral(", "))));
-        });
-        failure = reloadFolder();
-    }
-    reportLoadFailure(failure);
+    reportLoadFailure(m_folderRelister->relist());
 }
 
 void MainWindow::reportLoadFailure(const QString &failure) {
@@ -617,14 +605,17 @@ QString MainWindow::buildPhotoBlock() {
     m_folderBrowser->rereadPages();
     clearWorkspace();
     const QString folder = m_folderBrowser->currentFolder();
+    FolderLoader::Outcome outcome;
     // Also when the load stops early: the photos it got as far as can be edited.
-    const auto watching = qScopeGuard([this, folder] {
+    const auto watching = qScopeGuard([this, folder, &outcome] {
         m_folderWatcher->watch(folder, m_folderBrowser->photoMask(), m_folderBrowser->pageMask());
+        // A photo not read whole may still be being copied in.
+        m_folderWatcher->watchPhotos(outcome.refused + outcome.damaged);
     });
-    return m_folderLoader
-        ->load(folder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
-               m_folderBrowser->unlistedPhotoFiles())
-        .failure;
+    outcome =
+        m_folderLoader->load(folder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
+                             m_folderBrowser->unlistedPhotoFiles());
+    return outcome.failure;
 }
 
 void MainWindow::clearWorkspace() {

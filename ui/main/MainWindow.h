@@ -22,6 +22,7 @@ class DirectionCellWidget;
 class FolderBrowserWidget;
 class FolderLoader;
 class FolderLockKeeper;
+class FolderRelister;
 class FolderWatcher;
 class LinkAreaShape;
 class LinkEditor;
@@ -77,6 +78,7 @@ public:
     PageSaver *pageSaver() const { return m_pageSaver; }
     FolderLockKeeper *folderLockKeeper() const { return m_folderLock; }
     FolderWatcher *folderWatcher() const { return m_folderWatcher; }
+    FolderRelister *folderRelister() const { return m_folderRelister; }
     PhotoSelector *photoSelector() const { return m_photoSelector; }
     LinkEditor *linkEditor() const { return m_linkEditor; }
     WalkTools *walkTools() const { return m_walkTools; }
@@ -88,7 +90,8 @@ public:
     // command: loads the folder the browser shows, asking first about unsaved work.
     void loadFolder();
     // The load command: lists the work folder again (photos and pages), keeping the edits
-    // not saved yet of the photos still there; another folder in the browser is loaded.
+    // not saved yet of the photos still there and the open photo (FolderRelister); another
+    // folder in the browser is loaded.
     void relistFolder();
     // ReloadFolder: scans the folder the browser shows into the photo table and the photo
     // block, leaving no photo open. Returns what the user is to be told of photos that could
@@ -173,6 +176,7 @@ private:
     FolderLoader *m_folderLoader = nullptr;
     FolderLockKeeper *m_folderLock = nullptr;
     FolderWatcher *m_folderWatcher = nullptr;
+    FolderRelister *m_folderRelister = nullptr;
     PhotoSelector *m_photoSelector = nullptr;
     LinkEditor *m_linkEditor = nullptr;
     WalkTools *m_walkTools = nullptr;

@@ -10,6 +10,7 @@
 #include "PreviewImageWidget.h"
 #include "WorkspaceFixture.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -254,7 +255,10 @@ void FolderScanTest::loadCommandListsTheFolderAgain() {
     QVERIFY(window->photoBlock()->isUnsavedShown(0));
     QVERIFY2(window->statusBar()->currentMessage().contains("d.jpg"),
              qPrintable(window->statusBar()->currentMessage()));
-    QCOMPARE(window->document().currentPhoto(), -1);
+    // The open photo stays open, with its page as another program wrote it.
+    QCOMPARE(window->document().currentPhoto(), 1);
+    QVERIFY(window->document().pageText().contains("<!-- DATA"));
+    QCOMPARE(window->commentBox()->text(), QStringLiteral("новая"));
     QVERIFY(!window->browserPanel()->isVisible());
     QVERIFY(!toolButton(*window, "button_ViewFotoBlock")->isEnabled());
 }
