@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WalkMapLayout.h"
+#include "Direction.h"
+#include "PageNames.h"
+#include "PhotoTable.h"
+
+#include <QTest>
+
+using namespace pelorin;
+
+namespace {
+
+// A walk over a grid of photos, columns to a row, named p0, p1, ...; links: each word one
+// kind of link of every photo that has the neighbour it names, with its way back when the
+// word ends in "2": "east", "east2", "north2", "diagonal2" (all four diagonals), "forward"
+// (to the photo two rows on, whose place north of it is taken), "back" (the last photo
+// to the first).
+PhotoTable gridWalk(int photos, int columns, const QStringList &links) {
+    PhotoTable table;
+    for (int n = 0; n < photos; ++n) {
+        table.AddBlankRecord();
+        table.at(n).PhotoFile = QStringLiteral("p%1.jpg").arg(n);
+        table.at(n).HasPage = QStringLiteral("1");
+    }
+    const int rows = (photos + columns - 1) / columns;
+    const auto photoAt = [&](int x, int y) {
+        return x < 0 || x >= columns || y < 0 || y >= rows || y * columns + x >= photos
+                   ? -1
+                   : y * columns + x;
+    };
+    const auto link = [&table](int from, int direction, int to) {
+        if (from < 0 || to < 0)
+            return;
+        PhotoRecord &record = table.at(from);
+        record.LinkOn[direction] = QStringLiteral("1");
+        record.LinkPhoto[direction] = QString::number(to);
+        record.LinkPage[direction] = pageFileName(table.at(to).PhotoFile);
+    };
+    for (int n = 0; n < photos; ++n) {
+        const int x = n % columns, y = n / columns;
+        if (links.contains(QLatin1String("east")) || links.contains(QLatin1String("east2")))
+            link(n, Right, photoAt(x + 1, y));
+        if (links.contains(QLatin1String("east2")))
+            link(n, Left, photoAt(x - 1, y));
+        if (links.contains(QLatin1String("north2"))) {
+            link(n, Up, photoAt(x, y - 1));
+            link(n, Down, photoAt(x, y + 1));
+        }
+        if (links.contains(QLatin1String("diagonal2"))) {
+            link(n, UpLeft, photoAt(x - 1, y - 1));
+            link(n, UpRight, photoAt(x + 1, y - 1));
+            link(n, DownLeft, photoAt(x - 1, y + 1));
+            link(n, DownRight, photoAt(x + 1, y + 1));
+        }
+        if (links.contains(QLatin1String("forward")))
+            link(n, Forward, photoAt(x, y + 2));
+    }
+    if (links.contains(QLatin1String("back")))
+        link(photos - 1, Left, 0);
+    return table;
+}
+
+// "0,0 1,0 1,-1*": each photo's cell in photo order, a star for the photos set apart.
+QString describeCells(const WalkMapLayout::Result &result) {
+    QStringList parts;
+    for (size_t n = 0; n < result.cells.size(); ++n)
+        parts << QStringLiteral("%1,%2%3")
+                     .arg(result.cells[n].x())
+                     .arg(result.cells[n].y())
+                     .arg(result.apart[n] ? QStringLiteral("*") : QString());
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class WalkMapLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tangledWalks_data();
+    void tangledWalks();
+};
+
+// Walks whose links cannot all be drawn on the grid: photos pushed aside, long lines kept
+// clear of the photos they would run through.
+void WalkMapLayoutTest::tangledWalks_data() {
+    QTest::addColumn<int>("photos");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("four by four, fully linked, forward two rows on")
+        << 16 << 4 << QStringList{"east2", "north2", "diagonal2", "forward"} << 0
+        << "0,0 1,0 4,0 6,0 1,-1 3,3 1,2 4,-1 0,-1 3,-3 1,4 4,5 0,-2 -2,-2 5,-4 5,4";
+    QTest::newRow("five by three, one-way east, forward two rows on, started in the middle")
+        << 15 << 5 << QStringList{"east", "north2", "forward"} << 7
+        << "-2,-4 -3,-3 0,-1 1,-1 4,-3 -2,0 -1,0 0,0 1,0 2,0 -3,2 -3,-1 -1,-1 2,-1 3,1";
+    QTest::newRow("a row of ten whose last photo leads back to the first")
+        << 10 << 10 << QStringList{"east", "back"} << -1
+        << "0,0 1,0 2,0 3,0 4,0 2,-3 -2,-1 -1,-1 0,-1 1,-1";
+    QTest::newRow("six by six, forward only: columns of chains")
+        << 36 << 6 << QStringList{"forward"} << -1
+        << "0,0 2,0 4,0 6,0 8,0 10,0 12,0 14,0 16,0 18,0 20,0 22,0 0,-1 2,-1 4,-1 6,-1 8,-1 10,-1 "
+           "12,-1 14,-1 16,-1 18,-1 20,-1 22,-1 0,-2 2,-2 4,-2 6,-2 8,-2 10,-2 12,-2 14,-2 16,-2 "
+           "18,-2 20,-2 22,-2";
+    QTest::newRow("three by seven, two-way grid and forward, a photo short")
+        << 20 << 3 << QStringList{"east2", "north2", "forward"} << 4
+        << "-3,-3 0,-1 1,-1 -1,0 0,0 1,0 -1,2 -3,3 3,2 -3,-1 -1,-1 3,-3 -4,1 -3,0 4,-2 -4,-2 -1,-3 "
+           "0,-3 -5,0 -1,-4";
+}
+
+void WalkMapLayoutTest::tangledWalks() {
+    QFETCH(int, photos);
+    QFETCH(int, columns);
+    QFETCH(QStringList, links);
+    QFETCH(int, start);
+    QFETCH(QString, expected);
+    QCOMPARE(describeCells(WalkMapLayout::place(gridWalk(photos, columns, links), start)),
+             expected);
+}
+
+QTEST_APPLESS_MAIN(WalkMapLayoutTest)
+#include "WalkMapLayoutTest.moc"
