@@ -20,6 +20,7 @@ namespace {
 struct Edge {
     int photo;
     QPoint step;
+    int link; // photo * DirectionCount + direction of the link it comes from
 };
 
 // Values by cell of the grid, kept in square tiles: the cells along a line or around a
@@ -165,8 +166,11 @@ bool WalkMapLayout::crosses(QPointF a, QPointF b, const QRectF &box) {
 }
 
 WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
-    const int count = table.count();
-    const auto targets = WalkChecker::linkTargets(table);
+    return place(WalkChecker::linkTargets(table), start);
+}
+
+WalkMapLayout::Result WalkMapLayout::place(const Targets &targets, int start) {
+    const int count = int(targets.size());
     std::vector<std::vector<Edge>> edges(static_cast<size_t>(count));
     for (int n = 0; n < count; ++n) {
         for (int d = 0; d < DirectionCount; ++d) {
@@ -174,14 +178,19 @@ WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
             if (t < 0 || t == n)
                 continue;
             // A link places its target from its photo and its photo from its target.
-            edges[size_t(n)].push_back({t, step(d)});
-            edges[size_t(t)].push_back({n, -step(d)});
+            edges[size_t(n)].push_back({t, step(d), n * DirectionCount + d});
+            edges[size_t(t)].push_back({n, -step(d), n * DirectionCount + d});
         }
     }
 
     Result result;
     result.cells.assign(size_t(count), QPoint());
     result.apart.assign(size_t(count), false);
+    result.placedAt.assign(size_t(count), -1);
+    result.followedAt.assign(size_t(count), -1);
+    result.placedBy.assign(size_t(count), -1);
+    result.straight.assign(size_t(count), true);
+    int steps = 0;
     std::vector<bool> placed(size_t(count), false);
     CellGrid<bool> taken;
     const auto isTaken = [&taken](QPoint cell) {
@@ -224,6 +233,7 @@ WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
     const auto cellFor = [&](int photo, QPoint wanted) {
         QPoint best;
         int fewest = -1;
+        result.straight[size_t(photo)] = false;
         for (int r = 0;; ++r) {
             if (size_t(r) == rings.size())
                 rings.push_back(ring(r));
@@ -236,8 +246,10 @@ WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
                 // A cell no better than the best one found need not be counted to the end.
                 const int found =
                     clashes(photo, cell, fewest < 0 ? std::numeric_limits<int>::max() : fewest);
-                if (found == 0)
+                if (found == 0) {
+                    result.straight[size_t(photo)] = fewest < 0;
                     return cell;
+                }
                 if (fewest < 0 || found < fewest) {
                     fewest = found;
                     best = cell;
@@ -247,6 +259,7 @@ WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
     };
     const auto put = [&](int photo, QPoint cell) {
         result.cells[size_t(photo)] = cell;
+        result.placedAt[size_t(photo)] = steps++;
         placed[size_t(photo)] = true;
         taken[cell] = true;
         eastEdge = std::max(eastEdge, cell.x());
@@ -269,9 +282,11 @@ WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
         while (!queue.empty()) {
             const int photo = queue.front();
             queue.pop_front();
+            result.followedAt[size_t(photo)] = steps++;
             for (const Edge &edge : edges[size_t(photo)]) {
                 if (placed[size_t(edge.photo)])
                     continue;
+                result.placedBy[size_t(edge.photo)] = edge.link;
                 put(edge.photo, cellFor(edge.photo, result.cells[size_t(photo)] + edge.step));
                 queue.push_back(edge.photo);
             }
@@ -296,6 +311,63 @@ WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
         ++apart;
     }
     return result;
+}
+
+bool WalkMapLayout::keepsPlaces(const Result &layout, const Targets &before, const Targets &after) {
+    const size_t count = layout.cells.size();
+    if (before.size() != count || after.size() != count)
+        return false;
+    // The links that led to a photo: taking one away places that photo from elsewhere.
+    std::vector<bool> leading(count * DirectionCount, false);
+    for (const int link : layout.placedBy)
+        if (link >= 0)
+            leading[size_t(link)] = true;
+    const auto placing = [count](const Targets &targets, size_t photo, int direction) {
+        const int target = targets[photo][size_t(direction)];
+        return target >= 0 && size_t(target) != photo ? size_t(target) : count;
+    };
+    const auto besides = [&layout](size_t a, size_t b) {
+        const QPoint apart = layout.cells[a] - layout.cells[b];
+        return std::abs(apart.x()) <= 1 && std::abs(apart.y()) <= 1;
+    };
+    // Whether photo was placed before following the links of from reached link: before they
+    // were followed at all, or from them by an earlier link (each photo's links are followed
+    // in the order of their numbers).
+    const auto placedBefore = [&](size_t photo, size_t from, int link) {
+        if (layout.placedAt[photo] < layout.followedAt[from])
+            return true;
+        const int by = layout.placedBy[photo];
+        if (by < 0 || by > link)
+            return false;
+        const size_t owner = size_t(by / DirectionCount);
+        const int target = before[owner][size_t(by % DirectionCount)];
+        return (owner == photo ? size_t(target) : owner) == from;
+    };
+    for (size_t n = 0; n < count; ++n) {
+        for (int d = 0; d < DirectionCount; ++d) {
+            const size_t was = placing(before, n, d);
+            const size_t is = placing(after, n, d);
+            if (was == is)
+                continue;
+            if (was < count) {
+                // Gone: it counted against the cells the later of the two looked at before
+                // the one it took, unless it took the first.
+                const size_t later = layout.placedAt[n] > layout.placedAt[was] ? n : was;
+                if (leading[n * DirectionCount + size_t(d)] || !besides(n, was) ||
+                    !layout.straight[later])
+                    return false;
+            }
+            if (is < count) {
+                // Made: each end must be placed before the other's links reach it, or the
+                // new link would place it.
+                const int link = int(n) * DirectionCount + d;
+                if (layout.apart[n] || layout.apart[is] || !besides(n, is) ||
+                    !placedBefore(is, n, link) || !placedBefore(n, is, link))
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace pelorin
