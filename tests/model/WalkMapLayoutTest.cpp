@@ -1,67 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WalkMapLayout.h"
 #include "Direction.h"
-#include "PageNames.h"
 #include "PhotoTable.h"
 #include "WalkChecker.h"
+#include "WalkFixture.h"
 
 #include <QRandomGenerator>
 
 #include <QTest>
 
 using namespace pelorin;
+using namespace pelorin::test;
 
 namespace {
-
-// A walk over a grid of photos, columns to a row, named p0, p1, ...; links: each word one
-// kind of link of every photo that has the neighbour it names, with its way back when the
-// word ends in "2": "east", "east2", "north2", "diagonal2" (all four diagonals), "forward"
-// (to the photo two rows on, whose place north of it is taken), "back" (the last photo
-// to the first).
-PhotoTable gridWalk(int photos, int columns, const QStringList &links) {
-    PhotoTable table;
-    for (int n = 0; n < photos; ++n) {
-        table.AddBlankRecord();
-        table.at(n).PhotoFile = QStringLiteral("p%1.jpg").arg(n);
-        table.at(n).HasPage = QStringLiteral("1");
-    }
-    const int rows = (photos + columns - 1) / columns;
-    const auto photoAt = [&](int x, int y) {
-        return x < 0 || x >= columns || y < 0 || y >= rows || y * columns + x >= photos
-                   ? -1
-                   : y * columns + x;
-    };
-    const auto link = [&table](int from, int direction, int to) {
-        if (from < 0 || to < 0)
-            return;
-        PhotoRecord &record = table.at(from);
-        record.LinkOn[direction] = QStringLiteral("1");
-        record.LinkPhoto[direction] = QString::number(to);
-        record.LinkPage[direction] = pageFileName(table.at(to).PhotoFile);
-    };
-    for (int n = 0; n < photos; ++n) {
-        const int x = n % columns, y = n / columns;
-        if (links.contains(QLatin1String("east")) || links.contains(QLatin1String("east2")))
-            link(n, Right, photoAt(x + 1, y));
-        if (links.contains(QLatin1String("east2")))
-            link(n, Left, photoAt(x - 1, y));
-        if (links.contains(QLatin1String("north2"))) {
-            link(n, Up, photoAt(x, y - 1));
-            link(n, Down, photoAt(x, y + 1));
-        }
-        if (links.contains(QLatin1String("diagonal2"))) {
-            link(n, UpLeft, photoAt(x - 1, y - 1));
-            link(n, UpRight, photoAt(x + 1, y - 1));
-            link(n, DownLeft, photoAt(x - 1, y + 1));
-            link(n, DownRight, photoAt(x + 1, y + 1));
-        }
-        if (links.contains(QLatin1String("forward")))
-            link(n, Forward, photoAt(x, y + 2));
-    }
-    if (links.contains(QLatin1String("back")))
-        link(photos - 1, Left, 0);
-    return table;
-}
 
 // "0,0 1,0 1,-1*": each photo's cell in photo order, a star for the photos set apart.
 QString describeCells(const WalkMapLayout::Result &result) {
@@ -121,7 +72,7 @@ void WalkMapLayoutTest::tangledWalks() {
     QFETCH(QStringList, links);
     QFETCH(int, start);
     QFETCH(QString, expected);
-    QCOMPARE(describeCells(WalkMapLayout::place(gridWalk(photos, columns, links), start)),
+    QCOMPARE(describeCells(WalkMapLayout::place(gridWalkTable(photos, columns, links), start)),
              expected);
 }
 
@@ -151,7 +102,7 @@ void WalkMapLayoutTest::keepsPlaces() {
     QFETCH(int, target);
     QFETCH(bool, kept);
     const WalkMapLayout::Targets before =
-        WalkChecker::linkTargets(gridWalk(9, 3, {"east2", "north2"}));
+        WalkChecker::linkTargets(gridWalkTable(9, 3, {"east2", "north2"}));
     WalkMapLayout::Targets after = before;
     after[size_t(photo)][size_t(direction)] = target;
     const WalkMapLayout::Result layout = WalkMapLayout::place(before, 0);
@@ -168,9 +119,9 @@ void WalkMapLayoutTest::keepsPlacesOnlyWhenPlacingAgainAgrees() {
         const int photos = 12 + int(random.bounded(30));
         const int columns = 3 + int(random.bounded(5));
         WalkMapLayout::Targets before = WalkChecker::linkTargets(
-            gridWalk(photos, columns,
-                     walk % 2 ? QStringList{"east2", "north2"}
-                              : QStringList{"east", "north2", "diagonal2", "forward"}));
+            gridWalkTable(photos, columns,
+                          walk % 2 ? QStringList{"east2", "north2"}
+                                   : QStringList{"east", "north2", "diagonal2", "forward"}));
         for (int change = 0; change < 30; ++change) {
             WalkMapLayout::Targets after = before;
             const int photo = int(random.bounded(photos));
