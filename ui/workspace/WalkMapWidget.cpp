@@ -396,7 +396,8 @@ bool WalkMapWidget::updateWalk(const PhotoTable &table, const std::vector<WalkFi
         if (read.kinds[size_t(n)] != m_findings.kinds[size_t(n)] ||
             read.lines[size_t(n)] != m_findings.lines[size_t(n)])
             dirty[size_t(n) / BucketSize] = true;
-    if (table.CurrentPhoto != m_drawnCurrent) {
+    // With a frame drawn both photos are on the map; without, neither is.
+    if (m_currentFrame && table.CurrentPhoto != m_drawnCurrent) {
         dirty[size_t(m_drawnCurrent) / BucketSize] = true;
         dirty[size_t(table.CurrentPhoto) / BucketSize] = true;
     }
@@ -421,7 +422,8 @@ bool WalkMapWidget::updateWalk(const PhotoTable &table, const std::vector<WalkFi
                 return false;
         }
     }
-    placeCurrentFrame(table.CurrentPhoto);
+    if (m_currentFrame)
+        placeCurrentFrame(table.CurrentPhoto);
     scene()->setSceneRect(scene()->itemsBoundingRect().adjusted(-20, -20, 20, 20));
     return true;
 }

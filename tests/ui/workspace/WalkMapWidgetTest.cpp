@@ -161,6 +161,8 @@ void WalkMapWidgetTest::editsDrawWhatDrawingAnewDraws_data() {
     QTest::newRow("a link across the map places photos anew")
         << false << "link 69 right 0; current 3; undo; undo"
         << "auua";
+    QTest::newRow("no photo current") << false << "current -1; link 15 up-right 6; undo; undo"
+                                      << "auua";
     QTest::newRow("another start") << false << "start 12; current 12; undo; undo"
                                    << "auua";
     QTest::newRow("by position: links change no place")
