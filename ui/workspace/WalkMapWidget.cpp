@@ -368,11 +368,17 @@ bool WalkMapWidget::updateWalk(const PhotoTable &table, const std::vector<WalkFi
     // unless their new links would place them otherwise.
     std::vector<int> changed;
     for (int n = 0; n < count; ++n) {
-        std::array<QString, 3 *DirectionCount> text = linkText(table.at(n));
-        if (text != m_linkTexts[size_t(n)]) {
-            m_linkTexts[size_t(n)] = std::move(text);
-            changed.push_back(n);
-        }
+        // Compared in place: copying every record's texts would cost more than the rest.
+        const PhotoRecord &record = table.at(n);
+        const std::array<QString, 3 *DirectionCount> &text = m_linkTexts[size_t(n)];
+        for (int d = 0; d < DirectionCount; ++d)
+            if (record.LinkOn[d] != text[size_t(3 * d)] ||
+                record.LinkPage[d] != text[size_t(3 * d + 1)] ||
+                record.LinkPhoto[d] != text[size_t(3 * d + 2)]) {
+                m_linkTexts[size_t(n)] = linkText(record);
+                changed.push_back(n);
+                break;
+            }
     }
     if (!changed.empty()) {
         WalkMapLayout::Targets targets = m_targets;
