@@ -187,7 +187,8 @@ WalkMapWidget::WalkMapWidget(QWidget *parent)
     : QGraphicsView(parent) {
     setObjectName(QStringLiteral("WalkMap"));
     auto *scene = new QGraphicsScene(this);
-    // Rebuilt whole on every change: an index would only cost time.
+    // A few items for each run of photos, mostly changed in place: an index would only cost
+    // time.
     scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     scene->setBackgroundBrush(QColor(0xfb, 0xfa, 0xf5));
     setScene(scene);
