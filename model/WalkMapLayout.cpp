@@ -205,28 +205,43 @@ WalkMapLayout::Result WalkMapLayout::place(const Targets &targets, int start) {
 
     // Whether the line between two cells passes through a photo other than theirs.
     const auto lineHitsPhoto = [&](QPoint a, QPoint b) {
+        const QPointF from = centre(a), to = centre(b);
         bool hit = false;
         forEachCellAlong(a, b, [&](QPoint cell) {
-            hit = cell != a && cell != b && isTaken(cell) &&
-                  crosses(centre(a), centre(b), photoBox(cell));
+            hit = cell != a && cell != b && isTaken(cell) && crosses(from, to, photoBox(cell));
             return !hit;
         });
         return hit;
     };
     // How many lines photo would make run through others at cell, counted up to enough: the
     // lines already drawn through the cell, and its own links to the photos placed.
+    // Whether the line to each photo linked hits a photo, found once for a pair of links.
+    std::vector<std::pair<int, bool>> hits;
     const auto clashes = [&](int photo, QPoint cell, int enough) {
         int found = 0;
+        const QRectF box = photoBox(cell);
         if (const auto *lines = linesByCell.find(cell))
             for (const auto &[from, to] : *lines)
                 if (crosses(centre(result.cells[size_t(from)]), centre(result.cells[size_t(to)]),
-                            photoBox(cell)) &&
+                            box) &&
                     ++found == enough)
                     return found;
-        for (const Edge &edge : edges[size_t(photo)])
-            if (placed[size_t(edge.photo)] &&
-                lineHitsPhoto(cell, result.cells[size_t(edge.photo)]) && ++found == enough)
+        hits.clear();
+        for (const Edge &edge : edges[size_t(photo)]) {
+            if (!placed[size_t(edge.photo)])
+                continue;
+            const auto known = std::find_if(hits.begin(), hits.end(), [&edge](const auto &hit) {
+                return hit.first == edge.photo;
+            });
+            const bool hit =
+                known != hits.end()
+                    ? known->second
+                    : hits.emplace_back(edge.photo,
+                                        lineHitsPhoto(cell, result.cells[size_t(edge.photo)]))
+                          .second;
+            if (hit && ++found == enough)
                 return found;
+        }
         return found;
     };
     std::vector<std::vector<QPoint>> rings; // made once each, as far out as needed
