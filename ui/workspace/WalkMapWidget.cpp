@@ -275,6 +275,7 @@ void WalkMapWidget::setThumbnailSource(ThumbnailSource source) {
 
 void WalkMapWidget::forgetThumbnails() {
     m_thumbnails.clear();
+    m_shownNames.clear();
     m_drawnTable = nullptr;
 }
 
@@ -527,7 +528,7 @@ void WalkMapWidget::drawWalk(const PhotoTable &table, const std::vector<WalkFind
     }
     const bool byPosition = m_layout == Layout::ByPosition;
     m_resolver.emplace(table);
-    m_targets = WalkChecker::linkTargets(table);
+    m_targets = WalkChecker::linkTargets(table, *m_resolver);
     m_placing = byPosition ? WalkMapPositionLayout::place(captures(), table.count())
                            : WalkMapLayout::place(m_targets, start);
     const WalkMapLayout::Result &layout = m_placing;
@@ -570,10 +571,18 @@ void WalkMapWidget::drawWalk(const PhotoTable &table, const std::vector<WalkFind
     m_marks = marksOf(m_findings.kinds, start, headings);
     std::vector<MapPhotosItem::Photo> photos;
     photos.reserve(size_t(table.count()));
+    // Shortening thousands of names takes longer than the rest of the photos' drawing: they
+    // are kept with the thumbnails.
+    m_shownNames.resize(size_t(table.count()));
     for (int n = 0; n < table.count(); ++n) {
         const QPointF topLeft =
             m_centres[size_t(n)] - QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0);
-        photos.push_back({topLeft, thumbnail(n), shownName(n)});
+        auto &[name, shown] = m_shownNames[size_t(n)];
+        if (shown.isEmpty() || name != m_names[n]) {
+            name = m_names[n];
+            shown = shownName(n);
+        }
+        photos.push_back({topLeft, thumbnail(n), shown});
         if (n == start) {
             QGraphicsSimpleTextItem *flag =
                 map->addSimpleText(StartSign + QStringLiteral(" начало"), labelFont);

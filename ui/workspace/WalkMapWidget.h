@@ -150,7 +150,8 @@ private:
     QFont labelFont() const;
 
     ThumbnailSource m_source;
-    std::vector<QPixmap> m_thumbnails; // by photo index; null until first drawn
+    std::vector<QPixmap> m_thumbnails;                     // by photo index; null until first drawn
+    std::vector<std::pair<QString, QString>> m_shownNames; // by photo index: name, as shown
     std::vector<QPointF> m_centres;
     QStringList m_names; // by photo index, for the tool tips
     QHash<quint64, int> m_photoByCell;
