@@ -99,6 +99,9 @@ int main(int argc, char **argv) {
         const double checked = elapsedMs(clock);
         WalkMapLayout::place(table, 0);
         const double laidOut = elapsedMs(clock);
+        // Nothing changed since the last run: the map would only be updated, so it is told to
+        // draw anew, as when the photos' files change.
+        map.forgetCaptures();
         clock.restart();
         map.showWalk(table, findings, 0);
         const double built = elapsedMs(clock);

@@ -156,7 +156,11 @@ int WalkChecker::linkTarget(const PhotoTable &table, int photo, int direction) {
 }
 
 std::vector<std::array<int, DirectionCount>> WalkChecker::linkTargets(const PhotoTable &table) {
-    const LinkIndexResolver resolver(table);
+    return linkTargets(table, LinkIndexResolver(table));
+}
+
+std::vector<std::array<int, DirectionCount>>
+WalkChecker::linkTargets(const PhotoTable &table, const LinkIndexResolver &resolver) {
     std::vector<std::array<int, DirectionCount>> targets(static_cast<size_t>(table.count()));
     for (int n = 0; n < table.count(); ++n)
         for (int d = 0; d < DirectionCount; ++d)

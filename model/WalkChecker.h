@@ -48,6 +48,9 @@ public:
     static int linkTarget(const PhotoTable &table, int photo, int direction);
     // linkTarget of every photo and direction at once, by photo index.
     static std::vector<std::array<int, DirectionCount>> linkTargets(const PhotoTable &table);
+    // The same, finding the pages by resolver, made for table.
+    static std::vector<std::array<int, DirectionCount>>
+    linkTargets(const PhotoTable &table, const LinkIndexResolver &resolver);
 
 private:
     // Where each direction of a photo leads; target -1 when the link is off or broken.

@@ -5,9 +5,13 @@
 #include "PhotoTable.h"
 #include "WalkChecker.h"
 
-#include <QHash>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <deque>
+#include <limits>
+#include <memory>
+#include <unordered_map>
 
 namespace pelorin {
 
@@ -16,11 +20,54 @@ namespace {
 struct Edge {
     int photo;
     QPoint step;
+    int link; // photo * DirectionCount + direction of the link it comes from
 };
 
-quint64 key(QPoint cell) {
-    return (quint64(quint32(cell.x())) << 32) | quint32(cell.y());
-}
+// Values by cell of the grid, kept in square tiles: the cells along a line or around a
+// cell mostly share a tile, which is then looked up once.
+template <typename T> class CellGrid {
+public:
+    // The value at cell, or null where nothing was ever stored near it.
+    const T *find(QPoint cell) const {
+        const Tile *tile = tileOf(cell);
+        return tile ? &(*tile)[index(cell)] : nullptr;
+    }
+    T &operator[](QPoint cell) {
+        Tile *tile = tileOf(cell);
+        if (!tile) {
+            auto made = std::make_unique<Tile>();
+            tile = made.get();
+            m_tiles.emplace(tileKey(cell), std::move(made));
+            m_last = {tileKey(cell), tile};
+        }
+        return (*tile)[index(cell)];
+    }
+
+private:
+    static constexpr int Shift = 5;
+    static constexpr int Side = 1 << Shift;
+    using Tile = std::array<T, Side * Side>;
+
+    static quint64 tileKey(QPoint cell) {
+        return (quint64(quint32(cell.x() >> Shift)) << 32) | quint32(cell.y() >> Shift);
+    }
+    static size_t index(QPoint cell) {
+        return size_t((cell.y() & (Side - 1)) * Side + (cell.x() & (Side - 1)));
+    }
+    Tile *tileOf(QPoint cell) const {
+        const quint64 key = tileKey(cell);
+        if (m_last.second && m_last.first == key)
+            return m_last.second;
+        const auto found = m_tiles.find(key);
+        if (found == m_tiles.end())
+            return nullptr;
+        m_last = {key, found->second.get()};
+        return m_last.second;
+    }
+
+    std::unordered_map<quint64, std::unique_ptr<Tile>> m_tiles;
+    mutable std::pair<quint64, Tile *> m_last{0, nullptr};
+};
 
 // The cells of the ring r around a cell, nearest first (the cell itself for r = 0).
 std::vector<QPoint> ring(int r) {
@@ -33,6 +80,40 @@ std::vector<QPoint> ring(int r) {
         return a.x() * a.x() + a.y() * a.y() < b.x() * b.x() + b.y() * b.y();
     });
     return offsets;
+}
+
+// A photo's box lies within the rectangle of its cell, so a line can run through only the
+// photos of the cells whose rectangles it passes.
+static_assert(WalkMapLayout::ThumbnailWidth / 2 + WalkMapLayout::FrameMargin <
+                  WalkMapLayout::CellWidth / 2 &&
+              WalkMapLayout::ThumbnailHeight / 2 + WalkMapLayout::FrameMargin <
+                  WalkMapLayout::CellHeight / 2 &&
+              WalkMapLayout::ThumbnailHeight / 2 + WalkMapLayout::LabelHeight <
+                  WalkMapLayout::CellHeight / 2);
+
+// Calls visit(cell) for each cell whose rectangle the straight line between the points of
+// cells a and b touches, a and b included, until visit returns false: the cells of a long
+// line in a time of its length, not of the area it spans. Cell rectangles are centred on
+// their points; a few cells merely touched at a corner are visited too.
+template <typename Visit> void forEachCellAlong(QPoint a, QPoint b, Visit visit) {
+    if (a.x() > b.x())
+        std::swap(a, b);
+    // Rounding may widen a column's rows by one; never narrow them.
+    constexpr double Slack = 1e-9;
+    const double slope = a.x() == b.x() ? 0.0 : double(b.y() - a.y()) / (b.x() - a.x());
+    for (int x = a.x(); x <= b.x(); ++x) {
+        int top = std::min(a.y(), b.y()), bottom = std::max(a.y(), b.y());
+        if (a.x() != b.x()) {
+            // The part of the line over this column, in cell units.
+            const double y0 = a.y() + slope * (std::max(x - 0.5, double(a.x())) - a.x());
+            const double y1 = a.y() + slope * (std::min(x + 0.5, double(b.x())) - a.x());
+            top = int(std::ceil(std::min(y0, y1) - 0.5 - Slack));
+            bottom = int(std::floor(std::max(y0, y1) + 0.5 + Slack));
+        }
+        for (int y = top; y <= bottom; ++y)
+            if (!visit(QPoint(x, y)))
+                return;
+    }
 }
 
 // How far around the wanted cell a cell is looked for whose links run clear; beyond it the
@@ -85,8 +166,11 @@ bool WalkMapLayout::crosses(QPointF a, QPointF b, const QRectF &box) {
 }
 
 WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
-    const int count = table.count();
-    const auto targets = WalkChecker::linkTargets(table);
+    return place(WalkChecker::linkTargets(table), start);
+}
+
+WalkMapLayout::Result WalkMapLayout::place(const Targets &targets, int start) {
+    const int count = int(targets.size());
     std::vector<std::vector<Edge>> edges(static_cast<size_t>(count));
     for (int n = 0; n < count; ++n) {
         for (int d = 0; d < DirectionCount; ++d) {
@@ -94,61 +178,93 @@ WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
             if (t < 0 || t == n)
                 continue;
             // A link places its target from its photo and its photo from its target.
-            edges[size_t(n)].push_back({t, step(d)});
-            edges[size_t(t)].push_back({n, -step(d)});
+            edges[size_t(n)].push_back({t, step(d), n * DirectionCount + d});
+            edges[size_t(t)].push_back({n, -step(d), n * DirectionCount + d});
         }
     }
 
     Result result;
     result.cells.assign(size_t(count), QPoint());
     result.apart.assign(size_t(count), false);
+    result.placedAt.assign(size_t(count), -1);
+    result.followedAt.assign(size_t(count), -1);
+    result.placedBy.assign(size_t(count), -1);
+    result.straight.assign(size_t(count), true);
+    int steps = 0;
     std::vector<bool> placed(size_t(count), false);
-    QHash<quint64, int> taken;
-    taken.reserve(count);
-    // The links drawn so far, by each cell of the grid their bounds cover.
-    QMultiHash<quint64, std::pair<int, int>> linesByCell;
+    CellGrid<bool> taken;
+    const auto isTaken = [&taken](QPoint cell) {
+        const bool *found = taken.find(cell);
+        return found && *found;
+    };
+    // The links drawn so far, by each cell of the grid they pass.
+    CellGrid<std::vector<std::pair<int, int>>> linesByCell;
     int eastEdge = -2; // the easternmost column taken so far
     int southEdge = 0;
     int westEdge = 0;
 
     // Whether the line between two cells passes through a photo other than theirs.
     const auto lineHitsPhoto = [&](QPoint a, QPoint b) {
-        for (int y = std::min(a.y(), b.y()); y <= std::max(a.y(), b.y()); ++y)
-            for (int x = std::min(a.x(), b.x()); x <= std::max(a.x(), b.x()); ++x) {
-                const QPoint cell(x, y);
-                if (cell != a && cell != b && taken.contains(key(cell)) &&
-                    crosses(centre(a), centre(b), photoBox(cell)))
-                    return true;
-            }
-        return false;
+        const QPointF from = centre(a), to = centre(b);
+        bool hit = false;
+        forEachCellAlong(a, b, [&](QPoint cell) {
+            hit = cell != a && cell != b && isTaken(cell) && crosses(from, to, photoBox(cell));
+            return !hit;
+        });
+        return hit;
     };
-    // How many lines photo would make run through others at cell: its own links to the
-    // photos placed, and the lines already drawn through the cell.
-    const auto clashes = [&](int photo, QPoint cell) {
+    // How many lines photo would make run through others at cell, counted up to enough: the
+    // lines already drawn through the cell, and its own links to the photos placed.
+    // Whether the line to each photo linked hits a photo, found once for a pair of links.
+    std::vector<std::pair<int, bool>> hits;
+    const auto clashes = [&](int photo, QPoint cell, int enough) {
         int found = 0;
-        for (const Edge &edge : edges[size_t(photo)])
-            if (placed[size_t(edge.photo)] && lineHitsPhoto(cell, result.cells[size_t(edge.photo)]))
-                ++found;
-        for (auto line = linesByCell.constFind(key(cell));
-             line != linesByCell.cend() && line.key() == key(cell); ++line)
-            if (crosses(centre(result.cells[size_t(line->first)]),
-                        centre(result.cells[size_t(line->second)]), photoBox(cell)))
-                ++found;
+        const QRectF box = photoBox(cell);
+        if (const auto *lines = linesByCell.find(cell))
+            for (const auto &[from, to] : *lines)
+                if (crosses(centre(result.cells[size_t(from)]), centre(result.cells[size_t(to)]),
+                            box) &&
+                    ++found == enough)
+                    return found;
+        hits.clear();
+        for (const Edge &edge : edges[size_t(photo)]) {
+            if (!placed[size_t(edge.photo)])
+                continue;
+            const auto known = std::find_if(hits.begin(), hits.end(), [&edge](const auto &hit) {
+                return hit.first == edge.photo;
+            });
+            const bool hit =
+                known != hits.end()
+                    ? known->second
+                    : hits.emplace_back(edge.photo,
+                                        lineHitsPhoto(cell, result.cells[size_t(edge.photo)]))
+                          .second;
+            if (hit && ++found == enough)
+                return found;
+        }
         return found;
     };
+    std::vector<std::vector<QPoint>> rings; // made once each, as far out as needed
     const auto cellFor = [&](int photo, QPoint wanted) {
         QPoint best;
         int fewest = -1;
+        result.straight[size_t(photo)] = false;
         for (int r = 0;; ++r) {
-            for (const QPoint offset : ring(r)) {
+            if (size_t(r) == rings.size())
+                rings.push_back(ring(r));
+            for (const QPoint offset : rings[size_t(r)]) {
                 const QPoint cell = wanted + offset;
-                if (taken.contains(key(cell)))
+                if (isTaken(cell))
                     continue;
                 if (r > ClearSearchRadius && fewest >= 0)
                     return best;
-                const int found = clashes(photo, cell);
-                if (found == 0)
+                // A cell no better than the best one found need not be counted to the end.
+                const int found =
+                    clashes(photo, cell, fewest < 0 ? std::numeric_limits<int>::max() : fewest);
+                if (found == 0) {
+                    result.straight[size_t(photo)] = fewest < 0;
                     return cell;
+                }
                 if (fewest < 0 || found < fewest) {
                     fewest = found;
                     best = cell;
@@ -158,18 +274,19 @@ WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
     };
     const auto put = [&](int photo, QPoint cell) {
         result.cells[size_t(photo)] = cell;
+        result.placedAt[size_t(photo)] = steps++;
         placed[size_t(photo)] = true;
-        taken.insert(key(cell), photo);
+        taken[cell] = true;
         eastEdge = std::max(eastEdge, cell.x());
         westEdge = std::min(westEdge, cell.x());
         southEdge = std::max(southEdge, cell.y());
         for (const Edge &edge : edges[size_t(photo)]) {
             if (!placed[size_t(edge.photo)] || edge.photo == photo)
                 continue;
-            const QPoint other = result.cells[size_t(edge.photo)];
-            for (int y = std::min(cell.y(), other.y()); y <= std::max(cell.y(), other.y()); ++y)
-                for (int x = std::min(cell.x(), other.x()); x <= std::max(cell.x(), other.x()); ++x)
-                    linesByCell.insert(key(QPoint(x, y)), {photo, edge.photo});
+            forEachCellAlong(cell, result.cells[size_t(edge.photo)], [&](QPoint passed) {
+                linesByCell[passed].emplace_back(photo, edge.photo);
+                return true;
+            });
         }
     };
     const auto placeGroup = [&](int root) {
@@ -180,9 +297,11 @@ WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
         while (!queue.empty()) {
             const int photo = queue.front();
             queue.pop_front();
+            result.followedAt[size_t(photo)] = steps++;
             for (const Edge &edge : edges[size_t(photo)]) {
                 if (placed[size_t(edge.photo)])
                     continue;
+                result.placedBy[size_t(edge.photo)] = edge.link;
                 put(edge.photo, cellFor(edge.photo, result.cells[size_t(photo)] + edge.step));
                 queue.push_back(edge.photo);
             }
@@ -207,6 +326,63 @@ WalkMapLayout::Result WalkMapLayout::place(const PhotoTable &table, int start) {
         ++apart;
     }
     return result;
+}
+
+bool WalkMapLayout::keepsPlaces(const Result &layout, const Targets &before, const Targets &after) {
+    const size_t count = layout.cells.size();
+    if (before.size() != count || after.size() != count)
+        return false;
+    // The links that led to a photo: taking one away places that photo from elsewhere.
+    std::vector<bool> leading(count * DirectionCount, false);
+    for (const int link : layout.placedBy)
+        if (link >= 0)
+            leading[size_t(link)] = true;
+    const auto placing = [count](const Targets &targets, size_t photo, int direction) {
+        const int target = targets[photo][size_t(direction)];
+        return target >= 0 && size_t(target) != photo ? size_t(target) : count;
+    };
+    const auto besides = [&layout](size_t a, size_t b) {
+        const QPoint apart = layout.cells[a] - layout.cells[b];
+        return std::abs(apart.x()) <= 1 && std::abs(apart.y()) <= 1;
+    };
+    // Whether photo was placed before following the links of from reached link: before they
+    // were followed at all, or from them by an earlier link (each photo's links are followed
+    // in the order of their numbers).
+    const auto placedBefore = [&](size_t photo, size_t from, int link) {
+        if (layout.placedAt[photo] < layout.followedAt[from])
+            return true;
+        const int by = layout.placedBy[photo];
+        if (by < 0 || by > link)
+            return false;
+        const size_t owner = size_t(by / DirectionCount);
+        const int target = before[owner][size_t(by % DirectionCount)];
+        return (owner == photo ? size_t(target) : owner) == from;
+    };
+    for (size_t n = 0; n < count; ++n) {
+        for (int d = 0; d < DirectionCount; ++d) {
+            const size_t was = placing(before, n, d);
+            const size_t is = placing(after, n, d);
+            if (was == is)
+                continue;
+            if (was < count) {
+                // Gone: it counted against the cells the later of the two looked at before
+                // the one it took, unless it took the first.
+                const size_t later = layout.placedAt[n] > layout.placedAt[was] ? n : was;
+                if (leading[n * DirectionCount + size_t(d)] || !besides(n, was) ||
+                    !layout.straight[later])
+                    return false;
+            }
+            if (is < count) {
+                // Made: each end must be placed before the other's links reach it, or the
+                // new link would place it.
+                const int link = int(n) * DirectionCount + d;
+                if (layout.apart[n] || layout.apart[is] || !besides(n, is) ||
+                    !placedBefore(is, n, link) || !placedBefore(n, is, link))
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace pelorin

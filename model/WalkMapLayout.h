@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Direction.h"
+
 #include <QPoint>
 #include <QRectF>
+#include <array>
 #include <vector>
 
 namespace pelorin {
@@ -30,9 +33,25 @@ public:
     struct Result {
         std::vector<QPoint> cells; // by photo index; no two photos share a cell
         std::vector<bool> apart;   // by photo index: the photo has no link to or from it
+        // How the placing went, by photo index, for keepsPlaces: the steps at which each
+        // photo was placed and its links followed; the link (photo * DirectionCount +
+        // direction) that led to it, -1 for the first photo of a group and the photos apart;
+        // whether it took the first free cell it looked at, clear of every line.
+        std::vector<int> placedAt;
+        std::vector<int> followedAt;
+        std::vector<int> placedBy;
+        std::vector<bool> straight;
     };
+    // Where each link of each photo leads, by photo index (WalkChecker::linkTargets).
+    using Targets = std::vector<std::array<int, DirectionCount>>;
 
     static Result place(const PhotoTable &table, int start = -1);
+    static Result place(const Targets &targets, int start = -1);
+    // Whether placing with the links after, from the same start, is sure to put every photo
+    // where layout, placed with the links before, has it. It is when each link made or
+    // taken away joins neighbouring photos, already placed from elsewhere, so that its line
+    // runs through no other photo's cell; a false answer only means placing again.
+    static bool keepsPlaces(const Result &layout, const Targets &before, const Targets &after);
     // The step of a direction on the grid.
     static QPoint step(int direction);
     // The point of a cell on the map, in map pixels.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Direction.h"
+#include "PageNames.h"
 #include "PhotoTable.h"
 
 #include <QStringList>
@@ -38,6 +39,56 @@ inline PhotoTable walkTable(const QString &photos, const QStringList &links) {
         record.LinkOn[d] =
             parts.value(3) == QLatin1String("off") ? QStringLiteral("0") : QStringLiteral("1");
     }
+    return table;
+}
+
+// A walk over a grid of photos, columns to a row, named p0, p1, ...; links: each word one
+// kind of link of every photo that has the neighbour it names, with its way back when the
+// word ends in "2": "east", "east2", "north2", "diagonal2" (all four diagonals), "forward"
+// (to the photo two rows on, whose place north of it is taken), "back" (the last photo
+// to the first).
+inline PhotoTable gridWalkTable(int photos, int columns, const QStringList &links) {
+    PhotoTable table;
+    for (int n = 0; n < photos; ++n) {
+        table.AddBlankRecord();
+        table.at(n).PhotoFile = QStringLiteral("p%1.jpg").arg(n);
+        table.at(n).HasPage = QStringLiteral("1");
+    }
+    const int rows = (photos + columns - 1) / columns;
+    const auto photoAt = [&](int x, int y) {
+        return x < 0 || x >= columns || y < 0 || y >= rows || y * columns + x >= photos
+                   ? -1
+                   : y * columns + x;
+    };
+    const auto link = [&table](int from, int direction, int to) {
+        if (from < 0 || to < 0)
+            return;
+        PhotoRecord &record = table.at(from);
+        record.LinkOn[direction] = QStringLiteral("1");
+        record.LinkPhoto[direction] = QString::number(to);
+        record.LinkPage[direction] = pageFileName(table.at(to).PhotoFile);
+    };
+    for (int n = 0; n < photos; ++n) {
+        const int x = n % columns, y = n / columns;
+        if (links.contains(QLatin1String("east")) || links.contains(QLatin1String("east2")))
+            link(n, Right, photoAt(x + 1, y));
+        if (links.contains(QLatin1String("east2")))
+            link(n, Left, photoAt(x - 1, y));
+        if (links.contains(QLatin1String("north2"))) {
+            link(n, Up, photoAt(x, y - 1));
+            link(n, Down, photoAt(x, y + 1));
+        }
+        if (links.contains(QLatin1String("diagonal2"))) {
+            link(n, UpLeft, photoAt(x - 1, y - 1));
+            link(n, UpRight, photoAt(x + 1, y - 1));
+            link(n, DownLeft, photoAt(x - 1, y + 1));
+            link(n, DownRight, photoAt(x + 1, y + 1));
+        }
+        if (links.contains(QLatin1String("forward")))
+            link(n, Forward, photoAt(x, y + 2));
+    }
+    if (links.contains(QLatin1String("back")))
+        link(photos - 1, Left, 0);
     return table;
 }
 

@@ -4,6 +4,7 @@
 #include "Direction.h"
 #include "FileError.h"
 #include "PhotoTable.h"
+#include "TextFlag.h"
 #include "WalkBadgePainter.h"
 #include "WalkChecker.h"
 #include "WalkMapLayout.h"
@@ -32,6 +33,32 @@
 #include <utility>
 
 namespace pelorin {
+
+// Lines of the map, thousands of arrows in one path. Qt would find its bounds and shape by
+// stroking the whole path, which costs more than drawing it; its control points bound it,
+// and the map is clicked on its photos only.
+class MapLinesItem : public QGraphicsPathItem {
+public:
+    MapLinesItem(const QPainterPath &path, const QPen &pen, const QBrush &brush = Qt::NoBrush) {
+        setPen(pen);
+        setBrush(brush);
+        setLines(path);
+    }
+    void setLines(const QPainterPath &path) {
+        prepareGeometryChange();
+        setPath(path);
+        const double margin = pen().widthF();
+        // Nothing drawn takes no room on the map.
+        m_bounds = path.isEmpty()
+                       ? QRectF()
+                       : path.controlPointRect().adjusted(-margin, -margin, margin, margin);
+    }
+    QRectF boundingRect() const override { return m_bounds; }
+    QPainterPath shape() const override { return QPainterPath(); }
+
+private:
+    QRectF m_bounds;
+};
 
 namespace {
 
@@ -100,43 +127,27 @@ private:
     QRectF m_bounds;
 };
 
-// Lines of the map, thousands of arrows in one path. Qt would find its bounds and shape by
-// stroking the whole path, which costs more than drawing it; its control points bound it,
-// and the map is clicked on its photos only.
-class MapLinesItem : public QGraphicsPathItem {
-public:
-    MapLinesItem(const QPainterPath &path, const QPen &pen)
-        : QGraphicsPathItem(path) {
-        setPen(pen);
-        const double margin = pen.widthF();
-        m_bounds = path.controlPointRect().adjusted(-margin, -margin, margin, margin);
-    }
-    QRectF boundingRect() const override { return m_bounds; }
-    QPainterPath shape() const override { return QPainterPath(); }
-
-private:
-    QRectF m_bounds;
-};
-
-void addLines(QGraphicsScene *map, const QPainterPath &path, const QPen &pen) {
-    map->addItem(new MapLinesItem(path, pen));
+MapLinesItem *addLines(QGraphicsScene *map, const QPainterPath &path, const QPen &pen,
+                       const QBrush &brush = Qt::NoBrush) {
+    auto *item = new MapLinesItem(path, pen, brush);
+    map->addItem(item);
+    return item;
 }
 
 quint64 cellKey(int x, int y) {
     return (quint64(quint32(x)) << 32) | quint32(y);
 }
 
-// The mark of a dead end: a red disc with a white bar, a "no way on" sign.
-void addDeadEndMark(QGraphicsScene *map, QPointF centre) {
+// The mark of a dead end: a red disc with a white bar, a "no way on" sign; the discs and
+// the bars of many marks make two paths.
+void addDeadEndMark(QPainterPath &discs, QPainterPath &bars, QPointF centre) {
     const QPointF radius(DeadEndRadius, DeadEndRadius);
-    map->addEllipse(QRectF(centre - radius, centre + radius), Qt::NoPen,
-                    WalkBadgePainter::color(WalkFinding::DeadEnd))
-        ->setZValue(2);
-    map->addLine(QLineF(centre - QPointF(DeadEndRadius - 2.5, 0),
-                        centre + QPointF(DeadEndRadius - 2.5, 0)),
-                 QPen(Qt::white, 2))
-        ->setZValue(2);
+    discs.addEllipse(QRectF(centre - radius, centre + radius));
+    bars.moveTo(centre - QPointF(DeadEndRadius - 2.5, 0));
+    bars.lineTo(centre + QPointF(DeadEndRadius - 2.5, 0));
 }
+
+const QPen DeadEndBarPen(Qt::white, 2);
 
 // Adds an arrow from a to b, its head at b, to path.
 void addArrow(QPainterPath &path, QPointF a, QPointF b) {
@@ -176,7 +187,8 @@ WalkMapWidget::WalkMapWidget(QWidget *parent)
     : QGraphicsView(parent) {
     setObjectName(QStringLiteral("WalkMap"));
     auto *scene = new QGraphicsScene(this);
-    // Rebuilt whole on every change: an index would only cost time.
+    // A few items for each run of photos, mostly changed in place: an index would only cost
+    // time.
     scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     scene->setBackgroundBrush(QColor(0xfb, 0xfa, 0xf5));
     setScene(scene);
@@ -247,6 +259,7 @@ void WalkMapWidget::setCaptureSource(CaptureSource source) {
 
 void WalkMapWidget::forgetCaptures() {
     m_captures.reset();
+    m_drawnTable = nullptr;
 }
 
 const std::vector<PhotoCapture> &WalkMapWidget::captures() {
@@ -262,6 +275,8 @@ void WalkMapWidget::setThumbnailSource(ThumbnailSource source) {
 
 void WalkMapWidget::forgetThumbnails() {
     m_thumbnails.clear();
+    m_shownNames.clear();
+    m_drawnTable = nullptr;
 }
 
 const QPixmap &WalkMapWidget::thumbnail(int photo) {
@@ -284,69 +299,184 @@ const QPixmap &WalkMapWidget::thumbnail(int photo) {
 
 void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings,
                              int start) {
-    QGraphicsScene *map = scene();
-    map->clear();
-    m_centres.assign(size_t(table.count()), QPointF());
-    m_photoByCell.clear();
-    m_names.clear();
-    m_marks.clear();
-    m_currentFrame = nullptr;
-    m_selectionFrames = nullptr;
-    // Nothing before a folder is loaded: the window's blank record is no photo.
-    if (table.count() == 0 || (table.count() == 1 && table.at(0).PhotoFile.isEmpty())) {
-        map->setSceneRect(QRectF());
-        return;
-    }
-    const bool byPosition = m_layout == Layout::ByPosition;
-    const WalkMapLayout::Result layout =
-        byPosition ? WalkMapPositionLayout::place(captures(), table.count())
-                   : WalkMapLayout::place(table, start);
-    for (int n = 0; n < table.count(); ++n) {
-        const QPoint cell = layout.cells[size_t(n)];
-        m_centres[size_t(n)] = WalkMapLayout::centre(cell);
-        m_photoByCell.insert(cellKey(cell.x(), cell.y()), n);
-        m_names.push_back(table.at(n).PhotoFile);
-    }
+    if (!updateWalk(table, findings, start))
+        drawWalk(table, findings, start);
+}
 
-    std::set<std::pair<int, int>> oneWay;
-    std::set<std::pair<int, int>> stale;
-    std::vector<unsigned> kinds(size_t(table.count()), 0u);
-    std::set<std::pair<int, int>> broken;
+WalkMapWidget::Findings WalkMapWidget::readFindings(const std::vector<WalkFinding> &findings,
+                                                    int count) {
+    Findings read;
+    read.kinds.assign(size_t(count), 0u);
+    read.lines.assign(size_t(count), {});
     for (const WalkFinding &finding : findings) {
-        if (finding.photo < 0) // a page whose photo is gone is not on the map
+        if (finding.photo < 0 ||
+            finding.photo >= count) // a page whose photo is gone is not on the map
             continue;
-        kinds[size_t(finding.photo)] |= 1u << finding.kind;
-        if (finding.kind == WalkFinding::OneWay)
-            oneWay.emplace(finding.photo, finding.direction);
+        read.kinds[size_t(finding.photo)] |= 1u << finding.kind;
+        if (finding.direction < 0 || finding.direction >= DirectionCount)
+            continue;
+        quint8 &line = read.lines[size_t(finding.photo)][size_t(finding.direction)];
+        // A link to a photo without a page is broken for the visitor.
+        if (finding.kind == WalkFinding::Broken)
+            line = std::max<quint8>(line, BrokenLine);
         else if (finding.kind == WalkFinding::Stale)
-            stale.emplace(finding.photo, finding.direction);
-        else if (finding.kind == WalkFinding::Broken)
-            broken.emplace(finding.photo, finding.direction);
+            line = std::max<quint8>(line, StaleLine);
+        else if (finding.kind == WalkFinding::OneWay)
+            line = std::max<quint8>(line, OneWayLine);
     }
+    return read;
+}
 
+std::vector<WalkMapWidget::Mark> WalkMapWidget::marksOf(const std::vector<unsigned> &kinds,
+                                                        int start, bool headings) {
+    unsigned all = 0;
+    for (const unsigned photo : kinds)
+        all |= photo;
+    std::vector<Mark> marks;
+    if (start >= 0 && size_t(start) < kinds.size())
+        marks.push_back(Mark::Start);
+    if (all & (1u << WalkFinding::DeadEnd))
+        marks.push_back(Mark::DeadEnd);
+    if (all & (1u << WalkFinding::Unreachable))
+        marks.push_back(Mark::Unreachable);
+    if (headings)
+        marks.push_back(Mark::Heading);
+    return marks;
+}
+
+std::array<QString, 3 * DirectionCount> WalkMapWidget::linkText(const PhotoRecord &record) {
+    std::array<QString, 3 * DirectionCount> text;
+    for (int d = 0; d < DirectionCount; ++d) {
+        text[size_t(3 * d)] = record.LinkOn[d];
+        text[size_t(3 * d + 1)] = record.LinkPage[d];
+        text[size_t(3 * d + 2)] = record.LinkPhoto[d];
+    }
+    return text;
+}
+
+bool WalkMapWidget::updateWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings,
+                               int start) {
+    // Anything but links, findings and the current photo changed: the map is drawn anew.
+    const int count = table.count();
+    if (m_drawnTable != &table || size_t(count) != m_centres.size() || m_recentre ||
+        m_drawnLayout != m_layout || start != m_drawnStart || m_proposals != m_drawnProposals ||
+        (table.CurrentPhoto >= 0 && table.CurrentPhoto < count) != bool(m_currentFrame))
+        return false;
+    for (int n = 0; n < count; ++n)
+        if (table.at(n).PhotoFile != m_names[n])
+            return false;
+
+    // The records whose links changed lead elsewhere now; the photos stay where they are
+    // unless their new links would place them otherwise.
+    std::vector<int> changed;
+    for (int n = 0; n < count; ++n) {
+        // Compared in place: copying every record's texts would cost more than the rest.
+        const PhotoRecord &record = table.at(n);
+        const std::array<QString, 3 *DirectionCount> &text = m_linkTexts[size_t(n)];
+        for (int d = 0; d < DirectionCount; ++d)
+            if (record.LinkOn[d] != text[size_t(3 * d)] ||
+                record.LinkPage[d] != text[size_t(3 * d + 1)] ||
+                record.LinkPhoto[d] != text[size_t(3 * d + 2)]) {
+                m_linkTexts[size_t(n)] = linkText(record);
+                changed.push_back(n);
+                break;
+            }
+    }
+    if (!changed.empty()) {
+        WalkMapLayout::Targets targets = m_targets;
+        for (const int n : changed)
+            for (int d = 0; d < DirectionCount; ++d)
+                targets[size_t(n)][size_t(d)] =
+                    isOn(table.at(n).LinkOn[d]) ? m_resolver->target(n, d).photo : -1;
+        if (m_layout == Layout::ByLinks &&
+            !WalkMapLayout::keepsPlaces(m_placing, m_targets, targets))
+            return false;
+        m_targets = std::move(targets);
+    }
+    Findings read = readFindings(findings, count);
+    if (marksOf(read.kinds, start, m_marks.size() && m_marks.back() == Mark::Heading) != m_marks)
+        return false; // the legend changes
+
+    std::vector<bool> dirty(m_buckets.size(), false);
+    for (const int n : changed)
+        dirty[size_t(n) / BucketSize] = true;
+    for (int n = 0; n < count; ++n)
+        if (read.kinds[size_t(n)] != m_findings.kinds[size_t(n)] ||
+            read.lines[size_t(n)] != m_findings.lines[size_t(n)])
+            dirty[size_t(n) / BucketSize] = true;
+    // With a frame drawn both photos are on the map; without, neither is.
+    if (m_currentFrame && table.CurrentPhoto != m_drawnCurrent) {
+        dirty[size_t(m_drawnCurrent) / BucketSize] = true;
+        dirty[size_t(table.CurrentPhoto) / BucketSize] = true;
+    }
+    m_findings = std::move(read);
+    m_drawnCurrent = table.CurrentPhoto;
+    for (size_t bucket = 0; bucket < m_buckets.size(); ++bucket) {
+        if (!dirty[bucket])
+            continue;
+        // The legend stands above the map's top-left corner: a change that moves the corner
+        // moves the legend.
+        const std::vector<QRectF> was = bucketBounds(bucket);
+        drawBucket(table, bucket);
+        const std::vector<QRectF> is = bucketBounds(bucket);
+        const QPointF corner = m_contentBounds.topLeft();
+        for (size_t item = 0; item < was.size(); ++item) {
+            if (!is[item].isNull() && (is[item].left() < corner.x() || is[item].top() < corner.y()))
+                return false;
+            if (!was[item].isNull() && ((was[item].left() == corner.x() &&
+                                         (is[item].isNull() || is[item].left() != corner.x())) ||
+                                        (was[item].top() == corner.y() &&
+                                         (is[item].isNull() || is[item].top() != corner.y()))))
+                return false;
+        }
+    }
+    if (m_currentFrame)
+        placeCurrentFrame(table.CurrentPhoto);
+    scene()->setSceneRect(scene()->itemsBoundingRect().adjusted(-20, -20, 20, 20));
+    return true;
+}
+
+std::vector<QRectF> WalkMapWidget::bucketBounds(size_t bucket) const {
+    std::vector<QRectF> bounds;
+    for (const MapLinesItem *item : m_buckets[bucket].items)
+        bounds.push_back(item->sceneBoundingRect());
+    return bounds;
+}
+
+void WalkMapWidget::placeCurrentFrame(int photo) {
+    const QPointF topLeft =
+        m_centres[size_t(photo)] - QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0);
+    static_cast<QGraphicsRectItem *>(m_currentFrame)
+        ->setRect(QRectF(topLeft, QSizeF(ThumbnailWidth, ThumbnailHeight)).adjusted(-2, -2, 2, 2));
+}
+
+void WalkMapWidget::drawBucket(const PhotoTable &table, size_t bucket) {
+    const int first = int(bucket * BucketSize);
+    const int last = std::min(table.count(), first + BucketSize);
     // One path per kind of line: thousands of links draw as a handful of items.
-    const auto targets = WalkChecker::linkTargets(table);
-    QPainterPath links;
-    QPainterPath oneWayLinks;
-    QPainterPath staleLinks;
-    QPainterPath brokenLinks;
-    for (int n = 0; n < table.count(); ++n) {
+    QPainterPath lines[LineKinds];
+    QPainterPath frames;
+    QPainterPath unreachableFrames;
+    QPainterPath deadEndDiscs;
+    QPainterPath deadEndBars;
+    for (int n = first; n < last; ++n) {
         const QPointF from = m_centres[size_t(n)];
         const PhotoRecord &record = table.at(n);
         for (int d = 0; d < DirectionCount; ++d) {
-            if (record.LinkOn[d] != QLatin1String("1"))
+            if (!isOn(record.LinkOn[d]))
                 continue;
-            const int t = targets[size_t(n)][size_t(d)];
+            const int t = m_targets[size_t(n)][size_t(d)];
             if (t == n)
                 continue;
             if (t < 0) {
                 // A broken link: a short arrow its way, ending in a cross.
+                QPainterPath &broken = lines[BrokenLine];
                 const QPointF b = from + QPointF(WalkMapLayout::step(d)) * (CellWidth * 0.45);
-                addArrow(brokenLinks, rimPoint(from, b), b);
-                brokenLinks.moveTo(b + QPointF(-4, -4));
-                brokenLinks.lineTo(b + QPointF(4, 4));
-                brokenLinks.moveTo(b + QPointF(-4, 4));
-                brokenLinks.lineTo(b + QPointF(4, -4));
+                addArrow(broken, rimPoint(from, b), b);
+                broken.moveTo(b + QPointF(-4, -4));
+                broken.lineTo(b + QPointF(4, 4));
+                broken.moveTo(b + QPointF(-4, 4));
+                broken.lineTo(b + QPointF(4, -4));
                 continue;
             }
             const QPointF to = m_centres[size_t(t)];
@@ -354,68 +484,127 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
             const QLineF line(from, to);
             const QPointF normal =
                 QPointF(-line.dy(), line.dx()) / std::max(1.0, line.length()) * 4;
-            // A link to a photo without a page is broken for the visitor.
-            QPainterPath &path = broken.count({n, d})   ? brokenLinks
-                                 : stale.count({n, d})  ? staleLinks
-                                 : oneWay.count({n, d}) ? oneWayLinks
-                                                        : links;
-            addArrow(path, rimPoint(from, to) + normal, rimPoint(to, from) + normal);
+            addArrow(lines[m_findings.lines[size_t(n)][size_t(d)]], rimPoint(from, to) + normal,
+                     rimPoint(to, from) + normal);
         }
-    }
-    addLines(map, links, QPen(LinkColor, 1.4));
-    addLines(map, oneWayLinks, QPen(WalkBadgePainter::color(WalkFinding::OneWay), 2.2));
-    addLines(map, staleLinks, QPen(WalkBadgePainter::color(WalkFinding::Stale), 2.2, Qt::DashLine));
-    addLines(map, brokenLinks, QPen(WalkBadgePainter::color(WalkFinding::Broken), 2.2));
-
-    const QFont labelFont = this->labelFont();
-    addProposals(table, labelFont);
-    std::set<Mark> used;
-    if (byPosition) {
-        addHeadings(captures());
-        if (std::any_of(captures().begin(), captures().end(),
-                        [](const PhotoCapture &capture) { return capture.heading.has_value(); }))
-            used.insert(Mark::Heading);
-    }
-    std::vector<MapPhotosItem::Photo> photos;
-    photos.reserve(size_t(table.count()));
-    QPainterPath frames;
-    QPainterPath unreachableFrames;
-    for (int n = 0; n < table.count(); ++n) {
-        const QPointF topLeft =
-            m_centres[size_t(n)] - QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0);
-        photos.push_back({topLeft, thumbnail(n), shownName(n)});
+        const QPointF topLeft = from - QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0);
         const QRectF frame =
             QRectF(topLeft, QSizeF(ThumbnailWidth, ThumbnailHeight)).adjusted(-1, -1, 1, 1);
-        const bool unreachable = kinds[size_t(n)] & (1u << WalkFinding::Unreachable);
+        const unsigned kinds = m_findings.kinds[size_t(n)];
         if (n == table.CurrentPhoto)
-            m_currentFrame = map->addRect(frame.adjusted(-1, -1, 1, 1), QPen(CurrentColor, 3));
-        else if (unreachable)
+            ; // framed by the current frame
+        else if (kinds & (1u << WalkFinding::Unreachable))
             unreachableFrames.addRect(frame);
         else
             frames.addRect(frame);
-        if (unreachable)
-            used.insert(Mark::Unreachable);
+        if (kinds & (1u << WalkFinding::DeadEnd))
+            addDeadEndMark(deadEndDiscs, deadEndBars, frame.topRight());
+    }
+    Bucket &items = m_buckets[bucket];
+    for (int kind = 0; kind < LineKinds; ++kind)
+        items.items[size_t(kind)]->setLines(lines[kind]);
+    items.items[FramesItem]->setLines(frames);
+    items.items[UnreachableFramesItem]->setLines(unreachableFrames);
+    items.items[DeadEndDiscsItem]->setLines(deadEndDiscs);
+    items.items[DeadEndBarsItem]->setLines(deadEndBars);
+}
+
+void WalkMapWidget::drawWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings,
+                             int start) {
+    QGraphicsScene *map = scene();
+    map->clear();
+    m_centres.assign(size_t(table.count()), QPointF());
+    m_photoByCell.clear();
+    m_names.clear();
+    m_marks.clear();
+    m_buckets.clear();
+    m_currentFrame = nullptr;
+    m_selectionFrames = nullptr;
+    m_drawnTable = nullptr;
+    // Nothing before a folder is loaded: the window's blank record is no photo.
+    if (table.count() == 0 || (table.count() == 1 && table.at(0).PhotoFile.isEmpty())) {
+        map->setSceneRect(QRectF());
+        return;
+    }
+    const bool byPosition = m_layout == Layout::ByPosition;
+    m_resolver.emplace(table);
+    m_targets = WalkChecker::linkTargets(table, *m_resolver);
+    m_placing = byPosition ? WalkMapPositionLayout::place(captures(), table.count())
+                           : WalkMapLayout::place(m_targets, start);
+    const WalkMapLayout::Result &layout = m_placing;
+    m_linkTexts.clear();
+    m_linkTexts.reserve(size_t(table.count()));
+    for (int n = 0; n < table.count(); ++n) {
+        const QPoint cell = layout.cells[size_t(n)];
+        m_centres[size_t(n)] = WalkMapLayout::centre(cell);
+        m_photoByCell.insert(cellKey(cell.x(), cell.y()), n);
+        m_names.push_back(table.at(n).PhotoFile);
+        m_linkTexts.push_back(linkText(table.at(n)));
+    }
+    m_findings = readFindings(findings, table.count());
+
+    // The items of each run of photos, made empty, in the order they are drawn in.
+    m_buckets.resize((size_t(table.count()) + BucketSize - 1) / BucketSize);
+    const QPen linePens[LineKinds] = {
+        QPen(LinkColor, 1.4), QPen(WalkBadgePainter::color(WalkFinding::OneWay), 2.2),
+        QPen(WalkBadgePainter::color(WalkFinding::Stale), 2.2, Qt::DashLine),
+        QPen(WalkBadgePainter::color(WalkFinding::Broken), 2.2)};
+    const auto addItem = [map](const QPen &pen, const QBrush &brush, double z) {
+        MapLinesItem *item = addLines(map, QPainterPath(), pen, brush);
+        item->setZValue(z);
+        return item;
+    };
+    for (Bucket &bucket : m_buckets)
+        for (int kind = 0; kind < LineKinds; ++kind)
+            bucket.items[size_t(kind)] = addItem(linePens[kind], Qt::NoBrush, 0);
+
+    const QFont labelFont = this->labelFont();
+    addProposals(table, labelFont);
+    m_drawnProposals = m_proposals;
+    bool headings = false;
+    if (byPosition) {
+        addHeadings(captures());
+        headings =
+            std::any_of(captures().begin(), captures().end(),
+                        [](const PhotoCapture &capture) { return capture.heading.has_value(); });
+    }
+    m_marks = marksOf(m_findings.kinds, start, headings);
+    std::vector<MapPhotosItem::Photo> photos;
+    photos.reserve(size_t(table.count()));
+    // Shortening thousands of names takes longer than the rest of the photos' drawing: they
+    // are kept with the thumbnails.
+    m_shownNames.resize(size_t(table.count()));
+    for (int n = 0; n < table.count(); ++n) {
+        const QPointF topLeft =
+            m_centres[size_t(n)] - QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0);
+        auto &[name, shown] = m_shownNames[size_t(n)];
+        if (shown.isEmpty() || name != m_names[n]) {
+            name = m_names[n];
+            shown = shownName(n);
+        }
+        photos.push_back({topLeft, thumbnail(n), shown});
         if (n == start) {
             QGraphicsSimpleTextItem *flag =
                 map->addSimpleText(StartSign + QStringLiteral(" начало"), labelFont);
             flag->setBrush(StartColor);
             flag->setPos(topLeft + QPointF(0, -14));
-            used.insert(Mark::Start);
-        }
-        if (kinds[size_t(n)] & (1u << WalkFinding::DeadEnd)) {
-            addDeadEndMark(map, frame.topRight());
-            used.insert(Mark::DeadEnd);
         }
     }
-    if (m_currentFrame)
-        m_currentFrame->setZValue(1);
-    for (const Mark mark : {Mark::Start, Mark::DeadEnd, Mark::Unreachable, Mark::Heading})
-        if (used.count(mark))
-            m_marks.push_back(mark);
     map->addItem(new MapPhotosItem(std::move(photos), labelFont));
-    addLines(map, frames, QPen(QColor(0x80, 0x80, 0x80), 1));
-    addLines(map, unreachableFrames,
-             QPen(WalkBadgePainter::color(WalkFinding::Unreachable), 2, Qt::DashLine));
+    for (Bucket &bucket : m_buckets) {
+        bucket.items[FramesItem] = addItem(QPen(QColor(0x80, 0x80, 0x80), 1), Qt::NoBrush, 0);
+        bucket.items[UnreachableFramesItem] =
+            addItem(QPen(WalkBadgePainter::color(WalkFinding::Unreachable), 2, Qt::DashLine),
+                    Qt::NoBrush, 0);
+    }
+    for (Bucket &bucket : m_buckets) {
+        bucket.items[DeadEndDiscsItem] =
+            addItem(Qt::NoPen, WalkBadgePainter::color(WalkFinding::DeadEnd), 2);
+        bucket.items[DeadEndBarsItem] = addItem(DeadEndBarPen, Qt::NoBrush, 2);
+    }
+    m_drawnCurrent = table.CurrentPhoto;
+    for (size_t bucket = 0; bucket < m_buckets.size(); ++bucket)
+        drawBucket(table, bucket);
     const auto firstApart = std::find(layout.apart.begin(), layout.apart.end(), true);
     if (firstApart != layout.apart.end()) {
         QGraphicsSimpleTextItem *heading =
@@ -425,9 +614,20 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
         heading->setPos(m_centres[size_t(firstApart - layout.apart.begin())] -
                         QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0 + 16));
     }
+    // The frames of the current and the chosen photos belong to the window, not to the walk:
+    // the legend stands where it would without them.
+    m_contentBounds = map->itemsBoundingRect();
+    if (table.CurrentPhoto >= 0 && table.CurrentPhoto < table.count()) {
+        m_currentFrame = map->addRect(QRectF(), QPen(CurrentColor, 3));
+        m_currentFrame->setZValue(1);
+        placeCurrentFrame(table.CurrentPhoto);
+    }
     drawSelection();
     addLegend(labelFont);
     map->setSceneRect(map->itemsBoundingRect().adjusted(-20, -20, 20, 20));
+    m_drawnTable = &table;
+    m_drawnStart = start;
+    m_drawnLayout = m_layout;
     if (std::exchange(m_recentre, false)) {
         // The whole map, never enlarged, as small as the wheel may make it; centred on the
         // current photo.
@@ -491,8 +691,7 @@ void WalkMapWidget::addHeadings(const std::vector<PhotoCapture> &captures) {
 void WalkMapWidget::addLegend(const QFont &font) {
     // Above the map's top-left corner, so that a saved map explains itself.
     QGraphicsScene *map = scene();
-    const QRectF bounds = map->itemsBoundingRect();
-    QPointF at = bounds.topLeft() - QPointF(0, 30);
+    QPointF at = m_contentBounds.topLeft() - QPointF(0, 30);
     const auto entry = [&](const QPen &pen, const QString &text, bool cross) {
         QPainterPath mark;
         addArrow(mark, at + QPointF(0, 6), at + QPointF(26, 6));
@@ -524,9 +723,14 @@ void WalkMapWidget::addLegend(const QFont &font) {
             flag->setPos(at + QPointF(6, -1));
             break;
         }
-        case Mark::DeadEnd:
-            addDeadEndMark(map, at + QPointF(11, 6));
+        case Mark::DeadEnd: {
+            QPainterPath disc, bar;
+            addDeadEndMark(disc, bar, at + QPointF(11, 6));
+            addLines(map, disc, Qt::NoPen, WalkBadgePainter::color(WalkFinding::DeadEnd))
+                ->setZValue(2);
+            addLines(map, bar, DeadEndBarPen)->setZValue(2);
             break;
+        }
         case Mark::Unreachable:
             map->addRect(QRectF(at + QPointF(0, -2), QSizeF(22, 16)),
                          QPen(WalkBadgePainter::color(WalkFinding::Unreachable), 2, Qt::DashLine));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "LinkIndexResolver.h"
 #include "LinkSuggestion.h"
 #include "PhotoCapture.h"
 #include "WalkFinding.h"
@@ -9,6 +10,7 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QPixmap>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -17,7 +19,9 @@ class QAction;
 
 namespace pelorin {
 
+class MapLinesItem;
 class PhotoTable;
+struct PhotoRecord;
 
 // The lower-pane view "Схема прогулки": the walk as a map, each photo a small thumbnail
 // placed by WalkMapLayout with its name below (shortened in the middle when long, whole in
@@ -65,7 +69,9 @@ public:
     // Links proposed and not yet made, drawn dashed with their confidence by showWalk.
     void setProposals(std::vector<LinkSuggestion> proposals) { m_proposals = std::move(proposals); }
 
-    // Draws the walk of table anew.
+    // Draws the walk of table as it is now. After edits of links, of the findings and of the
+    // current photo only the items they change are drawn again, as long as the photos keep
+    // their places; the picture is the same as one drawn anew.
     void showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings, int start);
     // The photos chosen together, framed in the selection colour; by index, ascending.
     void setSelectedPhotos(std::vector<int> photos);
@@ -102,6 +108,36 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Each photo's findings, one bit per WalkFinding::Kind, and the kind of line of each of
+    // its links.
+    enum LineKind : quint8 { PlainLine, OneWayLine, StaleLine, BrokenLine, LineKinds };
+    struct Findings {
+        std::vector<unsigned> kinds;
+        std::vector<std::array<quint8, DirectionCount>> lines;
+    };
+    // The photos in runs of BucketSize by index, each run's lines, frames and marks drawn
+    // by items of its own, so that an edit draws again the runs it touches.
+    static constexpr int BucketSize = 64;
+    enum BucketItem {
+        FramesItem = LineKinds,
+        UnreachableFramesItem,
+        DeadEndDiscsItem,
+        DeadEndBarsItem,
+        BucketItems
+    };
+    struct Bucket {
+        std::array<MapLinesItem *, BucketItems> items{};
+    };
+
+    void drawWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings, int start);
+    // Draws again what changed since the last drawing; false when the map must be drawn anew.
+    bool updateWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings, int start);
+    void drawBucket(const PhotoTable &table, size_t bucket);
+    std::vector<QRectF> bucketBounds(size_t bucket) const;
+    void placeCurrentFrame(int photo);
+    static Findings readFindings(const std::vector<WalkFinding> &findings, int count);
+    static std::vector<Mark> marksOf(const std::vector<unsigned> &kinds, int start, bool headings);
+    static std::array<QString, 3 * DirectionCount> linkText(const PhotoRecord &record);
     const QPixmap &thumbnail(int photo);
     void drawSelection();
     const std::vector<PhotoCapture> &captures();
@@ -114,7 +150,8 @@ private:
     QFont labelFont() const;
 
     ThumbnailSource m_source;
-    std::vector<QPixmap> m_thumbnails; // by photo index; null until first drawn
+    std::vector<QPixmap> m_thumbnails;                     // by photo index; null until first drawn
+    std::vector<std::pair<QString, QString>> m_shownNames; // by photo index: name, as shown
     std::vector<QPointF> m_centres;
     QStringList m_names; // by photo index, for the tool tips
     QHash<quint64, int> m_photoByCell;
@@ -127,6 +164,20 @@ private:
     std::optional<std::vector<PhotoCapture>> m_captures;
     Layout m_layout = Layout::ByLinks;
     bool m_recentre = false; // the next drawing brings the photos into view
+    // What the map shows, for telling what an edit changed: the table drawn (null: draw
+    // anew), its links as text and as targets, how the photos were placed, the findings.
+    const PhotoTable *m_drawnTable = nullptr;
+    std::vector<std::array<QString, 3 * DirectionCount>> m_linkTexts;
+    WalkMapLayout::Targets m_targets;
+    std::optional<LinkIndexResolver> m_resolver;
+    WalkMapLayout::Result m_placing;
+    Findings m_findings;
+    int m_drawnStart = -1;
+    int m_drawnCurrent = -1;
+    Layout m_drawnLayout = Layout::ByLinks;
+    std::vector<LinkSuggestion> m_drawnProposals;
+    std::vector<Bucket> m_buckets;
+    QRectF m_contentBounds; // of all but the frames of the current and chosen photos and the legend
     QAction *m_byLinks;
     QAction *m_byPosition;
     QWidget *m_layoutButtons;
