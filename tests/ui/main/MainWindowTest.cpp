@@ -3,6 +3,7 @@
 #include "BrowserPanel.h"
 #include "DirectionCellWidget.h"
 #include "FolderBrowserWidget.h"
+#include "FolderLoader.h"
 #include "LinkAreaShape.h"
 #include "LowerPaneWidget.h"
 #include "ModalDialogCloser.h"
@@ -438,7 +439,7 @@ void MainWindowTest::openCommandsMoveFolderBrowser() {
     QVERIFY(folder.isValid());
     writePhoto(folder.path(), file, QSize(64, 48));
     const auto window = startedWindow();
-    QSignalSpy changes(window->folderBrowser(), &FolderBrowserWidget::folderChanged);
+    QSignalSpy loads(window->folderLoader(), &FolderLoader::finished);
 
     // The user enters the file's path in the dialog and presses Enter.
     const auto choose = [&](QWidget *dialog) {
@@ -454,34 +455,37 @@ void MainWindowTest::openCommandsMoveFolderBrowser() {
         menuItem(*window, command)->trigger();
         QVERIFY(closer.sawDialog());
     }
-    QCOMPARE(changes.size(), 1);
-    QCOMPARE(changes.at(0).at(0).toString(), folder.path());
-    QCOMPARE(window->folderBrowser()->currentFolder(), folder.path());
+    QCOMPARE(loads.size(), 1);
+    QCOMPARE(window->workFolder(), folder.path());
+    // The browser shows the folder loaded, and its volume in the drive box.
+    QCOMPARE(window->folderBrowser()->shownFolder(), folder.path());
+    QCOMPARE(window->folderBrowser()->photoFiles() + window->folderBrowser()->pageFiles(),
+             QStringList{file});
     const auto *drives = window->findChild<QComboBox *>(QStringLiteral("DriveComboBox1"));
     QVERIFY(drives);
     QCOMPARE(drives->currentData().toString(), QStorageInfo(folder.path()).rootPath());
-    QCOMPARE(window->workFolder(), folder.path());
 
-    // The same folder again is still a change.
+    // The same folder again is loaded again.
     {
         ModalDialogCloser closer(choose);
         menuItem(*window, command)->trigger();
     }
-    QCOMPARE(changes.size(), 2);
+    QCOMPARE(loads.size(), 2);
 }
 
 void MainWindowTest::cancelledOpenChangesNothing() {
     const auto window = startedWindow();
-    const QString before = window->folderBrowser()->currentFolder();
-    QSignalSpy changes(window->folderBrowser(), &FolderBrowserWidget::folderChanged);
+    const QString before = window->folderBrowser()->shownFolder();
+    QSignalSpy loads(window->folderLoader(), &FolderLoader::finished);
     for (const char *command : {"Menu_Open_HTM", "Menu_Open_JPG"}) {
         ModalDialogCloser closer(
             [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
         menuItem(*window, QLatin1String(command))->trigger();
         QVERIFY(closer.sawDialog());
     }
-    QCOMPARE(changes.size(), 0);
-    QCOMPARE(window->folderBrowser()->currentFolder(), before);
+    QCOMPARE(loads.size(), 0);
+    QCOMPARE(window->folderBrowser()->shownFolder(), before);
+    QVERIFY(window->workFolder().isEmpty());
 }
 
 void MainWindowTest::startsInGivenFolder() {
@@ -489,7 +493,7 @@ void MainWindowTest::startsInGivenFolder() {
     QVERIFY(folder.isValid());
     writePhoto(folder.path(), QStringLiteral("a.jpg"), QSize(64, 48));
     const auto window = MainWindow::startUp(folder.path());
-    QCOMPARE(window->folderBrowser()->currentFolder(), folder.path());
+    QCOMPARE(window->folderBrowser()->shownFolder(), folder.path());
     QCOMPARE(window->folderBrowser()->photoFiles(), QStringList{"a.jpg"});
     // The folder given is loaded once at start-up; no photo is open yet.
     QCOMPARE(window->document().table().count(), 1);
@@ -512,7 +516,7 @@ void MainWindowTest::reportsMissingStartFolder() {
     QVERIFY(closer.sawDialog());
     QVERIFY2(shown.contains(missing), qPrintable(shown));
     // Start-up goes on in the working directory.
-    QCOMPARE(window->folderBrowser()->currentFolder(), QDir::currentPath());
+    QCOMPARE(window->folderBrowser()->shownFolder(), QDir::currentPath());
     QCOMPARE(window->document().table().count(), 1);
 }
 

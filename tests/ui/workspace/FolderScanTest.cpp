@@ -156,7 +156,7 @@ void FolderScanTest::undecodablePhotoIsNamedAndScanGoesOn() {
         if (auto *box = qobject_cast<QMessageBox *>(dialog))
             shown = box->text();
     });
-    window->folderBrowser()->setFolder(dir.path());
+    window->folderBrowser()->chooseFolder(dir.path());
     QVERIFY2(closer.sawDialog(), "the photo that cannot be decoded was not reported");
     QVERIFY2(shown.contains("b.jpg"), qPrintable(shown));
     QCOMPARE(window->photoBlock()->count(), 3);

@@ -642,12 +642,12 @@ void PageSaverTest::folderChange() {
     ScriptedAnswer scripted{answer};
     window->pageSaver()->setAsk(scripted.hook());
 
-    window->folderBrowser()->setFolder(other.path());
+    window->folderBrowser()->chooseFolder(other.path());
 
     QCOMPARE(scripted.asked, 1);
     QCOMPARE(QFileInfo(dir.filePath("c.htm")).isFile(), saved);
     QCOMPARE(window->workFolder(), moved ? other.path() : dir.path());
-    QCOMPARE(window->folderBrowser()->currentFolder(), moved ? other.path() : dir.path());
+    QCOMPARE(window->folderBrowser()->shownFolder(), moved ? other.path() : dir.path());
     QCOMPARE(window->document().table().count(), moved ? 1 : 4);
     if (!moved) {
         QCOMPARE(window->document().table().at(2).Modified, QStringLiteral("1"));
@@ -655,7 +655,7 @@ void PageSaverTest::folderChange() {
     }
 
     // With the work saved or discarded, nothing is asked any more.
-    window->folderBrowser()->setFolder(dir.path());
+    window->folderBrowser()->chooseFolder(dir.path());
     QCOMPARE(scripted.asked, moved ? 1 : 2);
 }
 
@@ -683,7 +683,7 @@ void PageSaverTest::workSurvivesSaveAndReload() {
     for (int i = 0; i < table.count(); ++i)
         saved.push_back(table.at(i));
 
-    window->folderBrowser()->setFolder(dir.path());
+    window->folderBrowser()->chooseFolder(dir.path());
 
     QCOMPARE(table.count(), 4);
     for (int i = 0; i < 2; ++i)
