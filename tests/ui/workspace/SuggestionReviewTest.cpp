@@ -326,7 +326,7 @@ void SuggestionReviewTest::undoBringsProposalsBack() {
     QCOMPARE(list->rowCount(), 3);
     QCOMPARE(list->item(1, 0)->text(), QStringLiteral("b.jpg"));
     emit list->cellDoubleClicked(1, 0);
-    QCOMPARE(m_window->photoTable().CurrentPhoto, photo(*m_window, "b.jpg"));
+    QCOMPARE(m_window->document().currentPhoto(), photo(*m_window, "b.jpg"));
     QVERIFY(!m_window->hrefCell(Down)->proposal().isNull());
     // A redo takes the cell again.
     history.redo();
