@@ -126,6 +126,8 @@ bool WalkDocument::hasOpenPhoto() const {
 
 void WalkDocument::setCurrentPhoto(int photo) {
     m_scan.table.CurrentPhoto = photo;
+    if (hasPicture(photo))
+        m_previewSize = pictureSize(photo);
     // No photo, no page text.
     if (photo < 0)
         showPageText(QString());
@@ -418,14 +420,16 @@ void WalkDocument::readPageText() {
     showPageText(text);
 }
 
+LinkAreas WalkDocument::linkAreas(int photo) const {
+    return recordLinkAreas(m_scan.table.at(photo), pictureSize(photo));
+}
+
 QStringList WalkDocument::generatePage(int photo) const {
-    const PhotoRecord &record = m_scan.table.at(photo);
     // The areas are laid out from the photo's own size and flags, as the page will carry
     // them, also when the window shows another photo.
-    const QSize picture = pictureSize(photo);
-    return PageGenerator::GeneratePage(m_headTemplate, m_tailTemplate, record,
-                                       m_scan.table.settings(), picture,
-                                       recordLinkAreas(record, picture));
+    return PageGenerator::GeneratePage(m_headTemplate, m_tailTemplate, m_scan.table.at(photo),
+                                       m_scan.table.settings(), pictureSize(photo),
+                                       linkAreas(photo));
 }
 
 QString WalkDocument::savePage(int photo) {

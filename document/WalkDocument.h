@@ -59,6 +59,13 @@ public:
     // without a picture is laid out at the size of the empty preview.
     QSize pictureSize(int photo) const { return m_scan.pictureSize(photo, EmptyPreviewSize); }
     static constexpr QSize EmptyPreviewSize{158, 119};
+    // Photo's link areas over its picture, where its page puts them and the preview shows
+    // them, whatever size the preview is drawn at.
+    LinkAreas linkAreas(int photo) const;
+    // The picture size the preview is laid out for: the current photo's; with none open,
+    // that of the photo open last (EmptyPreviewSize before any), as the preview keeps it.
+    // The navigator code frames pages of this size.
+    QSize previewSize() const { return m_previewSize; }
 
     const QStringList &headTemplate() const { return m_headTemplate; }
     const QStringList &tailTemplate() const { return m_tailTemplate; }
@@ -229,6 +236,7 @@ private:
     QString m_pageText;
     bool m_pageTextTyped = false;
     int m_startPhoto = -1;
+    QSize m_previewSize = EmptyPreviewSize;
     std::vector<int> m_selectedPhotos;
     PageSaveChecker m_saveChecker;
     bool m_readOnly = false;

@@ -166,6 +166,8 @@ private slots:
     void readPageTooLargeToShow();
     void generatePage_data();
     void generatePage();
+    void previewSizeKeepsThePhotoOpenLast_data();
+    void previewSizeKeepsThePhotoOpenLast();
     void savePage();
     void savePageText_data();
     void savePageText();
@@ -990,6 +992,30 @@ void WalkDocumentTest::generatePage() {
     QCOMPARE(lines.last(2), (QStringList{"<!-- свой конец -->", "</HTML>"}));
     // Making a page text is no edit.
     QCOMPARE(modifiedFlags(document), "000");
+}
+
+void WalkDocumentTest::previewSizeKeepsThePhotoOpenLast_data() {
+    QTest::addColumn<QList<int>>("current"); // made current in turn
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("none yet: the empty preview") << QList<int>{} << QSize(158, 119);
+    QTest::newRow("a") << QList<int>{0} << QSize(100, 80);
+    QTest::newRow("a, then b") << QList<int>{0, 1} << QSize(640, 427);
+    QTest::newRow("b, then none") << QList<int>{1, -1} << QSize(640, 427);
+    QTest::newRow("b, then c without a picture") << QList<int>{1, 2} << QSize(640, 427);
+}
+
+void WalkDocumentTest::previewSizeKeepsThePhotoOpenLast() {
+    QFETCH(QList<int>, current);
+    QFETCH(QSize, expected);
+    WalkDocument document;
+    load(document, {"a.jpg", "b.jpg", "c.jpg"}, "walk", {QSize(104, 84), QSize(644, 431)});
+    document.setCurrentPhoto(-1);
+    for (const int photo : current)
+        document.setCurrentPhoto(photo);
+    QCOMPARE(document.previewSize(), expected);
+    // Another folder loaded leaves the preview as it was.
+    load(document, {"d.jpg"}, "other", {QSize(40, 30)});
+    QCOMPARE(document.previewSize(), expected);
 }
 
 void WalkDocumentTest::savePage() {

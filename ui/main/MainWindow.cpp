@@ -187,7 +187,7 @@ QWidget *MainWindow::buildUpperBand() {
 QWidget *MainWindow::buildPreview() {
     m_previewPane = new PreviewPaneWidget;
     m_previewFrame = m_previewPane->frame();
-    m_previewFrame->setPhotoSize(QSize(162, 123));
+    m_previewFrame->setPictureSize(m_document.previewSize());
     m_linkAreas = new LinkAreaOverlay(*m_previewFrame);
     m_browserPanel = new BrowserPanel;
     m_previewFrame->addCoveringPanel(m_browserPanel);
@@ -397,7 +397,7 @@ void MainWindow::fitPreviewBand() {
 }
 
 void MainWindow::showLinkAreas(int photo) {
-    m_linkAreas->showAreas(m_document.record(photo));
+    m_linkAreas->showAreas(m_document.linkAreas(photo));
 }
 
 void MainWindow::closePhoto() {
@@ -413,7 +413,7 @@ void MainWindow::showPhoto(int p, const QImage &picture) {
     m_linkPanel->clearCells();
     showRecord(p);
     previewImage()->setPicture(picture);
-    m_previewFrame->setPhotoSize(photoBlock()->photoSize(p));
+    m_previewFrame->setPictureSize(m_document.pictureSize(p));
     showPreview();
     arrangePanels();
     // Over the preview image, which has just come to the front.
@@ -460,7 +460,7 @@ void MainWindow::showPageText() {
 void MainWindow::showNavigatorCode() {
     m_lowerPane->showView(navigatorPane());
     const QStringList code = NavigatorCodeGenerator::GenerateNavigatorCode(
-        m_document.settings(), m_previewFrame->displayedSize());
+        m_document.settings(), m_document.previewSize());
     navigatorPane()->setPlainText(code.join(QLatin1Char('\n')));
 }
 

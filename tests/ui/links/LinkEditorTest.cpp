@@ -112,7 +112,7 @@ void LinkEditorTest::init() {
     m_block = m_window->photoBlock();
     m_window->reloadFolder();
     m_window->document().setCurrentPhoto(Current);
-    m_window->previewFrame()->setPhotoSize(QSize(640, 480));
+    m_window->previewFrame()->setPictureSize(m_window->document().pictureSize(Current));
     m_window->titleBox()->clear();
 }
 

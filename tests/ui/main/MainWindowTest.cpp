@@ -11,6 +11,7 @@
 #include "PhotoSelector.h"
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
+#include "PreviewPaneWidget.h"
 #include "TestPhotos.h"
 #include "WorkReload.h"
 
@@ -364,20 +365,46 @@ void MainWindowTest::generateDoesNothingWithoutCurrentPhoto() {
 }
 
 void MainWindowTest::navigatorCodeFollowsPreviewSize() {
-    const auto window = startedWindow();
-    // The photo shown is 640 by 480.
-    window->previewFrame()->setPhotoSize(QSize(640, 480));
-    window->document().setCurrentPhoto(-1);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    writePhoto(folder.path(), QStringLiteral("a.jpg"), QSize(640, 480));
+    writePhoto(folder.path(), QStringLiteral("b.jpg"), QSize(64, 48));
+    const auto window = MainWindow::startUp(folder.path());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QToolButton *navigator = toolButton(*window, QStringLiteral("button_KodNavigator"));
+    const auto navigatorCode = [&] {
+        QTest::mouseClick(navigator, Qt::LeftButton);
+        return paneLines(window->navigatorPane());
+    };
 
-    QTest::mouseClick(navigator, Qt::LeftButton);
-    const QStringList first = paneLines(window->navigatorPane());
-    QCOMPARE(first.size(), 43);
+    // No photo opened yet: the empty preview, 158 by 119.
+    const QStringList empty = navigatorCode();
+    QCOMPARE(empty.size(), 43);
+    QVERIFY(empty.at(2).endsWith(QStringLiteral("width='160'>")));
+    QVERIFY(empty.at(12).contains(QStringLiteral("height='121' width='160'")));
+
+    // The photo shown is 640 by 480: its picture 636 by 476, cells of 212 by 158.
+    window->photoSelector()->openPhoto(0);
+    QVERIFY(window->document().setLink(0, Forward, 1));
+    const QStringList first = navigatorCode();
     QVERIFY(first.at(2).endsWith(QStringLiteral("width='638'>")));
     QVERIFY(first.at(12).contains(QStringLiteral("height='478' width='638'")));
+    // Whatever size the window and the preview are shown at, the code, the area and the
+    // page stay those of the photo.
+    for (const QSize size : {QSize(1200, 900), QSize(500, 380), QSize(675, 475)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        window->previewPane()->zoomIn();
+        QCOMPARE(navigatorCode(), first);
+        QCOMPARE(window->areaShape(Forward)->area(), QRect(214, 160, 212, 158));
+        QVERIFY(window->document().generatePage(0).contains(
+            QStringLiteral("<AREA SHAPE='rect' ALT='Вперёд' COORDS='214,160,426,318' "
+                           "HREF='b.htm'>")));
+    }
 
-    QTest::mouseClick(navigator, Qt::LeftButton);
-    QCOMPARE(paneLines(window->navigatorPane()), first);
+    // The preview keeps the size of the photo shown last.
+    window->document().setCurrentPhoto(-1);
+    QCOMPARE(navigatorCode(), first);
 }
 
 void MainWindowTest::viewFotoBlockShowsOrHidesLinkAreas() {
