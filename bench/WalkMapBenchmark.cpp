@@ -100,7 +100,7 @@ int main(int argc, char **argv) {
         WalkMapLayout::place(table, 0);
         const double laidOut = elapsedMs(clock);
         clock.restart();
-        map.showWalk(table, findings, 0);
+        map.showWalk(table, findings, 0, 0);
         const double built = elapsedMs(clock);
         QPainter painter(&screen);
         painter.setRenderHint(QPainter::Antialiasing);

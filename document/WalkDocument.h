@@ -87,7 +87,8 @@ public:
     // Indexes outside the table are left out.
     void setSelectedPhotos(std::vector<int> photos);
 
-    int currentPhoto() const { return m_scan.table.CurrentPhoto; }
+    // The photo index being edited; below 0 when no photo is current.
+    int currentPhoto() const { return m_currentPhoto; }
     // A photo is open for editing: current, and one the scan gave a picture.
     bool hasOpenPhoto() const;
     // The current photo is one of the table (not none, not left over from a larger table).
@@ -230,6 +231,9 @@ private:
 
     ScanResult m_scan;
     QString m_folder;
+    // Before a folder is loaded, photo 0 is the blank record: the operations on the current
+    // photo have a record to read. A load or clear() leaves it as it is.
+    int m_currentPhoto = 0;
     std::vector<int> m_saveCounts; // by photo index
     QStringList m_headTemplate;
     QStringList m_tailTemplate;

@@ -850,10 +850,13 @@ void WalkDocumentTest::clearForgetsTheWork() {
     load(document, {"a.jpg", "b.jpg"}, "walk");
     document.setComment(0, "x");
     document.showPageText("<HTML>");
+    document.setCurrentPhoto(1);
     QSignalSpy reset(&document, &WalkDocument::workReset);
     QSignalSpy textChanged(&document, &WalkDocument::pageTextChanged);
 
     document.clear();
+    // The current photo is the window's to give up, as it goes with what the window shows.
+    QCOMPARE(document.currentPhoto(), 1);
 
     QCOMPARE(document.table().count(), 0);
     QCOMPARE(document.folder(), QString());

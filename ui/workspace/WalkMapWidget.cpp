@@ -283,7 +283,7 @@ const QPixmap &WalkMapWidget::thumbnail(int photo) {
 }
 
 void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings,
-                             int start) {
+                             int start, int current) {
     QGraphicsScene *map = scene();
     map->clear();
     m_centres.assign(size_t(table.count()), QPointF());
@@ -387,7 +387,7 @@ void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFind
         const QRectF frame =
             QRectF(topLeft, QSizeF(ThumbnailWidth, ThumbnailHeight)).adjusted(-1, -1, 1, 1);
         const bool unreachable = kinds[size_t(n)] & (1u << WalkFinding::Unreachable);
-        if (n == table.CurrentPhoto)
+        if (n == current)
             m_currentFrame = map->addRect(frame.adjusted(-1, -1, 1, 1), QPen(CurrentColor, 3));
         else if (unreachable)
             unreachableFrames.addRect(frame);

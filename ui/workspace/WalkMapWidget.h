@@ -65,8 +65,9 @@ public:
     // Links proposed and not yet made, drawn dashed with their confidence by showWalk.
     void setProposals(std::vector<LinkSuggestion> proposals) { m_proposals = std::move(proposals); }
 
-    // Draws the walk of table anew.
-    void showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings, int start);
+    // Draws the walk of table anew, with the photo current framed (none below 0).
+    void showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings, int start,
+                  int current);
     // The photos chosen together, framed in the selection colour; by index, ascending.
     void setSelectedPhotos(std::vector<int> photos);
 

@@ -751,7 +751,7 @@ void LinkEditorTest::keyboardAloneOpensAndLinks() {
     m_window->document().setCurrentPhoto(-1);
     m_block->setFocusedIndex(4);
     QTest::keyClick(m_block, Qt::Key_Return);
-    QCOMPARE(table.CurrentPhoto, 4);
+    QCOMPARE(m_window->document().currentPhoto(), 4);
 
     QTest::keyClick(m_block, Qt::Key_Right);
     QTest::keyClick(m_block, Qt::Key_8);

@@ -127,7 +127,7 @@ void MainWindowTest::startUpState() {
     const PhotoTable &table = window->document().table();
     QCOMPARE(table.count(), 1);
     QCOMPARE(table.at(0), PhotoRecord::blank());
-    QCOMPARE(table.CurrentPhoto, 0);
+    QCOMPARE(window->document().currentPhoto(), 0);
 
     // The photo block is what the lower pane shows; no link area is shown yet.
     QVERIFY(window->photoBlock()->isVisible());

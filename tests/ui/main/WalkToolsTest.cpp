@@ -463,7 +463,7 @@ void WalkToolsTest::mapMarksAndNames() {
     PhotoTable table = walkTable("a* b* c*", {"a right b"});
     table.at(1).PhotoFile = LongName;
     WalkMapWidget map;
-    map.showWalk(table, WalkChecker::check(table, 0), 0);
+    map.showWalk(table, WalkChecker::check(table, 0), 0, 0);
 
     using Mark = WalkMapWidget::Mark;
     QCOMPARE(map.marksShown(), (std::vector<Mark>{Mark::Start, Mark::DeadEnd, Mark::Unreachable}));
@@ -484,17 +484,16 @@ void WalkToolsTest::mapMarksAndNames() {
 
     // Two photos linked both ways, no start: no mark, and no legend entry for one.
     const PhotoTable pair = walkTable("a* b*", {"a right b", "b left a"});
-    map.showWalk(pair, WalkChecker::check(pair, -1), -1);
+    map.showWalk(pair, WalkChecker::check(pair, -1), -1, 0);
     QVERIFY(map.marksShown().empty());
     for (const Mark mark : {Mark::Start, Mark::DeadEnd, Mark::Unreachable})
         QVERIFY(!mapTexts(map).contains(WalkMapWidget::markTitle(mark)));
 }
 
 void WalkToolsTest::mapExportLeavesOutCurrentFrame() {
-    PhotoTable table = walkTable("a* b*", {"a right b", "b left a"});
-    table.CurrentPhoto = 1;
+    const PhotoTable table = walkTable("a* b*", {"a right b", "b left a"});
     WalkMapWidget map;
-    map.showWalk(table, WalkChecker::check(table, -1), -1);
+    map.showWalk(table, WalkChecker::check(table, -1), -1, 1);
     const QColor frameColour(0x10, 0x60, 0xe0);
     const auto framePixels = [&frameColour](const QImage &picture) {
         int found = 0;

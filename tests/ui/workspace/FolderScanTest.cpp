@@ -67,7 +67,7 @@ void FolderScanTest::buildsBlockInListOrder() {
         QVERIFY(!block->isMarkShown(n));
     }
     QCOMPARE(window->workFolder(), dir.path());
-    QCOMPARE(table.CurrentPhoto, -1);
+    QCOMPARE(window->document().currentPhoto(), -1);
     QVERIFY(!toolButton(*window, "button_ViewFotoBlock")->isEnabled());
 }
 

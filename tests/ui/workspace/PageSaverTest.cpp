@@ -217,7 +217,7 @@ void PageSaverTest::saveKeepsThePhotoOpen() {
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Сохранено: c.htm"));
     // The photo is still open as it was: its cells, areas, preview, comment and the page
     // just written in the page pane, which is still shown.
-    QCOMPARE(window->document().table().CurrentPhoto, 2);
+    QCOMPARE(window->document().currentPhoto(), 2);
     QCOMPARE(window->hrefCell(Left)->picture(), cell);
     QCOMPARE(window->previewImage()->picture(), preview);
     QVERIFY(window->areaShape(Left)->isVisible());
@@ -234,7 +234,7 @@ void PageSaverTest::saveKeepsThePhotoOpen() {
     link(*window, 2, Right, 1);
     action(*window, "Menu_Save")->trigger();
     QVERIFY(fileBytes(dir.filePath("c.htm")).contains("HREF='b.htm'"));
-    QCOMPARE(window->document().table().CurrentPhoto, 2);
+    QCOMPARE(window->document().currentPhoto(), 2);
 }
 
 void PageSaverTest::saveAllKeepsThePhotoOpenAndNamesThePages() {
@@ -252,7 +252,7 @@ void PageSaverTest::saveAllKeepsThePhotoOpenAndNamesThePages() {
     QCOMPARE(window->statusBar()->currentMessage(),
              QStringLiteral("Сохранено страниц: 2 (a.htm, b.htm)"));
     QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), QStringList({"a.htm", "b.htm"}));
-    QCOMPARE(window->document().table().CurrentPhoto, 1);
+    QCOMPARE(window->document().currentPhoto(), 1);
     QCOMPARE(window->hrefCell(Up)->picture(), cell);
     QVERIFY(window->areaShape(Up)->isVisible());
     QVERIFY(!window->previewImage()->picture().isNull());
