@@ -103,7 +103,7 @@ int main(int argc, char **argv) {
         // draw anew, as when the photos' files change.
         map.forgetCaptures();
         clock.restart();
-        map.showWalk(table, findings, 0);
+        map.showWalk(table, findings, 0, 0);
         const double built = elapsedMs(clock);
         QPainter painter(&screen);
         painter.setRenderHint(QPainter::Antialiasing);

@@ -34,8 +34,7 @@ WalkDocument::WalkDocument(QObject *parent)
     , m_headTemplate(PageTemplates::startUpHead())
     , m_tailTemplate(PageTemplates::startTail())
     , m_history(new QUndoStack(this)) {
-    // Before any folder is loaded, the current photo 0 is a blank record: the operations on
-    // the current photo have a record to read.
+    // The blank record the current photo starts as.
     m_scan.table.AddBlankRecord();
 }
 
@@ -102,9 +101,7 @@ void WalkDocument::setSelectedPhotos(std::vector<int> photos) {
 
 void WalkDocument::load(const QString &folder, ScanResult scan) {
     m_history->clear();
-    const int current = m_scan.table.CurrentPhoto;
     m_scan = std::move(scan);
-    m_scan.table.CurrentPhoto = current;
     // A new listing may put other photos at the same indexes.
     setSelectedPhotos({});
     m_folder = folder;
@@ -121,11 +118,13 @@ void WalkDocument::load(const QString &folder, ScanResult scan) {
 
 bool WalkDocument::hasOpenPhoto() const {
     // Before a folder is loaded the current photo is the blank record, which has no photo.
-    return hasPicture(m_scan.table.CurrentPhoto);
+    return hasPicture(m_currentPhoto);
 }
 
 void WalkDocument::setCurrentPhoto(int photo) {
-    m_scan.table.CurrentPhoto = photo;
+    m_currentPhoto = photo;
+    if (hasPicture(photo))
+        m_previewSize = pictureSize(photo);
     // No photo, no page text.
     if (photo < 0)
         showPageText(QString());
@@ -133,7 +132,7 @@ void WalkDocument::setCurrentPhoto(int photo) {
 }
 
 void WalkDocument::reveal(int photo) {
-    if (photo != m_scan.table.CurrentPhoto)
+    if (photo != m_currentPhoto)
         emit revealRequested(photo);
 }
 
@@ -149,7 +148,7 @@ bool WalkDocument::isLinkCell(int photo, int direction) const {
 }
 
 bool WalkDocument::hasCurrentRecord() const {
-    return m_scan.table.hasCurrentPhoto() && m_scan.table.CurrentPhoto < m_scan.table.count();
+    return m_currentPhoto >= 0 && m_currentPhoto < m_scan.table.count();
 }
 
 void WalkDocument::editRecord(int photo, const std::function<void()> &edit,
@@ -317,7 +316,7 @@ void WalkDocument::putOption(int photo, Option option, bool on) {
 std::optional<PhotoSnapshot> WalkDocument::currentSnapshot() const {
     if (!hasCurrentRecord())
         return std::nullopt;
-    return snapshot(m_scan.table.CurrentPhoto);
+    return snapshot(m_currentPhoto);
 }
 
 void WalkDocument::setSettingTexts(const QString &frameName, const QString &navLayerId,
@@ -331,8 +330,8 @@ void WalkDocument::setSettingTexts(const QString &frameName, const QString &navL
     settings.LinkPathPrefix = linkPathPrefix;
     emit settingsChanged();
     if (hasCurrentRecord()) {
-        edited(m_scan.table.CurrentPhoto);
-        emit recordChanged(m_scan.table.CurrentPhoto);
+        edited(m_currentPhoto);
+        emit recordChanged(m_currentPhoto);
     }
     m_history->push(new SettingsEditCommand(*this, before, m_scan.table.settings(), photoBefore,
                                             currentSnapshot()));
@@ -370,7 +369,7 @@ void WalkDocument::setPageText(const QString &text) {
         m_pageText = text;
         return;
     }
-    const int photo = m_scan.table.CurrentPhoto;
+    const int photo = m_currentPhoto;
     const QString textBefore = m_pageText;
     const bool typedBefore = m_pageTextTyped;
     m_pageText = text;
@@ -393,14 +392,14 @@ void WalkDocument::putPageText(const QString &text, bool typed) {
 }
 
 void WalkDocument::readPageText() {
-    const PhotoRecord &record = m_scan.table.at(m_scan.table.CurrentPhoto);
+    const PhotoRecord &record = m_scan.table.at(m_currentPhoto);
     QString text;
     const QString path = QDir(m_folder).filePath(pageFileName(record.PhotoFile));
     if (isOn(record.HasPage) && !QFileInfo::exists(path)) {
         // Removed by another program since the folder was read: the photo has no page now.
-        m_scan.table.at(m_scan.table.CurrentPhoto).HasPage = flagText(false);
-        m_saveChecker.notePage(m_scan.table.CurrentPhoto);
-        emit recordChanged(m_scan.table.CurrentPhoto);
+        m_scan.table.at(m_currentPhoto).HasPage = flagText(false);
+        m_saveChecker.notePage(m_currentPhoto);
+        emit recordChanged(m_currentPhoto);
     } else if (isOn(record.HasPage)) {
         const QStringList lines = PageTextFile::readLines(path);
         // A text pane lays out every line whole as it is shown: one very long line would
@@ -418,14 +417,16 @@ void WalkDocument::readPageText() {
     showPageText(text);
 }
 
+LinkAreas WalkDocument::linkAreas(int photo) const {
+    return recordLinkAreas(m_scan.table.at(photo), pictureSize(photo));
+}
+
 QStringList WalkDocument::generatePage(int photo) const {
-    const PhotoRecord &record = m_scan.table.at(photo);
     // The areas are laid out from the photo's own size and flags, as the page will carry
     // them, also when the window shows another photo.
-    const QSize picture = pictureSize(photo);
-    return PageGenerator::GeneratePage(m_headTemplate, m_tailTemplate, record,
-                                       m_scan.table.settings(), picture,
-                                       recordLinkAreas(record, picture));
+    return PageGenerator::GeneratePage(m_headTemplate, m_tailTemplate, m_scan.table.at(photo),
+                                       m_scan.table.settings(), pictureSize(photo),
+                                       linkAreas(photo));
 }
 
 QString WalkDocument::savePage(int photo) {
@@ -444,7 +445,7 @@ QString WalkDocument::savePage(int photo) {
             return QStringLiteral("%1. Страница не сохранена.").arg(check.message);
         // Text that was never filled in would give an empty page: it is generated. Text the
         // user typed is written as it stands, whatever changed in the record.
-        const bool current = photo == m_scan.table.CurrentPhoto;
+        const bool current = photo == m_currentPhoto;
         const bool typed = current && m_pageTextTyped && !m_pageText.isEmpty();
         QStringList lines;
         if (!typed && (isOn(record.Modified) || !current || m_pageText.isEmpty())) {
@@ -488,7 +489,7 @@ void WalkDocument::reloadPage(int photo) {
     WalkFolderReader::readPages(m_folder, photo, exists ? 1 : 0, m_scan.table);
     LinkIndexResolver::repair(m_scan.table);
     m_saveChecker.notePage(photo);
-    if (photo == m_scan.table.CurrentPhoto)
+    if (photo == m_currentPhoto)
         readPageText();
     emit recordChanged(photo);
 }

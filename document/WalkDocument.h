@@ -59,6 +59,13 @@ public:
     // without a picture is laid out at the size of the empty preview.
     QSize pictureSize(int photo) const { return m_scan.pictureSize(photo, EmptyPreviewSize); }
     static constexpr QSize EmptyPreviewSize{158, 119};
+    // Photo's link areas over its picture, where its page puts them and the preview shows
+    // them, whatever size the preview is drawn at.
+    LinkAreas linkAreas(int photo) const;
+    // The picture size the preview is laid out for: the current photo's; with none open,
+    // that of the photo open last (EmptyPreviewSize before any), as the preview keeps it.
+    // The navigator code frames pages of this size.
+    QSize previewSize() const { return m_previewSize; }
 
     const QStringList &headTemplate() const { return m_headTemplate; }
     const QStringList &tailTemplate() const { return m_tailTemplate; }
@@ -80,7 +87,8 @@ public:
     // Indexes outside the table are left out.
     void setSelectedPhotos(std::vector<int> photos);
 
-    int currentPhoto() const { return m_scan.table.CurrentPhoto; }
+    // The photo index being edited; below 0 when no photo is current.
+    int currentPhoto() const { return m_currentPhoto; }
     // A photo is open for editing: current, and one the scan gave a picture.
     bool hasOpenPhoto() const;
     // The current photo is one of the table (not none, not left over from a larger table).
@@ -223,12 +231,16 @@ private:
 
     ScanResult m_scan;
     QString m_folder;
+    // Before a folder is loaded, photo 0 is the blank record: the operations on the current
+    // photo have a record to read. A load or clear() leaves it as it is.
+    int m_currentPhoto = 0;
     std::vector<int> m_saveCounts; // by photo index
     QStringList m_headTemplate;
     QStringList m_tailTemplate;
     QString m_pageText;
     bool m_pageTextTyped = false;
     int m_startPhoto = -1;
+    QSize m_previewSize = EmptyPreviewSize;
     std::vector<int> m_selectedPhotos;
     PageSaveChecker m_saveChecker;
     bool m_readOnly = false;

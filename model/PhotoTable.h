@@ -11,13 +11,13 @@
 namespace pelorin {
 
 // The in-memory model of the work on one folder: one record per photo, in the order of
-// the photo file list, plus the window-wide settings and the current photo.
+// the photo file list, plus the window-wide settings.
 class PhotoTable {
 public:
     // Appends one blank record.
     void AddBlankRecord();
     // Empties the per-photo records and what was found about the folder's pages; keeps the
-    // settings and CurrentPhoto.
+    // settings.
     void ClearWorkspace();
 
     int count() const { return static_cast<int>(m_records.size()); }
@@ -35,10 +35,6 @@ public:
 
     WindowSettings &settings() { return m_settings; }
     const WindowSettings &settings() const { return m_settings; }
-
-    // Photo index being edited; below 0 when no photo is current.
-    int CurrentPhoto = 0;
-    bool hasCurrentPhoto() const { return CurrentPhoto >= 0; }
 
     // A photo's page whose data block could not be read whole, so that its record does not
     // show the links the page holds.

@@ -166,6 +166,8 @@ private slots:
     void readPageTooLargeToShow();
     void generatePage_data();
     void generatePage();
+    void previewSizeKeepsThePhotoOpenLast_data();
+    void previewSizeKeepsThePhotoOpenLast();
     void savePage();
     void savePageText_data();
     void savePageText();
@@ -848,10 +850,13 @@ void WalkDocumentTest::clearForgetsTheWork() {
     load(document, {"a.jpg", "b.jpg"}, "walk");
     document.setComment(0, "x");
     document.showPageText("<HTML>");
+    document.setCurrentPhoto(1);
     QSignalSpy reset(&document, &WalkDocument::workReset);
     QSignalSpy textChanged(&document, &WalkDocument::pageTextChanged);
 
     document.clear();
+    // The current photo is the window's to give up, as it goes with what the window shows.
+    QCOMPARE(document.currentPhoto(), 1);
 
     QCOMPARE(document.table().count(), 0);
     QCOMPARE(document.folder(), QString());
@@ -990,6 +995,30 @@ void WalkDocumentTest::generatePage() {
     QCOMPARE(lines.last(2), (QStringList{"<!-- свой конец -->", "</HTML>"}));
     // Making a page text is no edit.
     QCOMPARE(modifiedFlags(document), "000");
+}
+
+void WalkDocumentTest::previewSizeKeepsThePhotoOpenLast_data() {
+    QTest::addColumn<QList<int>>("current"); // made current in turn
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("none yet: the empty preview") << QList<int>{} << QSize(158, 119);
+    QTest::newRow("a") << QList<int>{0} << QSize(100, 80);
+    QTest::newRow("a, then b") << QList<int>{0, 1} << QSize(640, 427);
+    QTest::newRow("b, then none") << QList<int>{1, -1} << QSize(640, 427);
+    QTest::newRow("b, then c without a picture") << QList<int>{1, 2} << QSize(640, 427);
+}
+
+void WalkDocumentTest::previewSizeKeepsThePhotoOpenLast() {
+    QFETCH(QList<int>, current);
+    QFETCH(QSize, expected);
+    WalkDocument document;
+    load(document, {"a.jpg", "b.jpg", "c.jpg"}, "walk", {QSize(104, 84), QSize(644, 431)});
+    document.setCurrentPhoto(-1);
+    for (const int photo : current)
+        document.setCurrentPhoto(photo);
+    QCOMPARE(document.previewSize(), expected);
+    // Another folder loaded leaves the preview as it was.
+    load(document, {"d.jpg"}, "other", {QSize(40, 30)});
+    QCOMPARE(document.previewSize(), expected);
 }
 
 void WalkDocumentTest::savePage() {

@@ -17,7 +17,7 @@ private slots:
     void indexOutsideTable();
     void linkPhotoIndex_data();
     void linkPhotoIndex();
-    void clearWorkspaceKeepsSettingsAndCurrentPhoto();
+    void clearWorkspaceKeepsSettings();
     void pageNames_data();
     void pageNames();
 };
@@ -27,8 +27,7 @@ void PhotoTableTest::newTableHasOneBlankRecord() {
     PhotoTable table;
     table.AddBlankRecord();
     QCOMPARE(table.count(), 1);
-    QCOMPARE(table.CurrentPhoto, 0);
-    const PhotoRecord &record = table.at(table.CurrentPhoto);
+    const PhotoRecord &record = table.at(0);
 
     const QStringList titles{"Влево-вверх", "Вверх",      "Вправо-вверх", "Влево",      "Вперёд",
                              "Вправо",      "Влево-вниз", "Вниз",         "Вправо-вниз"};
@@ -108,11 +107,10 @@ void PhotoTableTest::linkPhotoIndex() {
     QCOMPARE(table.linkPhotoIndex(0, DownRight), expected);
 }
 
-void PhotoTableTest::clearWorkspaceKeepsSettingsAndCurrentPhoto() {
+void PhotoTableTest::clearWorkspaceKeepsSettings() {
     PhotoTable table;
     for (int i = 0; i < 3; ++i)
         table.AddBlankRecord();
-    table.CurrentPhoto = 2;
     table.settings().FrameName = QStringLiteral("Main");
     table.settings().LinkPathPrefix = QStringLiteral("walk/");
     table.settings().BorderColorIndex = 7;
@@ -120,7 +118,6 @@ void PhotoTableTest::clearWorkspaceKeepsSettingsAndCurrentPhoto() {
 
     table.ClearWorkspace();
     QCOMPARE(table.count(), 0);
-    QCOMPARE(table.CurrentPhoto, 2);
     QCOMPARE(table.settings(), settings);
     QVERIFY_THROWS_EXCEPTION(IndexError, table.at(0));
 

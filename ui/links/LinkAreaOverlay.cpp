@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LinkAreaOverlay.h"
 
-#include "LinkAreaLayout.h"
 #include "LinkAreaShape.h"
-#include "PhotoRecord.h"
 #include "PreviewFrameWidget.h"
 
 namespace pelorin {
@@ -21,9 +19,8 @@ LinkAreaOverlay::LinkAreaOverlay(PreviewFrameWidget &frame)
     }
 }
 
-void LinkAreaOverlay::showAreas(const PhotoRecord &record) {
+void LinkAreaOverlay::showAreas(const LinkAreas &areas) {
     hideAreas();
-    const LinkAreas areas = recordLinkAreas(record, m_frame.displayedSize());
     for (int d = 0; d < DirectionCount; ++d) {
         const LinkAreaRect &area = areas[d];
         if (!area.Visible)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Direction.h"
+#include "LinkAreaLayout.h"
 
 #include <QObject>
 #include <array>
@@ -12,7 +13,6 @@ namespace pelorin {
 
 class LinkAreaShape;
 class PreviewFrameWidget;
-struct PhotoRecord;
 
 // AreaShapes: the nine link areas Shape0 to Shape8 over the preview image, each placed
 // where the page's image map puts its direction.
@@ -23,9 +23,9 @@ public:
 
     LinkAreaShape *shape(int direction) const { return m_shapes.at(direction); }
 
-    // ShowLinkAreas: the areas of record's links, laid out on the displayed preview, above
-    // the preview image; the others hidden.
-    void showAreas(const PhotoRecord &record);
+    // ShowLinkAreas: the visible areas, in the photo's picture pixels, above the preview
+    // image at the scale it is shown; the others hidden.
+    void showAreas(const LinkAreas &areas);
     void hideAreas();
     void setInverted(bool inverted);
     void setPenColor(const QColor &color);

@@ -100,16 +100,16 @@ void PhotoSelector::selectWithRebuild(int photo) {
         if (m_document.hasUnsavedWork())
             throw;
     }
-    m_display.rebuild();
+    m_display.rebuild(m_browser.shownFolder());
     select(photo);
 }
 
 void PhotoSelector::checkListedPhoto(int photo) const {
     const QString listed = m_browser.photoFiles().value(photo);
-    if (m_document.folder() != m_browser.currentFolder() ||
+    if (m_document.folder() != m_browser.shownFolder() ||
         m_document.record(photo).PhotoFile != listed)
         throw IndexError(QStringLiteral("Фотография %1 из папки %2 не загружена")
-                             .arg(listed, m_browser.currentFolder()));
+                             .arg(listed, m_browser.shownFolder()));
 }
 
 } // namespace pelorin

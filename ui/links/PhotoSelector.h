@@ -24,8 +24,8 @@ public:
         std::function<void(int p, const QImage &picture)> show;
         // Leaves the window with no photo open.
         std::function<void()> close;
-        // Scans the folder the browser shows again.
-        std::function<void()> rebuild;
+        // Scans folder, the one the file lists show, again.
+        std::function<void(const QString &folder)> rebuild;
         // Brings the preview back in front of the page browser.
         std::function<void()> showPreview;
     };

@@ -27,15 +27,11 @@ PreviewFrameWidget::PreviewFrameWidget(QWidget *parent)
     placeChildren();
 }
 
-void PreviewFrameWidget::setPhotoSize(QSize size) {
-    m_photoSize = size;
-    resize(toScreen(QRect(QPoint(0, 0), size)).size());
-    emit photoSizeChanged(size);
-}
-
-QSize PreviewFrameWidget::displayedSize() const {
-    const int bevels = 2 * BevelWidth;
-    return QSize(qMax(0, m_photoSize.width() - bevels), qMax(0, m_photoSize.height() - bevels));
+void PreviewFrameWidget::setPictureSize(QSize size) {
+    // A photo smaller than the bevels has no picture inside them.
+    m_photoSize = size.expandedTo(QSize(0, 0)) + QSize(2 * BevelWidth, 2 * BevelWidth);
+    resize(toScreen(QRect(QPoint(0, 0), m_photoSize)).size());
+    emit photoSizeChanged(m_photoSize);
 }
 
 void PreviewFrameWidget::setScale(double scale) {

@@ -26,10 +26,8 @@ public:
 
     // The frame's size at scale 1: the photo's pixel size.
     QSize photoSize() const { return m_photoSize; }
-    void setPhotoSize(QSize size);
-    // The displayed preview size in photo pixels, which the link areas are laid out on:
-    // the photo less the bevel each way.
-    QSize displayedSize() const;
+    // Frames a picture of size, the bevel around it (WalkDocument::pictureSize).
+    void setPictureSize(QSize size);
     // Screen pixels per photo pixel.
     double scale() const { return m_scale; }
     void setScale(double scale);

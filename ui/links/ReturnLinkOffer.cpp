@@ -3,7 +3,9 @@
 
 #include "Direction.h"
 #include "ReturnLinkBuilder.h"
+#include "TextFlag.h"
 #include "WalkDocument.h"
+#include "WidgetBuilder.h"
 
 #include <QAction>
 #include <QStatusBar>
@@ -19,6 +21,8 @@ ReturnLinkOffer::ReturnLinkOffer(WalkDocument &document, QStatusBar &statusBar, 
     withdraw();
     connect(m_action, &QAction::triggered, this, &ReturnLinkOffer::addReturnLink);
     connect(&m_document, &WalkDocument::returnLinkAdded, this, &ReturnLinkOffer::announce);
+    connect(&m_document, &WalkDocument::recordChanged, this, &ReturnLinkOffer::recheck);
+    connect(&m_document, &WalkDocument::workReset, this, &ReturnLinkOffer::recheck);
 }
 
 void ReturnLinkOffer::offer(int photo, int direction) {
@@ -28,34 +32,56 @@ void ReturnLinkOffer::offer(int photo, int direction) {
         return;
     }
     const ReturnLinkBuilder::Verdict verdict = ReturnLinkBuilder::check(table, photo, direction);
-    if (verdict.refusal != ReturnLinkBuilder::Refusal::None) {
-        withdraw();
-        // The command says why it is off; a pair that already goes both ways needs no word.
-        m_action->setToolTip(hint(verdict.reason));
-        if (verdict.refusal != ReturnLinkBuilder::Refusal::LinksBack)
-            m_statusBar.showMessage(
-                QStringLiteral("Обратную ссылку добавить нельзя: %1").arg(verdict.reason));
-        return;
-    }
     m_photo = photo;
     m_direction = direction;
-    m_action->setEnabled(true);
-    m_action->setToolTip(hint(QString()));
-    m_statusBar.showMessage(QStringLiteral("Добавить обратную ссылку %1? Ctrl+R")
-                                .arg(directionTitle(oppositeDirection(direction))));
+    m_target = table.at(photo).LinkPhoto[direction];
+    const bool canAdd = verdict.refusal == ReturnLinkBuilder::Refusal::None;
+    showVerdict(verdict.reason, canAdd);
+    // A pair that already goes both ways needs no word.
+    if (canAdd)
+        say(QStringLiteral("Добавить обратную ссылку %1? Ctrl+R")
+                .arg(directionTitle(oppositeDirection(direction))));
+    else if (verdict.refusal != ReturnLinkBuilder::Refusal::LinksBack)
+        say(QStringLiteral("Обратную ссылку добавить нельзя: %1").arg(verdict.reason));
+}
+
+void ReturnLinkOffer::showVerdict(const QString &reason, bool canAdd) {
+    m_action->setEnabled(canAdd);
+    m_action->setToolTip(hint(canAdd ? QString() : reason));
+}
+
+void ReturnLinkOffer::recheck() {
+    if (m_photo < 0)
+        return;
+    const PhotoTable &table = m_document.table();
+    if (m_photo >= table.count() || !isOn(table.at(m_photo).LinkOn[m_direction]) ||
+        table.at(m_photo).LinkPhoto[m_direction] != m_target) {
+        withdraw();
+        if (!m_said.isEmpty() && m_statusBar.currentMessage() == m_said)
+            m_statusBar.clearMessage();
+        return;
+    }
+    const ReturnLinkBuilder::Verdict verdict =
+        ReturnLinkBuilder::check(table, m_photo, m_direction);
+    showVerdict(verdict.reason, verdict.refusal == ReturnLinkBuilder::Refusal::None);
+}
+
+void ReturnLinkOffer::say(const QString &message) {
+    m_said = message;
+    m_statusBar.showMessage(message);
 }
 
 void ReturnLinkOffer::withdraw() {
     m_photo = -1;
     m_direction = -1;
+    m_target.clear();
     m_action->setEnabled(false);
     m_action->setToolTip(hint(QString()));
 }
 
 QString ReturnLinkOffer::hint(const QString &reason) const {
-    const QString command =
-        QStringLiteral("%1 (%2)").arg(m_action->text().remove(QLatin1Char('&')),
-                                      m_action->shortcut().toString(QKeySequence::NativeText));
+    const QString command = WidgetBuilder::toolTipWithKey(m_action->text().remove(QLatin1Char('&')),
+                                                          m_action->shortcut());
     return reason.isEmpty() ? command : QStringLiteral("%1: нельзя, %2").arg(command, reason);
 }
 
@@ -68,8 +94,7 @@ int ReturnLinkOffer::addReturnLink() {
     withdraw();
     const ReturnLinkBuilder::Verdict verdict = ReturnLinkBuilder::check(table, photo, direction);
     if (verdict.refusal != ReturnLinkBuilder::Refusal::None) {
-        m_statusBar.showMessage(
-            QStringLiteral("Обратную ссылку добавить нельзя: %1").arg(verdict.reason));
+        say(QStringLiteral("Обратную ссылку добавить нельзя: %1").arg(verdict.reason));
         return -1;
     }
     return m_document.addReturnLink(photo, direction);

@@ -18,7 +18,6 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTimer>
@@ -123,11 +122,8 @@ QString FolderRelister::relist() {
     const TypingPlace typing = typingPlace();
     const bool historyDropped = m_document.history().count() > 0;
     const UnsavedEdits edits = UnsavedEdits::take(m_document);
-    {
-        // Both lists read again, without reporting a change of folder.
-        const QSignalBlocker quiet(&m_browser);
-        m_browser.setFolder(folder);
-    }
+    // Both lists read again.
+    m_browser.showFolder(folder);
     UnsavedEdits::Restored restored;
     QString failure;
     {

@@ -10,6 +10,7 @@
 #include "FileError.h"
 #include "FolderBrowserWidget.h"
 #include "FolderChangeApplier.h"
+#include "FolderListing.h"
 #include "FolderLoader.h"
 #include "FolderLockKeeper.h"
 #include "FolderRelister.h"
@@ -47,7 +48,6 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -102,7 +102,7 @@ MainWindow::MainWindow(const QString &startFolder, QWidget *parent)
     setStatusBar(status);
 
     buildFileDialogs();
-    m_pageSaver = new PageSaver(m_document, *m_folderBrowser, *status, *this);
+    m_pageSaver = new PageSaver(m_document, *status, *this);
     m_folderLoader = new FolderLoader(m_document, this);
     new PhotoScanRunner(*m_folderLoader, *photoBlock(), status, this);
     m_folderLock = new FolderLockKeeper(m_document, *this);
@@ -130,10 +130,10 @@ MainWindow::~MainWindow() = default;
 std::unique_ptr<MainWindow> MainWindow::startUp(const QString &startFolder) {
     auto window = std::make_unique<MainWindow>(startFolder);
     // Shown first, so that the scan's progress can be seen.
-    if (window->m_loadStartFolder) {
+    if (!window->m_startFolder.isEmpty()) {
         window->show();
         try {
-            window->loadFolder();
+            window->loadFolder(window->m_startFolder);
         } catch (const Error &error) {
             Application::reportError(error.message());
         } catch (const std::bad_alloc &) {
@@ -152,14 +152,14 @@ void MainWindow::formCreate(const QString &startFolder) {
         // shown any more leaves the browser where it is.
         if (const QString last = LayoutSettings::lastFolder(); !last.isEmpty()) {
             try {
-                m_folderBrowser->setFolder(last);
+                m_folderBrowser->showFolder(FolderBrowserWidget::folderOf(last));
             } catch (const Error &) {
             }
         }
     } else {
         try {
-            m_folderBrowser->setFolder(startFolder);
-            m_loadStartFolder = true;
+            m_startFolder = FolderBrowserWidget::folderOf(startFolder);
+            m_folderBrowser->showFolder(m_startFolder);
         } catch (const Error &error) {
             Application::reportError(error.message());
         }
@@ -187,7 +187,7 @@ QWidget *MainWindow::buildUpperBand() {
 QWidget *MainWindow::buildPreview() {
     m_previewPane = new PreviewPaneWidget;
     m_previewFrame = m_previewPane->frame();
-    m_previewFrame->setPhotoSize(QSize(162, 123));
+    m_previewFrame->setPictureSize(m_document.previewSize());
     m_linkAreas = new LinkAreaOverlay(*m_previewFrame);
     m_browserPanel = new BrowserPanel;
     m_previewFrame->addCoveringPanel(m_browserPanel);
@@ -261,9 +261,9 @@ void MainWindow::connectWorkspace() {
     m_photoSelector = new PhotoSelector(
         m_document, *m_folderBrowser, *statusBar(),
         {[this](int p, const QImage &picture) { showPhoto(p, picture); }, [this] { closePhoto(); },
-         [this] {
+         [this](const QString &folder) {
              // The selection that asked for the rebuild ends with what could not be loaded.
-             if (const QString failure = buildPhotoBlock(); !failure.isEmpty())
+             if (const QString failure = buildPhotoBlock(folder); !failure.isEmpty())
                  throw FileError(failure);
          },
          [this] {
@@ -277,7 +277,7 @@ void MainWindow::connectWorkspace() {
                                                m_photoSelector->showCurrentPhoto();
                                            }},
                                           this);
-    connect(m_folderBrowser, &FolderBrowserWidget::folderChanged, this, &MainWindow::loadFolder);
+    connect(m_folderBrowser, &FolderBrowserWidget::folderChosen, this, &MainWindow::loadFolder);
     connect(m_folderBrowser, &FolderBrowserWidget::photoFileActivated, m_photoSelector,
             &PhotoSelector::openPhotoByFile);
     connect(m_folderBrowser, &FolderBrowserWidget::pageFileActivated, m_photoSelector,
@@ -288,6 +288,12 @@ void MainWindow::connectWorkspace() {
 }
 
 void MainWindow::connectDocument() {
+    // The browser shows the folder loaded; emptied before a scan, the work keeps the browser
+    // where it is until the scan hands the folder over.
+    connect(&m_document, &WalkDocument::workReset, this, [this] {
+        if (!m_document.folder().isEmpty())
+            m_folderBrowser->showFolder(m_document.folder());
+    });
     connect(&m_document, &WalkDocument::recordChanged, this, [this](int photo) {
         if (photo != m_document.currentPhoto())
             return;
@@ -398,7 +404,7 @@ void MainWindow::fitPreviewBand() {
 }
 
 void MainWindow::showLinkAreas(int photo) {
-    m_linkAreas->showAreas(m_document.record(photo));
+    m_linkAreas->showAreas(m_document.linkAreas(photo));
 }
 
 void MainWindow::closePhoto() {
@@ -414,7 +420,7 @@ void MainWindow::showPhoto(int p, const QImage &picture) {
     m_linkPanel->clearCells();
     showRecord(p);
     previewImage()->setPicture(picture);
-    m_previewFrame->setPhotoSize(photoBlock()->photoSize(p));
+    m_previewFrame->setPictureSize(m_document.pictureSize(p));
     showPreview();
     arrangePanels();
     // Over the preview image, which has just come to the front.
@@ -461,7 +467,7 @@ void MainWindow::showPageText() {
 void MainWindow::showNavigatorCode() {
     m_lowerPane->showView(navigatorPane());
     const QStringList code = NavigatorCodeGenerator::GenerateNavigatorCode(
-        m_document.settings(), m_previewFrame->displayedSize());
+        m_document.settings(), m_document.previewSize());
     navigatorPane()->setPlainText(code.join(QLatin1Char('\n')));
 }
 
@@ -496,12 +502,19 @@ void MainWindow::toggleStretch(WalkDocument::Stretch stretch, QString PhotoRecor
 }
 
 void MainWindow::openFolderOf(QFileDialog *dialog) {
-    dialog->setDirectory(m_folderBrowser->currentFolder());
+    dialog->setDirectory(commandFolder());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    // Only the file's folder matters; the browser reports the change even for the folder
-    // it already shows, and puts its volume into the drive box.
-    m_folderBrowser->setFolder(QFileInfo(dialog->selectedFiles().constFirst()).absolutePath());
+    // Only the file's folder matters; the folder already loaded is loaded again.
+    QString folder;
+    try {
+        folder = FolderBrowserWidget::folderOf(dialog->selectedFiles().constFirst());
+    } catch (const Error &error) {
+        // Gone since the dialog listed it.
+        statusBar()->showMessage(error.message());
+        return;
+    }
+    loadFolder(folder);
 }
 
 void MainWindow::openSettings() {
@@ -544,33 +557,32 @@ void MainWindow::fillRecentFolders() {
 }
 
 void MainWindow::openRecentFolder(const QString &folder) {
+    QString path;
     try {
-        // Loads it as a choice in the folder browser does, asking first about unsaved work.
-        m_folderBrowser->setFolder(folder);
+        path = FolderBrowserWidget::folderOf(folder);
     } catch (const Error &) {
         statusBar()->showMessage(QStringLiteral("Папки %1 больше нет").arg(folder));
         fillRecentFolders();
+        return;
     }
+    loadFolder(path);
 }
 
-void MainWindow::loadFolder() {
-    // A new scan would throw away unsaved work: the user is asked first.
-    if (!m_pageSaver->maybeSaveBeforeReload())
+void MainWindow::loadFolder(const QString &folder) {
+    // A new scan would throw away unsaved work: the user is asked first; another window may
+    // work on the folder.
+    if (!m_pageSaver->maybeSave() || !m_folderLock->claim(folder))
         return;
-    // Another window may work on the folder.
-    if (!m_folderLock->claim(m_folderBrowser->currentFolder())) {
-        if (!workFolder().isEmpty()) {
-            const QSignalBlocker quiet(m_folderBrowser);
-            m_folderBrowser->setFolder(workFolder());
-        }
-        return;
-    }
-    reportLoadFailure(reloadFolder());
+    reportLoadFailure(reloadFolder(folder));
+}
+
+QString MainWindow::commandFolder() const {
+    return workFolder().isEmpty() ? m_folderBrowser->shownFolder() : workFolder();
 }
 
 void MainWindow::relistFolder() {
-    if (workFolder().isEmpty() || m_folderBrowser->currentFolder() != workFolder()) {
-        loadFolder();
+    if (workFolder().isEmpty()) {
+        loadFolder(commandFolder());
         return;
     }
     reportLoadFailure(m_folderRelister->relist());
@@ -582,6 +594,10 @@ void MainWindow::reportLoadFailure(const QString &failure) {
 }
 
 QString MainWindow::reloadFolder() {
+    return reloadFolder(commandFolder());
+}
+
+QString MainWindow::reloadFolder(const QString &folder) {
     m_linkPanel->clearCells();
     // Also when the scan stops at a photo it cannot decode: the photo shown before belongs
     // to a table that is gone, and a drop must not change whatever took its index.
@@ -595,26 +611,27 @@ QString MainWindow::reloadFolder() {
             fillRecentFolders();
         }
     });
-    return buildPhotoBlock();
+    return buildPhotoBlock(folder);
 }
 
-QString MainWindow::buildPhotoBlock() {
+QString MainWindow::buildPhotoBlock(const QString &folder) {
     const auto rebuilt = qScopeGuard([this] { emit workspaceRebuilt(); });
     // Changes seen during the scan would meet a half-filled table.
     m_folderWatcher->stop();
-    m_folderBrowser->rereadPages();
     clearWorkspace();
-    const QString folder = m_folderBrowser->currentFolder();
+    // Listed as the browser's lists will show it once the folder is loaded.
+    const QString photoMask = m_folderBrowser->photoMask();
+    const QString pageMask = m_folderBrowser->pageMask();
     FolderLoader::Outcome outcome;
     // Also when the load stops early: the photos it got as far as can be edited.
-    const auto watching = qScopeGuard([this, folder, &outcome] {
-        m_folderWatcher->watch(folder, m_folderBrowser->photoMask(), m_folderBrowser->pageMask());
+    const auto watching = qScopeGuard([this, folder, photoMask, pageMask, &outcome] {
+        m_folderWatcher->watch(folder, photoMask, pageMask);
         // A photo not read whole may still be being copied in.
         m_folderWatcher->watchPhotos(outcome.refused + outcome.damaged);
     });
-    outcome =
-        m_folderLoader->load(folder, m_folderBrowser->photoFiles(), m_folderBrowser->pageFiles(),
-                             m_folderBrowser->unlistedPhotoFiles());
+    outcome = m_folderLoader->load(folder, FolderListing::list(folder, photoMask),
+                                   FolderListing::list(folder, pageMask),
+                                   FolderListing::unreadableNames(folder, photoMask));
     return outcome.failure;
 }
 
@@ -635,9 +652,10 @@ void MainWindow::regenerateAllPages() {
         return;
     QStringList failures;
     int written = 0;
+    const QString folder = commandFolder();
     try {
         const PageRegenerator::Result result = PageRegenerator::regenerate(
-            m_folderBrowser->currentFolder(), m_document.headTemplate(), m_document.tailTemplate());
+            folder, m_document.headTemplate(), m_document.tailTemplate());
         written = result.writtenPages.size();
         for (const PageRegenerator::Failure &failure : result.failures)
             failures << QStringLiteral("%1: %2").arg(failure.fileName, failure.message);
@@ -647,7 +665,7 @@ void MainWindow::regenerateAllPages() {
     const QString summary =
         QStringLiteral("Пересоздано страниц: %1, ошибок: %2").arg(written).arg(failures.size());
     // The window shows what is on disk now; a photo that cannot be loaded is told with the rest.
-    if (const QString failure = reloadFolder(); !failure.isEmpty())
+    if (const QString failure = reloadFolder(folder); !failure.isEmpty())
         failures << failure;
     statusBar()->showMessage(summary);
     if (!failures.isEmpty())

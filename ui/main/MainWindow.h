@@ -86,19 +86,21 @@ public:
     // ShowLinkAreas: the link areas of photo over the preview.
     void showLinkAreas(int photo);
 
-    // What the user asks for with a change of folder, the load command or an open
-    // command: loads the folder the browser shows, asking first about unsaved work.
-    void loadFolder();
+    // What the user asks for with a choice of folder in the browser, a recent folder or an
+    // open command: loads folder, asking first about unsaved work and, when another window
+    // holds it, whether to open it at all. A refusal leaves the work as it was.
+    void loadFolder(const QString &folder);
     // The load command: lists the work folder again (photos and pages), keeping the edits
-    // not saved yet of the photos still there and the open photo (FolderRelister); another
-    // folder in the browser is loaded.
+    // not saved yet of the photos still there and the open photo (FolderRelister); before
+    // any folder is loaded, loads the one the browser shows.
     void relistFolder();
-    // ReloadFolder: scans the folder the browser shows into the photo table and the photo
-    // block, leaving no photo open. Returns what the user is to be told of photos that could
-    // not be loaded, empty when none.
+    // ReloadFolder: scans the work folder (before any is loaded, the one the browser shows)
+    // into the photo table and the photo block, leaving no photo open. Returns what the
+    // user is to be told of photos that could not be loaded, empty when none.
     QString reloadFolder();
     // Writes every page again from its data block with the templates of the window, in the
-    // folder the browser shows, then loads that folder again. Asks first about unsaved work.
+    // work folder (before any is loaded, the one the browser shows), then loads that folder
+    // again. Asks first about unsaved work.
     void regenerateAllPages();
 
 signals:
@@ -163,9 +165,15 @@ private:
     void fillRecentFolders();
     void openRecentFolder(const QString &folder);
 
-    // BuildPhotoBlock: the scan alone; the page list is read again, the photo list is taken
-    // as shown. Returns what reloadFolder returns.
-    QString buildPhotoBlock();
+    // The folder the load commands act on: the work folder, or before any is loaded the one
+    // the browser shows (the start folder, the last one, the working directory), as if
+    // chosen there.
+    QString commandFolder() const;
+    // ReloadFolder of folder.
+    QString reloadFolder(const QString &folder);
+    // BuildPhotoBlock: the scan of folder alone, listed by the browser's masks. Returns what
+    // reloadFolder returns.
+    QString buildPhotoBlock(const QString &folder);
     // ClearWorkspace: empties the photo table, the photo block and the preview picture.
     void clearWorkspace();
     void reportLoadFailure(const QString &failure);
@@ -180,7 +188,7 @@ private:
     PhotoSelector *m_photoSelector = nullptr;
     LinkEditor *m_linkEditor = nullptr;
     WalkTools *m_walkTools = nullptr;
-    bool m_loadStartFolder = false; // a start folder was given and found
+    QString m_startFolder; // a start folder given and found, loaded by startUp
 
     QSplitter *m_bands = nullptr; // Bands: the upper band over the lower pane, at Splitter1
     bool m_bandsMovedByUser = false;

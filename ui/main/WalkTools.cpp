@@ -136,18 +136,20 @@ void WalkTools::saveMap() {
 }
 
 void WalkTools::redrawMap() {
-    m_mapView->showWalk(m_window.document().table(), m_watcher->findings(), m_watcher->start());
+    m_mapView->showWalk(m_window.document().table(), m_watcher->findings(), m_watcher->start(),
+                        m_window.document().currentPhoto());
     m_mapStale = false;
 }
 
 void WalkTools::markStart() {
-    const PhotoTable &table = m_window.document().table();
-    if (!m_window.document().hasOpenPhoto())
+    WalkDocument &document = m_window.document();
+    if (!document.hasOpenPhoto())
         return;
-    const QString failure = m_window.document().markStart(table.CurrentPhoto);
+    const int photo = document.currentPhoto();
+    const QString failure = document.markStart(photo);
     m_window.statusBar()->showMessage(
         failure.isEmpty()
-            ? QStringLiteral("Прогулка начинается с %1").arg(table.at(table.CurrentPhoto).PhotoFile)
+            ? QStringLiteral("Прогулка начинается с %1").arg(document.record(photo).PhotoFile)
             : failure);
 }
 

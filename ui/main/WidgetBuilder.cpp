@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WidgetBuilder.h"
 
+#include <QKeySequence>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -26,6 +27,12 @@ void WidgetBuilder::styleToolButton(QToolButton *button) {
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(25, 22);
+}
+
+QString WidgetBuilder::toolTipWithKey(const QString &text, const QKeySequence &key) {
+    return key.isEmpty()
+               ? text
+               : QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText));
 }
 
 } // namespace pelorin

@@ -3,6 +3,7 @@
 
 #include <Qt>
 
+class QKeySequence;
 class QSplitter;
 class QString;
 class QToolButton;
@@ -21,6 +22,8 @@ public:
     // A tool bar button: 25 by 22, raised under the mouse, reached by its key rather than by
     // Tab, where a focused button would act on Space.
     static void styleToolButton(QToolButton *button);
+    // A command's tool tip, naming its key when it has one: "Сохранить страницу (Ctrl+S)".
+    static QString toolTipWithKey(const QString &text, const QKeySequence &key);
 };
 
 } // namespace pelorin

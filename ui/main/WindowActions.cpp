@@ -21,17 +21,6 @@ static void initCommandPictures() {
 
 namespace pelorin {
 
-namespace {
-
-// "Сохранить страницу (Ctrl+S)": a command that has a key names it.
-QString hintWithKey(const QString &hint, const QKeySequence &key) {
-    return key.isEmpty()
-               ? hint
-               : QStringLiteral("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText));
-}
-
-} // namespace
-
 WindowActions::WindowActions(WalkDocument &document, QWidget &window)
     : QObject(&window)
     , m_document(document)
@@ -121,7 +110,7 @@ QAction *WindowActions::make(const char *name, const QString &caption, const QSt
         action->setObjectName(QLatin1String(name));
     action->setShortcut(key);
     if (!hint.isEmpty())
-        action->setToolTip(hintWithKey(hint, key));
+        action->setToolTip(WidgetBuilder::toolTipWithKey(hint, key));
     if (!picture.isEmpty())
         action->setIcon(QIcon(picture));
     return action;
@@ -140,8 +129,8 @@ void WindowActions::makeHistoryCommands() {
         action->setEnabled(false);
         const auto describe = [action, caption](const QString &step) {
             action->setText(step.isEmpty() ? caption : caption + QStringLiteral(": ") + step);
-            action->setToolTip(
-                hintWithKey(action->text().remove(QLatin1Char('&')), action->shortcut()));
+            action->setToolTip(WidgetBuilder::toolTipWithKey(
+                action->text().remove(QLatin1Char('&')), action->shortcut()));
         };
         describe(QString());
         connect(action, &QAction::triggered, history, act);

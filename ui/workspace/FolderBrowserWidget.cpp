@@ -157,25 +157,27 @@ void FolderBrowserWidget::setControlWidths() {
     m_pageMask->resize(m_pageMask->parentWidget()->width(), m_pageMask->height());
 }
 
-void FolderBrowserWidget::setFolder(const QString &path) {
+QString FolderBrowserWidget::folderOf(const QString &path) {
     const QFileInfo info(path);
     if (!info.exists())
         throw FileError(QStringLiteral("Папка %1 не найдена").arg(path));
-    showFolder(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
-    emit folderChanged(m_folder);
+    return QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+}
+
+void FolderBrowserWidget::chooseFolder(const QString &path) {
+    emit folderChosen(folderOf(path));
+    // A choice refused leaves the folder shown; the volume box and the folder list, which
+    // the user moved, go back to it.
+    selectDrive();
+    m_folders->setCurrentItem(m_folderItem);
 }
 
 void FolderBrowserWidget::showFolder(const QString &folder) {
     m_folder = QDir::cleanPath(folder);
     selectDrive();
     fillFolderList();
-    fillPhotoList();
-    fillList(m_pageList, m_pageFiles, m_pageMask->text());
-}
-
-void FolderBrowserWidget::fillPhotoList() {
     fillList(m_photoList, m_photoFiles, m_photoMask->text());
-    m_unlistedPhotoFiles = FolderListing::unreadableNames(m_folder, m_photoMask->text());
+    fillList(m_pageList, m_pageFiles, m_pageMask->text());
 }
 
 QString FolderBrowserWidget::photoMask() const {
@@ -268,6 +270,7 @@ void FolderBrowserWidget::fillFolderList() {
         item->setData(0, PathRole, dir.absoluteFilePath(name));
     }
     m_folders->expandAll();
+    m_folderItem = current;
     m_folders->setCurrentItem(current);
 }
 
@@ -279,17 +282,17 @@ void FolderBrowserWidget::changeDrive(int index) {
         selectDrive();
         return;
     }
-    setFolder(root);
+    chooseFolder(root);
 }
 
 void FolderBrowserWidget::openFolderItem(QTreeWidgetItem *item) {
     const QString path = item->data(0, PathRole).toString();
     if (path != m_folder)
-        setFolder(path);
+        chooseFolder(path);
 }
 
 void FolderBrowserWidget::changePhotoMask() {
-    fillPhotoList();
+    fillList(m_photoList, m_photoFiles, m_photoMask->text());
 }
 
 void FolderBrowserWidget::changePageMask() {

@@ -14,27 +14,32 @@ class QTreeWidgetItem;
 
 namespace pelorin {
 
-// The folder browser of the upper band: the volume box and the folder list choose the
-// current folder, two masked file lists show its photos and its pages. The program never
-// changes its working directory: callers join currentFolder() to the bare names listed.
+// The folder browser of the upper band: two masked file lists show the photos and the pages
+// of the folder shown, the volume box and the folder list offer other folders. A folder
+// chosen there is only asked for (folderChosen): the browser shows what the window then
+// loads, and stays where it was when the window refuses. The program never changes its
+// working directory: callers join shownFolder() to the bare names listed.
 class FolderBrowserWidget : public QWidget {
     Q_OBJECT
 public:
     explicit FolderBrowserWidget(QWidget *parent = nullptr);
 
     // Absolute path of the folder shown; the working directory at start.
-    QString currentFolder() const { return m_folder; }
-    // Moves to a folder (or to the folder of a file), re-lists both lists and reports
-    // folderChanged, also when the folder is the one already shown. Throws FileError,
-    // changing nothing, when the path names neither an existing folder nor a file.
-    void setFolder(const QString &path);
+    QString shownFolder() const { return m_folder; }
+    // Shows folder and re-lists both lists, without reporting a choice.
+    void showFolder(const QString &folder);
+    // The user's choice of path, a folder or a file whose folder is meant: reports
+    // folderChosen with the folder, also when it is the one shown, and moves only if the
+    // folder is then shown. Throws FileError, reporting nothing, when the path names neither
+    // an existing folder nor a file.
+    void chooseFolder(const QString &path);
+    // The absolute folder path names, or the folder of the file it names. Throws FileError
+    // when it names neither.
+    static QString folderOf(const QString &path);
 
     // The bare names the lists show, in their order.
     QStringList photoFiles() const { return m_photoFiles; }
     QStringList pageFiles() const { return m_pageFiles; }
-    // Files matching the photo mask that the photo list cannot take, as their names are
-    // not UTF-8 (FolderListing::unreadableNames).
-    QStringList unlistedPhotoFiles() const { return m_unlistedPhotoFiles; }
     // The masks of the two lists, as typed.
     QString photoMask() const;
     QString pageMask() const;
@@ -51,7 +56,7 @@ public:
     void setControlWidths();
 
 signals:
-    void folderChanged(const QString &folder);
+    void folderChosen(const QString &folder);
     // A double click on an entry, or any character typed in the list; index is the
     // selected position before the key acts, -1 when none.
     void photoFileActivated(int index);
@@ -73,18 +78,16 @@ private:
     QListWidget *makeFileList(const QString &name);
     void fillDrives();
     void selectDrive();
-    void showFolder(const QString &folder);
     void fillFolderList();
     void fillList(QListWidget *list, QStringList &names, const QString &mask);
-    void fillPhotoList();
 
     QString m_folder;
     QStringList m_photoFiles;
     QStringList m_pageFiles;
-    QStringList m_unlistedPhotoFiles;
     QWidget *m_panel6 = nullptr;
     QComboBox *m_drives = nullptr;
     QTreeWidget *m_folders = nullptr;
+    QTreeWidgetItem *m_folderItem = nullptr; // the folder shown, in m_folders
     QLineEdit *m_photoMask = nullptr;
     QLineEdit *m_pageMask = nullptr;
     QListWidget *m_photoList = nullptr;

@@ -1,22 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PageSaver.h"
 
-#include "FolderBrowserWidget.h"
 #include "PageNames.h"
 #include "SaveConflictQuestion.h"
 #include "TextFlag.h"
 #include "WalkDocument.h"
 
-#include <QSignalBlocker>
 #include <QStatusBar>
 
 namespace pelorin {
 
-PageSaver::PageSaver(WalkDocument &document, FolderBrowserWidget &browser, QStatusBar &statusBar,
-                     QWidget &window)
+PageSaver::PageSaver(WalkDocument &document, QStatusBar &statusBar, QWidget &window)
     : QObject(&window)
     , m_document(document)
-    , m_browser(browser)
     , m_statusBar(statusBar)
     , m_window(window)
     , m_ask([this] { return askToSave(); })
@@ -108,18 +104,6 @@ bool PageSaver::maybeSave() {
     default:
         return false;
     }
-}
-
-bool PageSaver::maybeSaveBeforeReload() {
-    if (maybeSave())
-        return true;
-    const QString workFolder = m_document.folder();
-    if (!workFolder.isEmpty()) {
-        // The browser has already moved; it goes back without reporting a change of folder.
-        const QSignalBlocker quiet(m_browser);
-        m_browser.setFolder(workFolder);
-    }
-    return false;
 }
 
 void PageSaver::showFailures(const QString &caption, const QStringList &failures) {

@@ -10,14 +10,12 @@ class QStatusBar;
 
 namespace pelorin {
 
-class FolderBrowserWidget;
 class SaveConflictQuestion;
 class WalkDocument;
 
 // Brings the work to disk and tells the user how it went: saving one page or every
 // modified one, and the question before unsaved work would be thrown away (closing,
-// another folder, regenerating every page). The document writes the pages into its folder,
-// whatever the folder browser shows meanwhile.
+// another folder, regenerating every page). The document writes the pages into its folder.
 class PageSaver : public QObject {
     Q_OBJECT
 public:
@@ -29,8 +27,7 @@ public:
     static inline const QString QuestionCaption = QStringLiteral("Подтвердите сохранение");
 
     // Messages go over window and into statusBar.
-    PageSaver(WalkDocument &document, FolderBrowserWidget &browser, QStatusBar &statusBar,
-              QWidget &window);
+    PageSaver(WalkDocument &document, QStatusBar &statusBar, QWidget &window);
 
     // Replaces the message box of the save question (tests answer it themselves).
     void setAsk(Ask ask) { m_ask = std::move(ask); }
@@ -54,10 +51,6 @@ public:
     // all (a failure is shown in a message box), No discards. True when the caller may go
     // on; false for Cancel and for a failed save, and the work is then kept.
     bool maybeSave();
-    // Before the photo table is built anew (another folder, the load and open commands):
-    // maybeSave, and on Cancel the folder browser goes back to the work folder, without a
-    // new scan. True when the caller may go on.
-    bool maybeSaveBeforeReload();
 
     // A message box listing failures, shown without waiting for it: the caller has
     // already kept the work.
@@ -68,7 +61,6 @@ private:
     bool saveAll();
 
     WalkDocument &m_document;
-    FolderBrowserWidget &m_browser;
     QStatusBar &m_statusBar;
     QWidget &m_window;
     Ask m_ask;

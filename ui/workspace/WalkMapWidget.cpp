@@ -298,7 +298,8 @@ const QPixmap &WalkMapWidget::thumbnail(int photo) {
 }
 
 void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings,
-                             int start) {
+                             int start, int current) {
+    m_current = current;
     if (!updateWalk(table, findings, start))
         drawWalk(table, findings, start);
 }
@@ -360,7 +361,7 @@ bool WalkMapWidget::updateWalk(const PhotoTable &table, const std::vector<WalkFi
     const int count = table.count();
     if (m_drawnTable != &table || size_t(count) != m_centres.size() || m_recentre ||
         m_drawnLayout != m_layout || start != m_drawnStart || m_proposals != m_drawnProposals ||
-        (table.CurrentPhoto >= 0 && table.CurrentPhoto < count) != bool(m_currentFrame))
+        (m_current >= 0 && m_current < count) != bool(m_currentFrame))
         return false;
     for (int n = 0; n < count; ++n)
         if (table.at(n).PhotoFile != m_names[n])
@@ -405,12 +406,12 @@ bool WalkMapWidget::updateWalk(const PhotoTable &table, const std::vector<WalkFi
             read.lines[size_t(n)] != m_findings.lines[size_t(n)])
             dirty[size_t(n) / BucketSize] = true;
     // With a frame drawn both photos are on the map; without, neither is.
-    if (m_currentFrame && table.CurrentPhoto != m_drawnCurrent) {
+    if (m_currentFrame && m_current != m_drawnCurrent) {
         dirty[size_t(m_drawnCurrent) / BucketSize] = true;
-        dirty[size_t(table.CurrentPhoto) / BucketSize] = true;
+        dirty[size_t(m_current) / BucketSize] = true;
     }
     m_findings = std::move(read);
-    m_drawnCurrent = table.CurrentPhoto;
+    m_drawnCurrent = m_current;
     for (size_t bucket = 0; bucket < m_buckets.size(); ++bucket) {
         if (!dirty[bucket])
             continue;
@@ -431,7 +432,7 @@ bool WalkMapWidget::updateWalk(const PhotoTable &table, const std::vector<WalkFi
         }
     }
     if (m_currentFrame)
-        placeCurrentFrame(table.CurrentPhoto);
+        placeCurrentFrame(m_current);
     scene()->setSceneRect(scene()->itemsBoundingRect().adjusted(-20, -20, 20, 20));
     return true;
 }
@@ -491,7 +492,7 @@ void WalkMapWidget::drawBucket(const PhotoTable &table, size_t bucket) {
         const QRectF frame =
             QRectF(topLeft, QSizeF(ThumbnailWidth, ThumbnailHeight)).adjusted(-1, -1, 1, 1);
         const unsigned kinds = m_findings.kinds[size_t(n)];
-        if (n == table.CurrentPhoto)
+        if (n == m_current)
             ; // framed by the current frame
         else if (kinds & (1u << WalkFinding::Unreachable))
             unreachableFrames.addRect(frame);
@@ -602,7 +603,7 @@ void WalkMapWidget::drawWalk(const PhotoTable &table, const std::vector<WalkFind
             addItem(Qt::NoPen, WalkBadgePainter::color(WalkFinding::DeadEnd), 2);
         bucket.items[DeadEndBarsItem] = addItem(DeadEndBarPen, Qt::NoBrush, 2);
     }
-    m_drawnCurrent = table.CurrentPhoto;
+    m_drawnCurrent = m_current;
     for (size_t bucket = 0; bucket < m_buckets.size(); ++bucket)
         drawBucket(table, bucket);
     const auto firstApart = std::find(layout.apart.begin(), layout.apart.end(), true);
@@ -617,10 +618,10 @@ void WalkMapWidget::drawWalk(const PhotoTable &table, const std::vector<WalkFind
     // The frames of the current and the chosen photos belong to the window, not to the walk:
     // the legend stands where it would without them.
     m_contentBounds = map->itemsBoundingRect();
-    if (table.CurrentPhoto >= 0 && table.CurrentPhoto < table.count()) {
+    if (m_current >= 0 && m_current < table.count()) {
         m_currentFrame = map->addRect(QRectF(), QPen(CurrentColor, 3));
         m_currentFrame->setZValue(1);
-        placeCurrentFrame(table.CurrentPhoto);
+        placeCurrentFrame(m_current);
     }
     drawSelection();
     addLegend(labelFont);

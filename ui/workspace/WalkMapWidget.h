@@ -69,10 +69,12 @@ public:
     // Links proposed and not yet made, drawn dashed with their confidence by showWalk.
     void setProposals(std::vector<LinkSuggestion> proposals) { m_proposals = std::move(proposals); }
 
-    // Draws the walk of table as it is now. After edits of links, of the findings and of the
-    // current photo only the items they change are drawn again, as long as the photos keep
-    // their places; the picture is the same as one drawn anew.
-    void showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings, int start);
+    // Draws the walk of table as it is now, with the photo current framed (none below 0).
+    // After edits of links, of the findings and of the current photo only the items they
+    // change are drawn again, as long as the photos keep their places; the picture is the
+    // same as one drawn anew.
+    void showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings, int start,
+                  int current);
     // The photos chosen together, framed in the selection colour; by index, ascending.
     void setSelectedPhotos(std::vector<int> photos);
 
@@ -173,6 +175,7 @@ private:
     WalkMapLayout::Result m_placing;
     Findings m_findings;
     int m_drawnStart = -1;
+    int m_current = -1; // the photo framed, as showWalk was given it
     int m_drawnCurrent = -1;
     Layout m_drawnLayout = Layout::ByLinks;
     std::vector<LinkSuggestion> m_drawnProposals;

@@ -142,8 +142,7 @@ void LinkAreasTest::areasFollowLayout() {
     QFETCH(Rects, expected);
 
     const auto window = shownWindow();
-    window->previewFrame()->setPhotoSize(QSize(640, 480));
-    reloadWork(window->document(), [&](PhotoTable &table) {
+    reloadWork(window->document(), {QSize(640, 480)}, [&](PhotoTable &table) {
         PhotoRecord &record = table.at(0);
         for (int d : on)
             record.LinkOn[d] = QStringLiteral("1");
@@ -176,18 +175,17 @@ void LinkAreasTest::stretchToggles_data() {
 void LinkAreasTest::stretchToggles() {
     QFETCH(bool, vertical);
     const auto window = shownWindow();
-    window->previewFrame()->setPhotoSize(QSize(640, 480));
     QToolButton *button =
         window->findChild<QToolButton *>(vertical ? "SpeedButton2" : "SpeedButton1");
     // Links in the outer rows and columns only, so either stretch halves them.
-    reloadWork(window->document(), [](PhotoTable &table) {
+    reloadWork(window->document(), {QSize(640, 480)}, [](PhotoTable &table) {
         table.at(0).LinkOn[UpLeft] = QStringLiteral("1");
         table.at(0).LinkOn[DownRight] = QStringLiteral("1");
     });
     const PhotoRecord &record = window->document().record(0);
     const QString &flag = vertical ? record.StretchV : record.StretchH;
-    // Selecting a photo enables the buttons.
-    button->defaultAction()->setEnabled(true);
+    // The current photo 0 has a picture now: it is open, and the buttons serve it.
+    QVERIFY(button->isEnabled());
     QVERIFY(button->isCheckable() && !button->isChecked());
 
     QTest::mouseClick(button, Qt::LeftButton);
@@ -198,9 +196,6 @@ void LinkAreasTest::stretchToggles() {
     QVERIFY(window->areaShape(UpLeft)->isVisible());
     QCOMPARE(window->areaShape(UpLeft)->area(), halved);
 
-    // The window has no photo of a folder open, so each edit's refresh of the commands
-    // disables the button again.
-    button->defaultAction()->setEnabled(true);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(flag, QStringLiteral("0"));
     QVERIFY(!button->isChecked());

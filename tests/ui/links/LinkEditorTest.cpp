@@ -112,7 +112,7 @@ void LinkEditorTest::init() {
     m_block = m_window->photoBlock();
     m_window->reloadFolder();
     m_window->document().setCurrentPhoto(Current);
-    m_window->previewFrame()->setPhotoSize(QSize(640, 480));
+    m_window->previewFrame()->setPictureSize(m_window->document().pictureSize(Current));
     m_window->titleBox()->clear();
 }
 
@@ -751,7 +751,7 @@ void LinkEditorTest::keyboardAloneOpensAndLinks() {
     m_window->document().setCurrentPhoto(-1);
     m_block->setFocusedIndex(4);
     QTest::keyClick(m_block, Qt::Key_Return);
-    QCOMPARE(table.CurrentPhoto, 4);
+    QCOMPARE(m_window->document().currentPhoto(), 4);
 
     QTest::keyClick(m_block, Qt::Key_Right);
     QTest::keyClick(m_block, Qt::Key_8);

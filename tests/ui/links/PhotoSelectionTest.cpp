@@ -329,7 +329,7 @@ void PhotoSelectionTest::listRebuildKeepsUnsavedWork() {
 
     window->photoSelector()->openPhotoByFile(1);
 
-    QCOMPARE(table.CurrentPhoto, 1);
+    QCOMPARE(window->document().currentPhoto(), 1);
     QCOMPARE(table.at(1).HasPage, QStringLiteral("0"));
     QVERIFY(!window->photoBlock()->isMarkShown(1));
     QVERIFY(window->pagePane()->toPlainText().isEmpty());
@@ -378,7 +378,7 @@ void PhotoSelectionTest::failedSelectionLeavesNoPhotoOpen() {
             selector->openPhoto(3);
         else
             selector->openPhotoByPage(window->folderBrowser()->pageFiles().indexOf("x.y.htm"));
-        QCOMPARE(table.CurrentPhoto, 3);
+        QCOMPARE(window->document().currentPhoto(), 3);
         QCOMPARE(table.at(3).HasPage, QStringLiteral("0"));
         QVERIFY(window->pagePane()->toPlainText().isEmpty());
         QCOMPARE(readFile(dir.path(), "b.htm"), pageOfB);
@@ -394,7 +394,7 @@ void PhotoSelectionTest::failedSelectionLeavesNoPhotoOpen() {
             selector->openPhotoByPage(window->folderBrowser()->pageFiles().indexOf("x.y.htm")));
 
     // No photo is open: nothing of b is left to be taken for x.y, nor the reverse.
-    QCOMPARE(table.CurrentPhoto, -1);
+    QCOMPARE(window->document().currentPhoto(), -1);
     QVERIFY(!toolButton(*window, "button_Save")->isEnabled());
     QVERIFY(window->pagePane()->toPlainText().isEmpty());
     QVERIFY(window->previewImage()->picture().isNull());
@@ -403,7 +403,7 @@ void PhotoSelectionTest::failedSelectionLeavesNoPhotoOpen() {
         QVERIFY(!window->areaShape(d)->isVisible());
     }
     // What the save command does, were it pressed now.
-    window->pageSaver()->savePage(table.CurrentPhoto);
+    window->pageSaver()->savePage(window->document().currentPhoto());
     QCOMPARE(readFile(dir.path(), "b.htm"), pageOfB);
     QCOMPARE(readFile(dir.path(), "x.y.htm"), vanished == "x.y.htm" ? QByteArray() : pageOfXy);
 }

@@ -46,11 +46,13 @@ struct ShownPane {
         pane->show();
         if (!QTest::qWaitForWindowExposed(pane.get()))
             qFatal("pane not exposed");
-        frame->setPhotoSize(photoSize);
+        // The picture inside the frame's bevels, 2 pixels each way.
+        const QSize picture = photoSize - QSize(4, 4);
+        frame->setPictureSize(picture);
         LinkFlags on;
         on.fill(true);
-        const LinkAreas areas = ComputeLinkAreas(frame->displayedSize().width(),
-                                                 frame->displayedSize().height(), on, false, false);
+        const LinkAreas areas =
+            ComputeLinkAreas(picture.width(), picture.height(), on, false, false);
         for (int d = 0; d < DirectionCount; ++d) {
             const LinkAreaRect &area = areas[size_t(d)];
             frame->placeArea(shapes[size_t(d)],
@@ -223,7 +225,7 @@ void PreviewZoomTest::fittingFollowsThePane() {
     QCOMPARE(pane.frame()->size(), QSize(4000, 3000));
     // A small photo fitted is shown at its own size, not enlarged.
     pane.fitToWindow();
-    pane.frame()->setPhotoSize(QSize(320, 240));
+    pane.frame()->setPictureSize(QSize(316, 236));
     QCOMPARE(pane.frame()->size(), QSize(320, 240));
 }
 

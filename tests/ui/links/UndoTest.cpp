@@ -212,11 +212,11 @@ void UndoTest::pageTypingIsOneStepPerPhoto() {
     QCOMPARE(history().count(), 2);
 
     history().undo();
-    QCOMPARE(table().CurrentPhoto, 3);
+    QCOMPARE(m_window->document().currentPhoto(), 3);
     QCOMPARE(m_window->pagePane()->toPlainText(), generated3);
     QCOMPARE(table().at(2).Modified, QStringLiteral("1"));
     history().undo();
-    QCOMPARE(table().CurrentPhoto, 2);
+    QCOMPARE(m_window->document().currentPhoto(), 2);
     QCOMPARE(m_window->pagePane()->toPlainText(), generated2);
 }
 
@@ -256,17 +256,17 @@ void UndoTest::editChangingNothingIsNoStep() {
 void UndoTest::undoShowsThePhotoItChanges() {
     m_window->linkEditor()->linkThumbnail(5, DownRight);
     open(4);
-    QCOMPARE(table().CurrentPhoto, 4);
+    QCOMPARE(m_window->document().currentPhoto(), 4);
 
     history().undo();
-    QCOMPARE(table().CurrentPhoto, 2);
+    QCOMPARE(m_window->document().currentPhoto(), 2);
     QCOMPARE(table().at(2).LinkOn[DownRight], QString());
     QVERIFY(m_window->hrefCell(DownRight)->picture().isNull());
     QVERIFY(button("button_Save")->isEnabled());
 
     open(0);
     history().redo();
-    QCOMPARE(table().CurrentPhoto, 2);
+    QCOMPARE(m_window->document().currentPhoto(), 2);
     QCOMPARE(m_window->hrefCell(DownRight)->picture(), m_window->photoBlock()->thumbnail(5));
 }
 
@@ -299,7 +299,7 @@ void UndoTest::returnLinkAddedAtOnceIsOneStep() {
     history().undo();
     QCOMPARE(table().at(2), photo);
     QCOMPARE(table().at(5), target);
-    QCOMPARE(table().CurrentPhoto, 2);
+    QCOMPARE(m_window->document().currentPhoto(), 2);
 
     // Added later with Ctrl+R, it is a step of its own.
     m_window->document().setAlwaysAddReturnLinks(false);
@@ -319,11 +319,11 @@ void UndoTest::stepWithReturnLinkShowsWhereTheLinkWasMade() {
     // cell as it stands.
     open(0);
     history().undo();
-    QCOMPARE(table().CurrentPhoto, 2);
+    QCOMPARE(m_window->document().currentPhoto(), 2);
     QVERIFY(m_window->hrefCell(Right)->picture().isNull());
     open(5);
     history().redo();
-    QCOMPARE(table().CurrentPhoto, 2);
+    QCOMPARE(m_window->document().currentPhoto(), 2);
     QCOMPARE(table().at(2), linked);
     QCOMPARE(table().at(5), linkedBack);
     QCOMPARE(m_window->hrefCell(Right)->picture(), m_window->photoBlock()->thumbnail(5));
@@ -334,10 +334,10 @@ void UndoTest::stepWithReturnLinkShowsWhereTheLinkWasMade() {
     m_window->linkEditor()->linkThumbnail(3, Up);
     m_window->walkTools()->returnLinkOffer()->action()->trigger();
     history().undo();
-    QCOMPARE(table().CurrentPhoto, 3);
+    QCOMPARE(m_window->document().currentPhoto(), 3);
     open(0);
     history().redo();
-    QCOMPARE(table().CurrentPhoto, 3);
+    QCOMPARE(m_window->document().currentPhoto(), 3);
     QCOMPARE(table().at(3).LinkOn[Down], QStringLiteral("1"));
 }
 

@@ -3,6 +3,7 @@
 #include "BrowserPanel.h"
 #include "DirectionCellWidget.h"
 #include "FolderBrowserWidget.h"
+#include "FolderLoader.h"
 #include "LinkAreaShape.h"
 #include "LowerPaneWidget.h"
 #include "ModalDialogCloser.h"
@@ -10,6 +11,7 @@
 #include "PhotoSelector.h"
 #include "PreviewFrameWidget.h"
 #include "PreviewImageWidget.h"
+#include "PreviewPaneWidget.h"
 #include "TestPhotos.h"
 #include "WorkReload.h"
 
@@ -125,7 +127,7 @@ void MainWindowTest::startUpState() {
     const PhotoTable &table = window->document().table();
     QCOMPARE(table.count(), 1);
     QCOMPARE(table.at(0), PhotoRecord::blank());
-    QCOMPARE(table.CurrentPhoto, 0);
+    QCOMPARE(window->document().currentPhoto(), 0);
 
     // The photo block is what the lower pane shows; no link area is shown yet.
     QVERIFY(window->photoBlock()->isVisible());
@@ -363,20 +365,46 @@ void MainWindowTest::generateDoesNothingWithoutCurrentPhoto() {
 }
 
 void MainWindowTest::navigatorCodeFollowsPreviewSize() {
-    const auto window = startedWindow();
-    // The photo shown is 640 by 480.
-    window->previewFrame()->setPhotoSize(QSize(640, 480));
-    window->document().setCurrentPhoto(-1);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    writePhoto(folder.path(), QStringLiteral("a.jpg"), QSize(640, 480));
+    writePhoto(folder.path(), QStringLiteral("b.jpg"), QSize(64, 48));
+    const auto window = MainWindow::startUp(folder.path());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QToolButton *navigator = toolButton(*window, QStringLiteral("button_KodNavigator"));
+    const auto navigatorCode = [&] {
+        QTest::mouseClick(navigator, Qt::LeftButton);
+        return paneLines(window->navigatorPane());
+    };
 
-    QTest::mouseClick(navigator, Qt::LeftButton);
-    const QStringList first = paneLines(window->navigatorPane());
-    QCOMPARE(first.size(), 43);
+    // No photo opened yet: the empty preview, 158 by 119.
+    const QStringList empty = navigatorCode();
+    QCOMPARE(empty.size(), 43);
+    QVERIFY(empty.at(2).endsWith(QStringLiteral("width='160'>")));
+    QVERIFY(empty.at(12).contains(QStringLiteral("height='121' width='160'")));
+
+    // The photo shown is 640 by 480: its picture 636 by 476, cells of 212 by 158.
+    window->photoSelector()->openPhoto(0);
+    QVERIFY(window->document().setLink(0, Forward, 1));
+    const QStringList first = navigatorCode();
     QVERIFY(first.at(2).endsWith(QStringLiteral("width='638'>")));
     QVERIFY(first.at(12).contains(QStringLiteral("height='478' width='638'")));
+    // Whatever size the window and the preview are shown at, the code, the area and the
+    // page stay those of the photo.
+    for (const QSize size : {QSize(1200, 900), QSize(500, 380), QSize(675, 475)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        window->previewPane()->zoomIn();
+        QCOMPARE(navigatorCode(), first);
+        QCOMPARE(window->areaShape(Forward)->area(), QRect(214, 160, 212, 158));
+        QVERIFY(window->document().generatePage(0).contains(
+            QStringLiteral("<AREA SHAPE='rect' ALT='Вперёд' COORDS='214,160,426,318' "
+                           "HREF='b.htm'>")));
+    }
 
-    QTest::mouseClick(navigator, Qt::LeftButton);
-    QCOMPARE(paneLines(window->navigatorPane()), first);
+    // The preview keeps the size of the photo shown last.
+    window->document().setCurrentPhoto(-1);
+    QCOMPARE(navigatorCode(), first);
 }
 
 void MainWindowTest::viewFotoBlockShowsOrHidesLinkAreas() {
@@ -438,7 +466,7 @@ void MainWindowTest::openCommandsMoveFolderBrowser() {
     QVERIFY(folder.isValid());
     writePhoto(folder.path(), file, QSize(64, 48));
     const auto window = startedWindow();
-    QSignalSpy changes(window->folderBrowser(), &FolderBrowserWidget::folderChanged);
+    QSignalSpy loads(window->folderLoader(), &FolderLoader::finished);
 
     // The user enters the file's path in the dialog and presses Enter.
     const auto choose = [&](QWidget *dialog) {
@@ -454,34 +482,37 @@ void MainWindowTest::openCommandsMoveFolderBrowser() {
         menuItem(*window, command)->trigger();
         QVERIFY(closer.sawDialog());
     }
-    QCOMPARE(changes.size(), 1);
-    QCOMPARE(changes.at(0).at(0).toString(), folder.path());
-    QCOMPARE(window->folderBrowser()->currentFolder(), folder.path());
+    QCOMPARE(loads.size(), 1);
+    QCOMPARE(window->workFolder(), folder.path());
+    // The browser shows the folder loaded, and its volume in the drive box.
+    QCOMPARE(window->folderBrowser()->shownFolder(), folder.path());
+    QCOMPARE(window->folderBrowser()->photoFiles() + window->folderBrowser()->pageFiles(),
+             QStringList{file});
     const auto *drives = window->findChild<QComboBox *>(QStringLiteral("DriveComboBox1"));
     QVERIFY(drives);
     QCOMPARE(drives->currentData().toString(), QStorageInfo(folder.path()).rootPath());
-    QCOMPARE(window->workFolder(), folder.path());
 
-    // The same folder again is still a change.
+    // The same folder again is loaded again.
     {
         ModalDialogCloser closer(choose);
         menuItem(*window, command)->trigger();
     }
-    QCOMPARE(changes.size(), 2);
+    QCOMPARE(loads.size(), 2);
 }
 
 void MainWindowTest::cancelledOpenChangesNothing() {
     const auto window = startedWindow();
-    const QString before = window->folderBrowser()->currentFolder();
-    QSignalSpy changes(window->folderBrowser(), &FolderBrowserWidget::folderChanged);
+    const QString before = window->folderBrowser()->shownFolder();
+    QSignalSpy loads(window->folderLoader(), &FolderLoader::finished);
     for (const char *command : {"Menu_Open_HTM", "Menu_Open_JPG"}) {
         ModalDialogCloser closer(
             [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
         menuItem(*window, QLatin1String(command))->trigger();
         QVERIFY(closer.sawDialog());
     }
-    QCOMPARE(changes.size(), 0);
-    QCOMPARE(window->folderBrowser()->currentFolder(), before);
+    QCOMPARE(loads.size(), 0);
+    QCOMPARE(window->folderBrowser()->shownFolder(), before);
+    QVERIFY(window->workFolder().isEmpty());
 }
 
 void MainWindowTest::startsInGivenFolder() {
@@ -489,7 +520,7 @@ void MainWindowTest::startsInGivenFolder() {
     QVERIFY(folder.isValid());
     writePhoto(folder.path(), QStringLiteral("a.jpg"), QSize(64, 48));
     const auto window = MainWindow::startUp(folder.path());
-    QCOMPARE(window->folderBrowser()->currentFolder(), folder.path());
+    QCOMPARE(window->folderBrowser()->shownFolder(), folder.path());
     QCOMPARE(window->folderBrowser()->photoFiles(), QStringList{"a.jpg"});
     // The folder given is loaded once at start-up; no photo is open yet.
     QCOMPARE(window->document().table().count(), 1);
@@ -512,7 +543,7 @@ void MainWindowTest::reportsMissingStartFolder() {
     QVERIFY(closer.sawDialog());
     QVERIFY2(shown.contains(missing), qPrintable(shown));
     // Start-up goes on in the working directory.
-    QCOMPARE(window->folderBrowser()->currentFolder(), QDir::currentPath());
+    QCOMPARE(window->folderBrowser()->shownFolder(), QDir::currentPath());
     QCOMPARE(window->document().table().count(), 1);
 }
 

@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -108,6 +109,8 @@ private slots:
     void returnLinkAfterADrop();
     void returnLinkAtEachDropWhenAlwaysOn();
     void returnLinkRefusedSaysWhy();
+    void returnLinkOfferFollowsUndo_data();
+    void returnLinkOfferFollowsUndo();
     void startIsRememberedWithTheWalk();
     void startThatCannotBeRememberedIsTold();
     void mapShowsAndSavesTheWalk();
@@ -306,6 +309,51 @@ void WalkToolsTest::returnLinkRefusedSaysWhy() {
     QCOMPARE(returnLink->toolTip(), QStringLiteral("Обратная ссылка (Ctrl+R)"));
 }
 
+void WalkToolsTest::returnLinkOfferFollowsUndo_data() {
+    QTest::addColumn<bool>("cellTaken"); // p2 leads down to p3 before p0 links up to p2
+    QTest::addColumn<QString>("said");
+    QTest::newRow("offered") << false << "Добавить обратную ссылку Вниз? Ctrl+R";
+    QTest::newRow("refused")
+        << true << "Обратную ссылку добавить нельзя: у p2.jpg ячейка Вниз уже занята: p3.jpg";
+}
+
+// An undo that takes back the link withdraws what was said of its return link; an undo that
+// frees the cell in the way makes the return link possible.
+void WalkToolsTest::returnLinkOfferFollowsUndo() {
+    QFETCH(bool, cellTaken);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    writeWalk(dir.path());
+    auto window = openWindow(dir.path());
+    QAction *returnLink = action(*window, "Menu_ReturnLink");
+    QUndoStack &history = window->document().history();
+    if (cellTaken) {
+        window->photoSelector()->openPhoto(2);
+        window->linkEditor()->dropOn(window->hrefCell(Down), QStringLiteral("I3"));
+    }
+    window->photoSelector()->openPhoto(0);
+    window->linkEditor()->dropOn(window->hrefCell(Up), QStringLiteral("I2"));
+    QCOMPARE(window->statusBar()->currentMessage(), said);
+    QCOMPARE(returnLink->isEnabled(), !cellTaken);
+    if (cellTaken) {
+        // The link in the way removed, the return link can be added; put back, it cannot.
+        window->document().removeLink(2, Down);
+        QVERIFY(returnLink->isEnabled());
+        QCOMPARE(returnLink->toolTip(), QStringLiteral("Обратная ссылка (Ctrl+R)"));
+        history.undo();
+        QVERIFY(!returnLink->isEnabled());
+        QCOMPARE(returnLink->toolTip(),
+                 QStringLiteral("Обратная ссылка (Ctrl+R): нельзя, у p2.jpg ячейка Вниз уже "
+                                "занята: p3.jpg"));
+    }
+
+    history.undo();
+    QCOMPARE(window->document().record(0).LinkOn[Up], QString());
+    QVERIFY(!returnLink->isEnabled());
+    QCOMPARE(returnLink->toolTip(), QStringLiteral("Обратная ссылка (Ctrl+R)"));
+    QVERIFY(window->statusBar()->currentMessage() != said);
+}
+
 void WalkToolsTest::startIsRememberedWithTheWalk() {
     QTemporaryDir dir;
     writeWalk(dir.path());
@@ -463,7 +511,7 @@ void WalkToolsTest::mapMarksAndNames() {
     PhotoTable table = walkTable("a* b* c*", {"a right b"});
     table.at(1).PhotoFile = LongName;
     WalkMapWidget map;
-    map.showWalk(table, WalkChecker::check(table, 0), 0);
+    map.showWalk(table, WalkChecker::check(table, 0), 0, 0);
 
     using Mark = WalkMapWidget::Mark;
     QCOMPARE(map.marksShown(), (std::vector<Mark>{Mark::Start, Mark::DeadEnd, Mark::Unreachable}));
@@ -484,17 +532,16 @@ void WalkToolsTest::mapMarksAndNames() {
 
     // Two photos linked both ways, no start: no mark, and no legend entry for one.
     const PhotoTable pair = walkTable("a* b*", {"a right b", "b left a"});
-    map.showWalk(pair, WalkChecker::check(pair, -1), -1);
+    map.showWalk(pair, WalkChecker::check(pair, -1), -1, 0);
     QVERIFY(map.marksShown().empty());
     for (const Mark mark : {Mark::Start, Mark::DeadEnd, Mark::Unreachable})
         QVERIFY(!mapTexts(map).contains(WalkMapWidget::markTitle(mark)));
 }
 
 void WalkToolsTest::mapExportLeavesOutCurrentFrame() {
-    PhotoTable table = walkTable("a* b*", {"a right b", "b left a"});
-    table.CurrentPhoto = 1;
+    const PhotoTable table = walkTable("a* b*", {"a right b", "b left a"});
     WalkMapWidget map;
-    map.showWalk(table, WalkChecker::check(table, -1), -1);
+    map.showWalk(table, WalkChecker::check(table, -1), -1, 1);
     const QColor frameColour(0x10, 0x60, 0xe0);
     const auto framePixels = [&frameColour](const QImage &picture) {
         int found = 0;

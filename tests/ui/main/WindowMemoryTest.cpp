@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TestPhotos.h"
 #include "FolderBrowserWidget.h"
 #include "LayoutSettings.h"
 #include "MainWindow.h"
@@ -7,6 +6,7 @@
 #include "PhotoBlockWidget.h"
 #include "PhotoSelector.h"
 #include "PreviewFrameWidget.h"
+#include "TestPhotos.h"
 #include "WindowActions.h"
 
 #include <QAction>
@@ -97,7 +97,7 @@ void WindowMemoryTest::unreadableSettingsAreIgnored() {
     const auto window = shownWindow();
     QCOMPARE(window->size(), QSize(675, 475));
     QCOMPARE(splitter(*window, "Panel1")->sizes().value(1), 162);
-    QCOMPARE(window->folderBrowser()->currentFolder(), QDir::currentPath());
+    QCOMPARE(window->folderBrowser()->shownFolder(), QDir::currentPath());
     QVERIFY(!window->findChild<QMenu *>(QStringLiteral("RecentFolders"))->isEnabled());
 }
 
@@ -110,7 +110,7 @@ void WindowMemoryTest::startsInLastFolderWithoutLoading() {
         QCOMPARE(window->photoBlock()->count(), 1);
     }
     const auto again = shownWindow();
-    QCOMPARE(again->folderBrowser()->currentFolder(), folder.path());
+    QCOMPARE(again->folderBrowser()->shownFolder(), folder.path());
     QCOMPARE(again->folderBrowser()->photoFiles(), QStringList{"a.jpg"});
     QCOMPARE(again->photoBlock()->count(), 0);
 
@@ -118,7 +118,7 @@ void WindowMemoryTest::startsInLastFolderWithoutLoading() {
     const QString path = folder.path();
     QVERIFY(folder.remove());
     const auto third = shownWindow();
-    QCOMPARE(third->folderBrowser()->currentFolder(), QDir::currentPath());
+    QCOMPARE(third->folderBrowser()->shownFolder(), QDir::currentPath());
     QVERIFY(!LayoutSettings::recentFolders().contains(path));
 }
 
@@ -129,7 +129,7 @@ void WindowMemoryTest::recentFoldersOpenFromMenu() {
     writePhoto(first.path(), QStringLiteral("one.jpg"), QSize(64, 48));
     writePhoto(second.path(), QStringLiteral("two.jpg"), QSize(64, 48));
     const auto window = shownWindow(first.path());
-    window->folderBrowser()->setFolder(second.path());
+    window->folderBrowser()->chooseFolder(second.path());
 
     auto *recent = window->findChild<QMenu *>(QStringLiteral("RecentFolders"));
     QVERIFY(recent->isEnabled());

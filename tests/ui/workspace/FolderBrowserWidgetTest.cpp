@@ -74,8 +74,10 @@ private slots:
     void photoMask_data();
     void photoMask();
     void maskEditRelistsOnlyItsList();
-    void setFolderAlwaysReports();
-    void setFolderOfFileAndMissingPath();
+    void showFolderListsWithoutReporting();
+    void choiceIsReportedNotShown_data();
+    void choiceIsReportedNotShown();
+    void missingPathIsNoChoice();
     void typedKeyActivatesSelectedEntry_data();
     void typedKeyActivatesSelectedEntry();
     void doubleClickActivatesEntry();
@@ -86,7 +88,7 @@ private slots:
 void FolderBrowserWidgetTest::startsInWorkingDirectory() {
     FolderBrowserWidget browser;
     QCOMPARE(browser.objectName(), QStringLiteral("Panel5"));
-    QCOMPARE(browser.currentFolder(), QDir::currentPath());
+    QCOMPARE(browser.shownFolder(), QDir::currentPath());
     QCOMPARE(edit(browser, "Edit2")->text(), QStringLiteral("*.jpg;*.jpeg"));
     QCOMPARE(edit(browser, "Edit3")->text(), QStringLiteral("*.htm"));
 }
@@ -112,7 +114,7 @@ void FolderBrowserWidgetTest::photoMask() {
     QTemporaryDir dir;
     makeFolder(dir);
     FolderBrowserWidget browser;
-    browser.setFolder(dir.path());
+    browser.showFolder(dir.path());
 
     QLineEdit *photoMask = edit(browser, "Edit2");
     photoMask->selectAll();
@@ -127,9 +129,9 @@ void FolderBrowserWidgetTest::maskEditRelistsOnlyItsList() {
     QTemporaryDir dir;
     makeFolder(dir);
     FolderBrowserWidget browser;
-    browser.setFolder(dir.path());
+    browser.showFolder(dir.path());
     QCOMPARE(browser.pageFiles(), (QStringList{"Gate.htm", "gate.HTM"}));
-    QSignalSpy changed(&browser, &FolderBrowserWidget::folderChanged);
+    QSignalSpy changed(&browser, &FolderBrowserWidget::folderChosen);
 
     edit(browser, "Edit3")->setText("*.html");
     QCOMPARE(browser.pageFiles(), QStringList{"old.html"});
@@ -142,24 +144,21 @@ void FolderBrowserWidgetTest::maskEditRelistsOnlyItsList() {
     QCOMPARE(changed.count(), 0);
 }
 
-void FolderBrowserWidgetTest::setFolderAlwaysReports() {
+void FolderBrowserWidgetTest::showFolderListsWithoutReporting() {
     QTemporaryDir dir;
     makeFolder(dir);
     FolderBrowserWidget browser;
-    QSignalSpy changed(&browser, &FolderBrowserWidget::folderChanged);
+    QSignalSpy chosen(&browser, &FolderBrowserWidget::folderChosen);
     const QString folder = QDir(dir.path()).absolutePath();
 
-    browser.setFolder(dir.path() + "/Sub/..");
-    QCOMPARE(browser.currentFolder(), folder);
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.at(0).at(0).toString(), folder);
+    browser.showFolder(dir.path() + "/Sub/..");
+    QCOMPARE(browser.shownFolder(), folder);
+    QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "c.jpeg", "Zeta.Jpg"}));
 
-    // The same folder again re-reads it and still reports.
+    // The same folder again re-reads it.
     touch(dir.filePath("d.jpg"));
     touch(dir.filePath("d.htm"));
-    browser.setFolder(folder);
-    QCOMPARE(changed.count(), 2);
-    QCOMPARE(changed.at(1).at(0).toString(), folder);
+    browser.showFolder(folder);
     QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "c.jpeg", "d.jpg", "Zeta.Jpg"}));
     QCOMPARE(browser.pageFiles(), (QStringList{"d.htm", "Gate.htm", "gate.HTM"}));
 
@@ -170,24 +169,54 @@ void FolderBrowserWidgetTest::setFolderAlwaysReports() {
     QCOMPARE(browser.pageFiles(), (QStringList{"d.htm", "e.htm", "Gate.htm", "gate.HTM"}));
     QCOMPARE(itemTexts(browser.pageFileList()), browser.pageFiles());
     QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "c.jpeg", "d.jpg", "Zeta.Jpg"}));
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(chosen.count(), 0);
 }
 
-void FolderBrowserWidgetTest::setFolderOfFileAndMissingPath() {
+void FolderBrowserWidgetTest::choiceIsReportedNotShown_data() {
+    QTest::addColumn<QString>("path");   // in the temporary folder
+    QTest::addColumn<QString>("folder"); // meant, in the temporary folder
+    QTest::newRow("folder") << "Sub/.."
+                            << "";
+    // The open commands pass the chosen file: its folder is meant.
+    QTest::newRow("file") << "Sub/../b.jpg"
+                          << "";
+    QTest::newRow("subfolder") << "album.jpg"
+                               << "album.jpg";
+    // The folder shown is chosen again, as the load command does.
+    QTest::newRow("folder shown") << "Sub/"
+                                  << "Sub";
+}
+
+void FolderBrowserWidgetTest::choiceIsReportedNotShown() {
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    makeFolder(dir);
+    const QString root = QDir(dir.path()).absolutePath();
+    const QString meant = folder.isEmpty() ? root : root + '/' + folder;
+    FolderBrowserWidget browser;
+    browser.showFolder(root + "/Sub");
+    QSignalSpy chosen(&browser, &FolderBrowserWidget::folderChosen);
+
+    browser.chooseFolder(root + '/' + path);
+    QCOMPARE(chosen, (QList<QList<QVariant>>{{meant}}));
+    // Whoever loads the folder has the browser show it; nobody did.
+    QCOMPARE(browser.shownFolder(), root + "/Sub");
+    QCOMPARE(browser.photoFiles(), QStringList{});
+}
+
+void FolderBrowserWidgetTest::missingPathIsNoChoice() {
     QTemporaryDir dir;
     makeFolder(dir);
     FolderBrowserWidget browser;
-    QSignalSpy changed(&browser, &FolderBrowserWidget::folderChanged);
+    browser.showFolder(dir.path());
+    QSignalSpy chosen(&browser, &FolderBrowserWidget::folderChosen);
 
-    // The open commands pass the chosen file: its folder is shown.
-    browser.setFolder(dir.filePath("Sub/../b.jpg"));
-    QCOMPARE(browser.currentFolder(), QDir(dir.path()).absolutePath());
-    QCOMPARE(changed.count(), 1);
-
-    QVERIFY_THROWS_EXCEPTION(FileError, browser.setFolder(dir.filePath("gone")));
-    QCOMPARE(browser.currentFolder(), QDir(dir.path()).absolutePath());
+    QVERIFY_THROWS_EXCEPTION(FileError, browser.chooseFolder(dir.filePath("gone")));
+    QVERIFY_THROWS_EXCEPTION(FileError, FolderBrowserWidget::folderOf(dir.filePath("gone/a.jpg")));
+    QCOMPARE(chosen.count(), 0);
+    QCOMPARE(browser.shownFolder(), QDir(dir.path()).absolutePath());
     QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "c.jpeg", "Zeta.Jpg"}));
-    QCOMPARE(changed.count(), 1);
 }
 
 void FolderBrowserWidgetTest::typedKeyActivatesSelectedEntry_data() {
@@ -212,7 +241,7 @@ void FolderBrowserWidgetTest::typedKeyActivatesSelectedEntry() {
     QTemporaryDir dir;
     makeFolder(dir);
     FolderBrowserWidget browser;
-    browser.setFolder(dir.path());
+    browser.showFolder(dir.path());
     browser.show();
     QListWidget *list = pages ? browser.pageFileList() : browser.photoFileList();
     QSignalSpy photo(&browser, &FolderBrowserWidget::photoFileActivated);
@@ -237,7 +266,7 @@ void FolderBrowserWidgetTest::doubleClickActivatesEntry() {
     QTemporaryDir dir;
     makeFolder(dir);
     FolderBrowserWidget browser;
-    browser.setFolder(dir.path());
+    browser.showFolder(dir.path());
     browser.resize(345, 210);
     browser.show();
     QSignalSpy photo(&browser, &FolderBrowserWidget::photoFileActivated);
@@ -258,20 +287,33 @@ void FolderBrowserWidgetTest::enteringSubfolderAndGoingUp() {
     touch(dir.filePath("Sub/inner.htm"));
     const QString folder = QDir(dir.path()).absolutePath();
     FolderBrowserWidget browser;
-    browser.setFolder(folder);
+    browser.showFolder(folder);
     browser.resize(345, 400);
     browser.show();
     auto *folders = browser.findChild<QTreeWidget *>("DirectoryListBox1");
     QVERIFY(folders);
-    QSignalSpy changed(&browser, &FolderBrowserWidget::folderChanged);
+    QSignalSpy changed(&browser, &FolderBrowserWidget::folderChosen);
 
     // Hidden folders are left out; a folder named like a photo is a folder.
     QVERIFY(!folderItem(folders, ".cache"));
     QVERIFY(folderItem(folders, "album.jpg"));
     QTreeWidgetItem *sub = folderItem(folders, "Sub");
     QVERIFY(sub);
-    doubleClick(folders->viewport(), folders->visualItemRect(sub).center());
-    QCOMPARE(browser.currentFolder(), folder + "/Sub");
+    const QPoint subPoint = folders->visualItemRect(sub).center();
+
+    // Not loaded (the user kept unsaved work, say): the list stays on the folder shown.
+    doubleClick(folders->viewport(), subPoint);
+    QCOMPARE(changed, (QList<QList<QVariant>>{{folder + "/Sub"}}));
+    QCOMPARE(browser.shownFolder(), folder);
+    QCOMPARE(folders->currentItem()->text(0), QFileInfo(folder).fileName());
+    QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "c.jpeg", "Zeta.Jpg"}));
+
+    // Loaded, as the window has the browser show the folder it loads.
+    connect(&browser, &FolderBrowserWidget::folderChosen, &browser,
+            &FolderBrowserWidget::showFolder);
+    changed.clear();
+    doubleClick(folders->viewport(), subPoint);
+    QCOMPARE(browser.shownFolder(), folder + "/Sub");
     QCOMPARE(changed, (QList<QList<QVariant>>{{folder + "/Sub"}}));
     QCOMPARE(browser.photoFiles(), QStringList{"inner.jpg"});
     QCOMPARE(browser.pageFiles(), QStringList{"inner.htm"});
@@ -283,7 +325,7 @@ void FolderBrowserWidgetTest::enteringSubfolderAndGoingUp() {
     folders->setFocus();
     folders->setCurrentItem(parent);
     QTest::keyClick(folders, Qt::Key_Return);
-    QCOMPARE(browser.currentFolder(), folder);
+    QCOMPARE(browser.shownFolder(), folder);
     QCOMPARE(changed.count(), 2);
     QCOMPARE(browser.photoFiles(), (QStringList{"A.JPG", "b.jpg", "c.jpeg", "Zeta.Jpg"}));
 
@@ -296,16 +338,24 @@ void FolderBrowserWidgetTest::enteringSubfolderAndGoingUp() {
 void FolderBrowserWidgetTest::driveBoxShowsAndChoosesVolume() {
     QTemporaryDir dir;
     FolderBrowserWidget browser;
-    browser.setFolder(dir.path());
+    browser.showFolder(dir.path());
     auto *drives = browser.findChild<QComboBox *>("DriveComboBox1");
     QVERIFY(drives);
     QVERIFY(drives->count() > 0);
     const QString root = drives->currentData().toString();
     QVERIFY2(QDir(dir.path()).absolutePath().startsWith(root), qPrintable(root));
-    QSignalSpy changed(&browser, &FolderBrowserWidget::folderChanged);
+    QSignalSpy changed(&browser, &FolderBrowserWidget::folderChosen);
 
+    // Refused, the browser stays; loaded, it shows the volume's root.
     emit drives->activated(drives->currentIndex());
-    QCOMPARE(browser.currentFolder(), root);
+    QCOMPARE(browser.shownFolder(), QDir(dir.path()).absolutePath());
+    QCOMPARE(changed, (QList<QList<QVariant>>{{root}}));
+    QCOMPARE(drives->currentData().toString(), root);
+    connect(&browser, &FolderBrowserWidget::folderChosen, &browser,
+            &FolderBrowserWidget::showFolder);
+    changed.clear();
+    emit drives->activated(drives->currentIndex());
+    QCOMPARE(browser.shownFolder(), root);
     QCOMPARE(changed, (QList<QList<QVariant>>{{root}}));
     QCOMPARE(drives->currentData().toString(), root);
 }

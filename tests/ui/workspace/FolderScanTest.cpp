@@ -68,7 +68,7 @@ void FolderScanTest::buildsBlockInListOrder() {
         QVERIFY(!block->isMarkShown(n));
     }
     QCOMPARE(window->workFolder(), dir.path());
-    QCOMPARE(table.CurrentPhoto, -1);
+    QCOMPARE(window->document().currentPhoto(), -1);
     QVERIFY(!toolButton(*window, "button_ViewFotoBlock")->isEnabled());
 }
 
@@ -157,7 +157,7 @@ void FolderScanTest::undecodablePhotoIsNamedAndScanGoesOn() {
         if (auto *box = qobject_cast<QMessageBox *>(dialog))
             shown = box->text();
     });
-    window->folderBrowser()->setFolder(dir.path());
+    window->folderBrowser()->chooseFolder(dir.path());
     QVERIFY2(closer.sawDialog(), "the photo that cannot be decoded was not reported");
     QVERIFY2(shown.contains("b.jpg"), qPrintable(shown));
     QCOMPARE(window->photoBlock()->count(), 3);

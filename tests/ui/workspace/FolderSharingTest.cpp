@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FolderBrowserWidget.h"
 #include "FolderLockKeeper.h"
 #include "FolderWatcher.h"
 #include "MainWindow.h"
@@ -25,6 +26,7 @@ private slots:
     void pageChangedElsewhereIsAsked_data();
     void pageChangedElsewhereIsAsked();
     void changesElsewhereAreShown();
+    void heldFolderNotOpenedKeepsTheWork();
 };
 
 namespace {
@@ -38,7 +40,7 @@ windowOn(const QString &folder, FolderLockKeeper::Answer answer = FolderLockKeep
             *asked = question;
         return answer;
     });
-    window->loadFolder();
+    window->loadFolder(folder);
     return window;
 }
 
@@ -163,6 +165,32 @@ void FolderSharingTest::changesElsewhereAreShown() {
     writePhoto(folder.path(), "c.jpg", QSize(64, 48));
     QTRY_VERIFY_WITH_TIMEOUT(said.join('|').contains("появились c.jpg"), 30000);
     QCOMPARE(window->document().record(0).Modified, "0");
+}
+
+// Another folder is chosen in the browser, but another window holds it and the user opens
+// it not at all: the work stays as it was, unsaved edits and all, and so does the browser.
+void FolderSharingTest::heldFolderNotOpenedKeepsTheWork() {
+    QTemporaryDir held, own;
+    QVERIFY(held.isValid() && own.isValid());
+    writePhoto(held.path(), "a.jpg", QSize(64, 48));
+    writePhoto(own.path(), "b.jpg", QSize(64, 48));
+    writePhoto(own.path(), "c.jpg", QSize(64, 48));
+    const auto holder = windowOn(held.path());
+    QString asked;
+    const auto window = windowOn(own.path(), FolderLockKeeper::Answer::Cancel, &asked);
+    window->document().setComment(1, "не сохранено");
+    // The edits are given up for the other folder, which then cannot be had.
+    window->pageSaver()->setAsk([] { return QMessageBox::No; });
+
+    window->folderBrowser()->chooseFolder(held.path());
+
+    QVERIFY2(asked.contains(QDir::toNativeSeparators(QDir::cleanPath(held.path()))),
+             qPrintable(asked));
+    QCOMPARE(window->workFolder(), QDir::cleanPath(own.path()));
+    QCOMPARE(window->folderBrowser()->shownFolder(), QDir::cleanPath(own.path()));
+    QCOMPARE(window->folderBrowser()->photoFiles(), (QStringList{"b.jpg", "c.jpg"}));
+    QCOMPARE(window->document().record(1).PhotoComment, QStringLiteral("не сохранено"));
+    QVERIFY(window->document().hasUnsavedWork());
 }
 
 QTEST_MAIN(FolderSharingTest)

@@ -217,7 +217,7 @@ void PageSaverTest::saveKeepsThePhotoOpen() {
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Сохранено: c.htm"));
     // The photo is still open as it was: its cells, areas, preview, comment and the page
     // just written in the page pane, which is still shown.
-    QCOMPARE(window->document().table().CurrentPhoto, 2);
+    QCOMPARE(window->document().currentPhoto(), 2);
     QCOMPARE(window->hrefCell(Left)->picture(), cell);
     QCOMPARE(window->previewImage()->picture(), preview);
     QVERIFY(window->areaShape(Left)->isVisible());
@@ -234,7 +234,7 @@ void PageSaverTest::saveKeepsThePhotoOpen() {
     link(*window, 2, Right, 1);
     action(*window, "Menu_Save")->trigger();
     QVERIFY(fileBytes(dir.filePath("c.htm")).contains("HREF='b.htm'"));
-    QCOMPARE(window->document().table().CurrentPhoto, 2);
+    QCOMPARE(window->document().currentPhoto(), 2);
 }
 
 void PageSaverTest::saveAllKeepsThePhotoOpenAndNamesThePages() {
@@ -252,7 +252,7 @@ void PageSaverTest::saveAllKeepsThePhotoOpenAndNamesThePages() {
     QCOMPARE(window->statusBar()->currentMessage(),
              QStringLiteral("Сохранено страниц: 2 (a.htm, b.htm)"));
     QCOMPARE(QDir(dir.path()).entryList({"*.htm"}, QDir::Files), QStringList({"a.htm", "b.htm"}));
-    QCOMPARE(window->document().table().CurrentPhoto, 1);
+    QCOMPARE(window->document().currentPhoto(), 1);
     QCOMPARE(window->hrefCell(Up)->picture(), cell);
     QVERIFY(window->areaShape(Up)->isVisible());
     QVERIFY(!window->previewImage()->picture().isNull());
@@ -642,12 +642,12 @@ void PageSaverTest::folderChange() {
     ScriptedAnswer scripted{answer};
     window->pageSaver()->setAsk(scripted.hook());
 
-    window->folderBrowser()->setFolder(other.path());
+    window->folderBrowser()->chooseFolder(other.path());
 
     QCOMPARE(scripted.asked, 1);
     QCOMPARE(QFileInfo(dir.filePath("c.htm")).isFile(), saved);
     QCOMPARE(window->workFolder(), moved ? other.path() : dir.path());
-    QCOMPARE(window->folderBrowser()->currentFolder(), moved ? other.path() : dir.path());
+    QCOMPARE(window->folderBrowser()->shownFolder(), moved ? other.path() : dir.path());
     QCOMPARE(window->document().table().count(), moved ? 1 : 4);
     if (!moved) {
         QCOMPARE(window->document().table().at(2).Modified, QStringLiteral("1"));
@@ -655,7 +655,7 @@ void PageSaverTest::folderChange() {
     }
 
     // With the work saved or discarded, nothing is asked any more.
-    window->folderBrowser()->setFolder(dir.path());
+    window->folderBrowser()->chooseFolder(dir.path());
     QCOMPARE(scripted.asked, moved ? 1 : 2);
 }
 
@@ -683,7 +683,7 @@ void PageSaverTest::workSurvivesSaveAndReload() {
     for (int i = 0; i < table.count(); ++i)
         saved.push_back(table.at(i));
 
-    window->folderBrowser()->setFolder(dir.path());
+    window->folderBrowser()->chooseFolder(dir.path());
 
     QCOMPARE(table.count(), 4);
     for (int i = 0; i < 2; ++i)

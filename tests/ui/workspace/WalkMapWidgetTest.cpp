@@ -12,6 +12,8 @@
 #include <QGraphicsSimpleTextItem>
 #include <QTest>
 
+#include <tuple>
+
 using namespace pelorin;
 using namespace pelorin::test;
 
@@ -104,7 +106,7 @@ const QStringList DirectionWords{"up-left", "up",        "up-right", "left",    
 
 // One step of an edit sequence: "link 15 up-right 6", "link 0 up-left gone" (a page that is
 // no photo's), "unlink 45 left", "page 63 off", "current 44", "start 12".
-void edit(PhotoTable &table, int &start, const QString &step) {
+void edit(PhotoTable &table, int &start, int &current, const QString &step) {
     const QStringList words = step.split(QLatin1Char(' '));
     const int photo = words.at(1).toInt();
     if (words.at(0) == QLatin1String("link")) {
@@ -120,7 +122,7 @@ void edit(PhotoTable &table, int &start, const QString &step) {
     } else if (words.at(0) == QLatin1String("page")) {
         table.at(photo).HasPage = flagText(words.at(2) == QLatin1String("on"));
     } else if (words.at(0) == QLatin1String("current")) {
-        table.CurrentPhoto = photo;
+        current = photo;
     } else if (words.at(0) == QLatin1String("start")) {
         start = photo;
     } else {
@@ -179,8 +181,8 @@ void WalkMapWidgetTest::editsDrawWhatDrawingAnewDraws() {
     QFETCH(QString, drawing);
     constexpr int Photos = 70, Columns = 10;
     PhotoTable table = gridWalkTable(Photos, Columns, {"east2", "north2"});
-    table.CurrentPhoto = 0;
     int start = 0;
+    int current = 0;
     const auto setUp = [&](WalkMapWidget &map) {
         map.resize(800, 600);
         map.setCaptureSource([] { return gridCaptures(Photos, Columns); });
@@ -189,26 +191,26 @@ void WalkMapWidgetTest::editsDrawWhatDrawingAnewDraws() {
     };
     WalkMapWidget map;
     setUp(map);
-    map.showWalk(table, WalkChecker::check(table, start), start);
+    map.showWalk(table, WalkChecker::check(table, start), start, current);
 
-    std::vector<std::pair<PhotoTable, int>> history;
+    std::vector<std::tuple<PhotoTable, int, int>> history;
     QString drawn;
     for (const QString &step : steps.split(QStringLiteral("; "))) {
         if (step == QLatin1String("undo")) {
-            std::tie(table, start) = history.back();
+            std::tie(table, start, current) = history.back();
             history.pop_back();
         } else {
-            history.emplace_back(table, start);
-            edit(table, start, step);
+            history.emplace_back(table, start, current);
+            edit(table, start, current, step);
         }
         // A mark on the item, as another item may come to stand at the same address.
         photosItem(*map.scene())->setData(0, QStringLiteral("drawn before"));
-        map.showWalk(table, WalkChecker::check(table, start), start);
+        map.showWalk(table, WalkChecker::check(table, start), start, current);
         drawn += photosItem(*map.scene())->data(0).isValid() ? QLatin1Char('u') : QLatin1Char('a');
 
         WalkMapWidget fresh;
         setUp(fresh);
-        fresh.showWalk(table, WalkChecker::check(table, start), start);
+        fresh.showWalk(table, WalkChecker::check(table, start), start, current);
         QCOMPARE(describeScene(*map.scene()), describeScene(*fresh.scene()));
         QCOMPARE(map.marksShown(), fresh.marksShown());
         for (const int photo : {0, 6, 15, 44, 69})
