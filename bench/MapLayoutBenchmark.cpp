@@ -2,9 +2,8 @@
 // Times laying out the map of a large walk by its links. Not a test: run it by hand on an
 // otherwise idle machine (see README.md).
 
-#include "Direction.h"
-#include "PageNames.h"
 #include "PhotoTable.h"
+#include "WalkFixture.h"
 #include "WalkMapLayout.h"
 
 #include <QCommandLineParser>
@@ -15,38 +14,7 @@
 #include <vector>
 
 using namespace pelorin;
-
-namespace {
-
-// A walk over a grid of photos, columns to a row, each photo linked to all eight of its
-// neighbours and forward to the photo two rows on, whose place north of it is taken: the
-// layout has to find room for photos pulled apart by their links.
-PhotoTable fullGrid(int photos, int columns) {
-    PhotoTable table;
-    for (int n = 0; n < photos; ++n) {
-        table.AddBlankRecord();
-        table.at(n).PhotoFile = QStringLiteral("IMG_%1.jpg").arg(n, 5, 10, QLatin1Char('0'));
-        table.at(n).HasPage = QStringLiteral("1");
-    }
-    const int rows = (photos + columns - 1) / columns;
-    for (int n = 0; n < photos; ++n) {
-        const int x = n % columns, y = n / columns;
-        for (int d = 0; d < DirectionCount; ++d) {
-            // Forward leads two rows on, where the grid has no room for it.
-            const QPoint to = QPoint(x, y) + (d == Forward ? QPoint(0, 2) : WalkMapLayout::step(d));
-            const int t = to.y() * columns + to.x();
-            if (to.x() < 0 || to.x() >= columns || to.y() < 0 || to.y() >= rows || t >= photos)
-                continue;
-            PhotoRecord &record = table.at(n);
-            record.LinkOn[d] = QStringLiteral("1");
-            record.LinkPhoto[d] = QString::number(t);
-            record.LinkPage[d] = pageFileName(table.at(t).PhotoFile);
-        }
-    }
-    return table;
-}
-
-} // namespace
+using namespace pelorin::test;
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
@@ -66,7 +34,11 @@ int main(int argc, char **argv) {
     const int columns = std::max(1, arguments.value(columnsOption).toInt());
     const int runs = std::max(1, arguments.value(runsOption).toInt());
 
-    const PhotoTable table = fullGrid(photos, columns);
+    // Each photo linked to all eight of its neighbours and forward to the photo two rows
+    // on, whose place north of it is taken: the layout has to find room for photos pulled
+    // apart by their links.
+    const PhotoTable table =
+        gridWalkTable(photos, columns, {"east2", "north2", "diagonal2", "forward"});
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;

@@ -3,7 +3,6 @@
 
 #include "ControlDrag.h"
 #include "Error.h"
-#include "FolderBrowserWidget.h"
 #include "FolderChanges.h"
 #include "FolderLoader.h"
 #include "FolderWatcher.h"
@@ -46,13 +45,11 @@ QStringList missingFrom(const QStringList &files, const QStringList &others) {
 
 } // namespace
 
-FolderRelister::FolderRelister(WalkDocument &document, FolderBrowserWidget &browser,
-                               PhotoBlockWidget &block, FolderWatcher &watcher,
-                               const FolderLoader &loader, QStatusBar &statusBar, Window window,
-                               QObject *parent)
+FolderRelister::FolderRelister(WalkDocument &document, PhotoBlockWidget &block,
+                               FolderWatcher &watcher, const FolderLoader &loader,
+                               QStatusBar &statusBar, Window window, QObject *parent)
     : QObject(parent)
     , m_document(document)
-    , m_browser(browser)
     , m_block(block)
     , m_watcher(watcher)
     , m_loader(loader)
@@ -122,8 +119,6 @@ QString FolderRelister::relist() {
     const TypingPlace typing = typingPlace();
     const bool historyDropped = m_document.history().count() > 0;
     const UnsavedEdits edits = UnsavedEdits::take(m_document);
-    // Both lists read again.
-    m_browser.showFolder(folder);
     UnsavedEdits::Restored restored;
     QString failure;
     {

@@ -14,7 +14,6 @@ class QTimer;
 
 namespace pelorin {
 
-class FolderBrowserWidget;
 class FolderLoader;
 class FolderWatcher;
 class PhotoBlockWidget;
@@ -45,9 +44,9 @@ public:
         std::function<void()> showCurrentPhoto;
     };
 
-    FolderRelister(WalkDocument &document, FolderBrowserWidget &browser, PhotoBlockWidget &block,
-                   FolderWatcher &watcher, const FolderLoader &loader, QStatusBar &statusBar,
-                   Window window, QObject *parent = nullptr);
+    FolderRelister(WalkDocument &document, PhotoBlockWidget &block, FolderWatcher &watcher,
+                   const FolderLoader &loader, QStatusBar &statusBar, Window window,
+                   QObject *parent = nullptr);
 
     // Lists the work folder again now. Returns what could not be loaded, as reload does.
     QString relist();
@@ -99,7 +98,6 @@ private:
     void putBlockPlace(const BlockPlace &place, const QStringList &files);
 
     WalkDocument &m_document;
-    FolderBrowserWidget &m_browser;
     PhotoBlockWidget &m_block;
     FolderWatcher &m_watcher;
     const FolderLoader &m_loader;

@@ -270,8 +270,8 @@ void MainWindow::connectWorkspace() {
              showPreview();
          }},
         this);
-    m_folderRelister = new FolderRelister(m_document, *m_folderBrowser, *photoBlock(),
-                                          *m_folderWatcher, *m_folderLoader, *statusBar(),
+    m_folderRelister = new FolderRelister(m_document, *photoBlock(), *m_folderWatcher,
+                                          *m_folderLoader, *statusBar(),
                                           {[this] { return reloadFolder(); },
                                            [this] {
                                                m_photoSelector->showCurrentPhoto();
