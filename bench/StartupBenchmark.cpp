@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the program's start: from launching it to the main window's first paint, with no
 // folder and with a folder named on the command line (whose scan then runs with the window
-// on screen). Not a test: run it by hand on an otherwise idle machine (see README.md).
+// on screen), against a bare Qt main window started the same way. Not a test: run it by hand
+// on an otherwise idle machine (see README.md).
 
 #include "Application.h"
 #include "MainWindow.h"
 #include "PhotoBlockWidget.h"
 #include "SyntheticPhotoWriter.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,33 +32,26 @@ namespace {
 
 const char *const ChildOption = "--child";
 const char *const FillOption = "--fill-cache";
+const char *const BareOption = "--bare";
 
-// The program as main() starts it, telling the parent on stdout when the main window is
-// first painted ("painted") and when the start-up folder is loaded ("loaded"), then quits;
-// with fillCache, once the thumbnail cache holds the folder's photos.
-int child(int argc, char **argv, const QString &folder, bool fillCache) {
-    Application app(argc, argv);
-    struct PaintWatch : QObject {
-        bool painted = false;
-        bool eventFilter(QObject *receiver, QEvent *event) override {
-            if (!painted && event->type() == QEvent::Paint) {
-                auto *widget = qobject_cast<QWidget *>(receiver);
-                if (widget && qobject_cast<QMainWindow *>(widget->window())) {
-                    painted = true;
-                    std::printf("painted\n");
-                    std::fflush(stdout);
-                }
+// Tells the parent on stdout when a main window is first painted ("painted").
+struct PaintWatch : QObject {
+    bool painted = false;
+    bool eventFilter(QObject *receiver, QEvent *event) override {
+        if (!painted && event->type() == QEvent::Paint) {
+            auto *widget = qobject_cast<QWidget *>(receiver);
+            if (widget && qobject_cast<QMainWindow *>(widget->window())) {
+                painted = true;
+                std::printf("painted\n");
+                std::fflush(stdout);
             }
-            return false;
         }
-    } watch;
-    app.installEventFilter(&watch);
-    std::unique_ptr<MainWindow> window = MainWindow::startUp(folder);
-    window->show();
-    std::printf("loaded\n");
-    std::fflush(stdout);
-    if (fillCache)
-        window->photoBlock()->cacheWriter().waitUntilIdle();
+        return false;
+    }
+};
+
+// Runs app until the main window has been painted.
+int runUntilPainted(QCoreApplication &app, const PaintWatch &watch) {
     // A window not yet painted quits on its first paint.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
@@ -66,15 +62,44 @@ int child(int argc, char **argv, const QString &folder, bool fillCache) {
     return app.exec();
 }
 
+// The program as main() starts it, telling the parent when the main window is first
+// painted and when the start-up folder is loaded ("loaded"), then quits; with fillCache,
+// once the thumbnail cache holds the folder's photos.
+int child(int argc, char **argv, const QString &folder, bool fillCache) {
+    Application app(argc, argv);
+    PaintWatch watch;
+    app.installEventFilter(&watch);
+    std::unique_ptr<MainWindow> window = MainWindow::startUp(folder);
+    window->show();
+    std::printf("loaded\n");
+    std::fflush(stdout);
+    if (fillCache)
+        window->photoBlock()->cacheWriter().waitUntilIdle();
+    return runUntilPainted(app, watch);
+}
+
+// What the window is measured against: a Qt main window holding one label, of the size
+// the program's window opens at, started by the same executable.
+int bareChild(int argc, char **argv) {
+    QApplication app(argc, argv);
+    PaintWatch watch;
+    app.installEventFilter(&watch);
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("Pelorin")));
+    window.resize(675, 475);
+    window.show();
+    return runUntilPainted(app, watch);
+}
+
 struct Start {
     double paintedMs = -1;
     double loadedMs = -1;
     double endedMs = -1;
 };
 
-Start runOnce(const QString &program, const QString &folder, bool fillCache = false) {
+Start runOnce(const QString &program, const QString &folder, const char *mode = ChildOption) {
     QProcess process;
-    QStringList arguments{QString::fromLatin1(fillCache ? FillOption : ChildOption)};
+    QStringList arguments{QString::fromLatin1(mode)};
     if (!folder.isEmpty())
         arguments << folder;
     Start start;
@@ -106,21 +131,28 @@ double median(std::vector<double> values) {
     return values.empty() ? -1 : values[values.size() / 2];
 }
 
-void report(const QString &program, const QString &folder, const char *label, int runs) {
+// Prints the medians of runs starts and gives back that of the first paint.
+double report(const QString &program, const QString &folder, const char *label, int runs,
+              const char *mode = ChildOption) {
     std::vector<double> painted, loaded;
     for (int i = 0; i < runs; ++i) {
-        const Start start = runOnce(program, folder);
+        const Start start = runOnce(program, folder, mode);
         painted.push_back(start.paintedMs);
         loaded.push_back(start.loadedMs);
     }
-    std::printf("%-28s first paint %7.0f ms (median of %d; best %.0f), folder loaded %7.0f ms\n",
-                label, median(painted), runs, *std::min_element(painted.begin(), painted.end()),
-                median(loaded));
+    std::printf("%-28s first paint %7.0f ms (median of %d; best %.0f)", label, median(painted),
+                runs, *std::min_element(painted.begin(), painted.end()));
+    if (mode != BareOption)
+        std::printf(", folder loaded %7.0f ms", median(loaded));
+    std::printf("\n");
+    return median(painted);
 }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
+    if (argc >= 2 && std::strcmp(argv[1], BareOption) == 0)
+        return bareChild(argc, argv);
     if (argc >= 2 &&
         (std::strcmp(argv[1], ChildOption) == 0 || std::strcmp(argv[1], FillOption) == 0))
         return child(argc, argv, argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString(),
@@ -154,7 +186,9 @@ int main(int argc, char *argv[]) {
                 qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default"
                                                      : qgetenv("QT_QPA_PLATFORM").constData(),
                 runs);
-    report(program, {}, "no folder", runs);
+    const double bare = report(program, {}, "bare Qt main window", runs, BareOption);
+    const double window = report(program, {}, "no folder", runs);
+    std::printf("no folder / bare window %.2f (goal: at most 2)\n", window / bare);
 
     if (const int photos = parser.value(photosOption).toInt(); photos > 0) {
         // A few distinct photos, linked under many names: the scan decodes every one.
@@ -185,7 +219,7 @@ int main(int argc, char *argv[]) {
             "%-28s first paint %7.0f ms (median of %d; best %.0f), folder loaded %7.0f ms\n",
             qPrintable(QStringLiteral("%1 photos, cold cache").arg(photos)), median(painted), runs,
             *std::min_element(painted.begin(), painted.end()), median(loaded));
-        runOnce(program, folder, true);
+        runOnce(program, folder, FillOption);
         report(program, folder, qPrintable(QStringLiteral("%1 photos, warm cache").arg(photos)),
                runs);
     }
