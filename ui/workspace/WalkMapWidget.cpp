@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -79,17 +78,19 @@ constexpr double MinimumZoom = 0.05, MaximumZoom = 8;
 
 // The photos of the map, each a thumbnail with its name below, drawn by one item: a walk of
 // a thousand photos builds and draws quickly. Names are left out where the map is drawn
-// too small to read them.
+// too small to read them; pictures where they would show nothing of the photo, each photo
+// then a plain box, as one without a picture.
 class MapPhotosItem : public QGraphicsItem {
 public:
     struct Photo {
         QPointF topLeft;
-        QPixmap picture;
         QString name;
     };
 
-    MapPhotosItem(std::vector<Photo> photos, const QFont &font)
+    // photos by photo index, their pictures from pictures.
+    MapPhotosItem(std::vector<Photo> photos, WalkMapPictures &pictures, const QFont &font)
         : m_photos(std::move(photos))
+        , m_pictures(pictures)
         , m_font(font) {
         setFlag(ItemUsesExtendedStyleOption);
         for (const Photo &photo : m_photos)
@@ -99,13 +100,23 @@ public:
     QRectF boundingRect() const override { return m_bounds; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override {
-        const bool names = option->levelOfDetailFromTransform(painter->worldTransform()) >= 0.6;
+        const double detail = option->levelOfDetailFromTransform(painter->worldTransform());
+        const bool names = detail >= 0.6;
+        const double pictureWidth =
+            WalkMapWidget::ThumbnailWidth * detail * painter->device()->devicePixelRatioF();
         painter->setFont(m_font);
         painter->setPen(Qt::black);
-        for (const Photo &photo : m_photos) {
+        for (size_t n = 0; n < m_photos.size(); ++n) {
+            const Photo &photo = m_photos[n];
             if (!cellOf(photo).intersects(option->exposedRect))
                 continue;
-            painter->drawPixmap(photo.topLeft, photo.picture);
+            const QRectF box(photo.topLeft,
+                             QSizeF(WalkMapWidget::ThumbnailWidth, WalkMapWidget::ThumbnailHeight));
+            const QImage picture = m_pictures.picture(int(n), pictureWidth);
+            if (picture.isNull())
+                painter->fillRect(box, NoPictureColor);
+            else
+                painter->drawImage(box, picture);
             if (names)
                 painter->drawText(QRectF(photo.topLeft.x() - LabelMargin,
                                          photo.topLeft.y() + WalkMapWidget::ThumbnailHeight + 1,
@@ -116,6 +127,7 @@ public:
 
 private:
     static constexpr int LabelMargin = (NameWidth - WalkMapWidget::ThumbnailWidth) / 2;
+    static inline const QColor NoPictureColor{0xd8, 0xd8, 0xd8};
 
     static QRectF cellOf(const Photo &photo) {
         return QRectF(photo.topLeft.x() - LabelMargin, photo.topLeft.y(), NameWidth,
@@ -123,6 +135,7 @@ private:
     }
 
     std::vector<Photo> m_photos;
+    WalkMapPictures &m_pictures;
     QFont m_font;
     QRectF m_bounds;
 };
@@ -269,32 +282,14 @@ const std::vector<PhotoCapture> &WalkMapWidget::captures() {
 }
 
 void WalkMapWidget::setThumbnailSource(ThumbnailSource source) {
-    m_source = std::move(source);
+    m_pictures.setSource(std::move(source));
     forgetThumbnails();
 }
 
 void WalkMapWidget::forgetThumbnails() {
-    m_thumbnails.clear();
+    m_pictures.forget();
     m_shownNames.clear();
     m_drawnTable = nullptr;
-}
-
-const QPixmap &WalkMapWidget::thumbnail(int photo) {
-    if (m_thumbnails.size() <= size_t(photo))
-        m_thumbnails.resize(size_t(photo) + 1);
-    QPixmap &pixmap = m_thumbnails[size_t(photo)];
-    if (pixmap.isNull()) {
-        QImage image = m_source ? m_source(photo) : QImage();
-        if (image.isNull()) {
-            image = QImage(ThumbnailWidth, ThumbnailHeight, QImage::Format_RGB32);
-            image.fill(QColor(0xd8, 0xd8, 0xd8));
-        }
-        // Smooth scaling would take about a second for a thousand photos; at this size the
-        // plain one is hard to tell from it.
-        pixmap = QPixmap::fromImage(image.scaled(ThumbnailWidth, ThumbnailHeight,
-                                                 Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    }
-    return pixmap;
 }
 
 void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings,
@@ -573,7 +568,7 @@ void WalkMapWidget::drawWalk(const PhotoTable &table, const std::vector<WalkFind
     std::vector<MapPhotosItem::Photo> photos;
     photos.reserve(size_t(table.count()));
     // Shortening thousands of names takes longer than the rest of the photos' drawing: they
-    // are kept with the thumbnails.
+    // are kept until the photos change.
     m_shownNames.resize(size_t(table.count()));
     for (int n = 0; n < table.count(); ++n) {
         const QPointF topLeft =
@@ -583,7 +578,7 @@ void WalkMapWidget::drawWalk(const PhotoTable &table, const std::vector<WalkFind
             name = m_names[n];
             shown = shownName(n);
         }
-        photos.push_back({topLeft, thumbnail(n), shown});
+        photos.push_back({topLeft, shown});
         if (n == start) {
             QGraphicsSimpleTextItem *flag =
                 map->addSimpleText(StartSign + QStringLiteral(" начало"), labelFont);
@@ -591,7 +586,7 @@ void WalkMapWidget::drawWalk(const PhotoTable &table, const std::vector<WalkFind
             flag->setPos(topLeft + QPointF(0, -14));
         }
     }
-    map->addItem(new MapPhotosItem(std::move(photos), labelFont));
+    map->addItem(new MapPhotosItem(std::move(photos), m_pictures, labelFont));
     for (Bucket &bucket : m_buckets) {
         bucket.items[FramesItem] = addItem(QPen(QColor(0x80, 0x80, 0x80), 1), Qt::NoBrush, 0);
         bucket.items[UnreachableFramesItem] =
