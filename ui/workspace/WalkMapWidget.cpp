@@ -102,13 +102,19 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override {
         const double detail = option->levelOfDetailFromTransform(painter->worldTransform());
         const bool names = detail >= 0.6;
+        // Only what lands on the device: a part of the map drawn into a picture exposes the
+        // whole item.
+        const QPaintDevice *device = painter->device();
         const double pictureWidth =
-            WalkMapWidget::ThumbnailWidth * detail * painter->device()->devicePixelRatioF();
+            WalkMapWidget::ThumbnailWidth * detail * device->devicePixelRatioF();
+        const QRectF shown =
+            option->exposedRect & painter->worldTransform().inverted().mapRect(
+                                      QRectF(0, 0, device->width(), device->height()));
         painter->setFont(m_font);
         painter->setPen(Qt::black);
         for (size_t n = 0; n < m_photos.size(); ++n) {
             const Photo &photo = m_photos[n];
-            if (!cellOf(photo).intersects(option->exposedRect))
+            if (!cellOf(photo).intersects(shown))
                 continue;
             const QRectF box(photo.topLeft,
                              QSizeF(WalkMapWidget::ThumbnailWidth, WalkMapWidget::ThumbnailHeight));
