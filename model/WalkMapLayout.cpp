@@ -197,8 +197,15 @@ WalkMapLayout::Result WalkMapLayout::place(const Targets &targets, int start) {
         const bool *found = taken.find(cell);
         return found && *found;
     };
-    // The links drawn so far, by each cell of the grid they pass.
-    CellGrid<std::vector<std::pair<int, int>>> linesByCell;
+    // The links drawn so far, by each cell of the grid they pass: a list through lines for
+    // each cell, from the last line added (a number one past its place, 0 for none). Millions
+    // of passes of a large walk in one array, not a small one a cell.
+    struct Line {
+        int from, to;
+        int next; // one past the place of the cell's line before, 0 for none
+    };
+    std::vector<Line> lines;
+    CellGrid<int> linesByCell;
     int eastEdge = -2; // the easternmost column taken so far
     int southEdge = 0;
     int westEdge = 0;
@@ -220,12 +227,14 @@ WalkMapLayout::Result WalkMapLayout::place(const Targets &targets, int start) {
     const auto clashes = [&](int photo, QPoint cell, int enough) {
         int found = 0;
         const QRectF box = photoBox(cell);
-        if (const auto *lines = linesByCell.find(cell))
-            for (const auto &[from, to] : *lines)
-                if (crosses(centre(result.cells[size_t(from)]), centre(result.cells[size_t(to)]),
-                            box) &&
+        if (const int *last = linesByCell.find(cell))
+            for (int at = *last; at != 0; at = lines[size_t(at - 1)].next) {
+                const Line &line = lines[size_t(at - 1)];
+                if (crosses(centre(result.cells[size_t(line.from)]),
+                            centre(result.cells[size_t(line.to)]), box) &&
                     ++found == enough)
                     return found;
+            }
         hits.clear();
         for (const Edge &edge : edges[size_t(photo)]) {
             if (!placed[size_t(edge.photo)])
@@ -284,7 +293,9 @@ WalkMapLayout::Result WalkMapLayout::place(const Targets &targets, int start) {
             if (!placed[size_t(edge.photo)] || edge.photo == photo)
                 continue;
             forEachCellAlong(cell, result.cells[size_t(edge.photo)], [&](QPoint passed) {
-                linesByCell[passed].emplace_back(photo, edge.photo);
+                int &last = linesByCell[passed];
+                lines.push_back({photo, edge.photo, last});
+                last = int(lines.size());
                 return true;
             });
         }
