@@ -76,25 +76,28 @@ constexpr double WedgeRadius = 44;
 constexpr double WedgeSpan = 60;
 constexpr double MinimumZoom = 0.05, MaximumZoom = 8;
 
+// A photo's name as the map shows it, shortened in the middle to the width of its cell.
+QString shortenedName(const QString &name, const QFont &font) {
+    return QFontMetrics(font).elidedText(name, Qt::ElideMiddle, NameWidth);
+}
+
 // The photos of the map, each a thumbnail with its name below, drawn by one item: a walk of
 // a thousand photos builds and draws quickly. Names are left out where the map is drawn
 // too small to read them; pictures where they would show nothing of the photo, each photo
 // then a plain box, as one without a picture.
 class MapPhotosItem : public QGraphicsItem {
 public:
-    struct Photo {
-        QPointF topLeft;
-        QString name;
-    };
-
-    // photos by photo index, their pictures from pictures.
-    MapPhotosItem(std::vector<Photo> photos, WalkMapPictures &pictures, const QFont &font)
-        : m_photos(std::move(photos))
+    // The photos by photo index: where each one's thumbnail stands and its file name.
+    MapPhotosItem(std::vector<QPointF> topLefts, QStringList names, WalkMapPictures &pictures,
+                  const QFont &font)
+        : m_topLefts(std::move(topLefts))
+        , m_names(std::move(names))
+        , m_shownNames(m_topLefts.size())
         , m_pictures(pictures)
         , m_font(font) {
         setFlag(ItemUsesExtendedStyleOption);
-        for (const Photo &photo : m_photos)
-            m_bounds |= cellOf(photo);
+        for (const QPointF &topLeft : m_topLefts)
+            m_bounds |= cellOf(topLeft);
     }
 
     QRectF boundingRect() const override { return m_bounds; }
@@ -112,11 +115,11 @@ public:
                                       QRectF(0, 0, device->width(), device->height()));
         painter->setFont(m_font);
         painter->setPen(Qt::black);
-        for (size_t n = 0; n < m_photos.size(); ++n) {
-            const Photo &photo = m_photos[n];
-            if (!cellOf(photo).intersects(shown))
+        for (size_t n = 0; n < m_topLefts.size(); ++n) {
+            const QPointF topLeft = m_topLefts[n];
+            if (!cellOf(topLeft).intersects(shown))
                 continue;
-            const QRectF box(photo.topLeft,
+            const QRectF box(topLeft,
                              QSizeF(WalkMapWidget::ThumbnailWidth, WalkMapWidget::ThumbnailHeight));
             const QImage picture = m_pictures.picture(int(n), pictureWidth);
             if (picture.isNull())
@@ -124,10 +127,10 @@ public:
             else
                 painter->drawImage(box, picture);
             if (names)
-                painter->drawText(QRectF(photo.topLeft.x() - LabelMargin,
-                                         photo.topLeft.y() + WalkMapWidget::ThumbnailHeight + 1,
+                painter->drawText(QRectF(topLeft.x() - LabelMargin,
+                                         topLeft.y() + WalkMapWidget::ThumbnailHeight + 1,
                                          NameWidth, 14),
-                                  Qt::AlignHCenter | Qt::AlignTop, photo.name);
+                                  Qt::AlignHCenter | Qt::AlignTop, shownName(n));
         }
     }
 
@@ -135,12 +138,23 @@ private:
     static constexpr int LabelMargin = (NameWidth - WalkMapWidget::ThumbnailWidth) / 2;
     static inline const QColor NoPictureColor{0xd8, 0xd8, 0xd8};
 
-    static QRectF cellOf(const Photo &photo) {
-        return QRectF(photo.topLeft.x() - LabelMargin, photo.topLeft.y(), NameWidth,
+    static QRectF cellOf(QPointF topLeft) {
+        return QRectF(topLeft.x() - LabelMargin, topLeft.y(), NameWidth,
                       WalkMapWidget::ThumbnailHeight + LabelHeight);
     }
 
-    std::vector<Photo> m_photos;
+    // Shortening tens of thousands of names takes longer than building the rest of the
+    // map: each is shortened when first drawn.
+    const QString &shownName(size_t photo) {
+        QString &shown = m_shownNames[photo];
+        if (shown.isEmpty())
+            shown = shortenedName(m_names[qsizetype(photo)], m_font);
+        return shown;
+    }
+
+    std::vector<QPointF> m_topLefts;
+    QStringList m_names;
+    std::vector<QString> m_shownNames; // null until drawn
     WalkMapPictures &m_pictures;
     QFont m_font;
     QRectF m_bounds;
@@ -294,7 +308,6 @@ void WalkMapWidget::setThumbnailSource(ThumbnailSource source) {
 
 void WalkMapWidget::forgetThumbnails() {
     m_pictures.forget();
-    m_shownNames.clear();
     m_drawnTable = nullptr;
 }
 
@@ -571,20 +584,12 @@ void WalkMapWidget::drawWalk(const PhotoTable &table, const std::vector<WalkFind
                         [](const PhotoCapture &capture) { return capture.heading.has_value(); });
     }
     m_marks = marksOf(m_findings.kinds, start, headings);
-    std::vector<MapPhotosItem::Photo> photos;
-    photos.reserve(size_t(table.count()));
-    // Shortening thousands of names takes longer than the rest of the photos' drawing: they
-    // are kept until the photos change.
-    m_shownNames.resize(size_t(table.count()));
+    std::vector<QPointF> topLefts;
+    topLefts.reserve(size_t(table.count()));
     for (int n = 0; n < table.count(); ++n) {
         const QPointF topLeft =
             m_centres[size_t(n)] - QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0);
-        auto &[name, shown] = m_shownNames[size_t(n)];
-        if (shown.isEmpty() || name != m_names[n]) {
-            name = m_names[n];
-            shown = shownName(n);
-        }
-        photos.push_back({topLeft, shown});
+        topLefts.push_back(topLeft);
         if (n == start) {
             QGraphicsSimpleTextItem *flag =
                 map->addSimpleText(StartSign + QStringLiteral(" начало"), labelFont);
@@ -592,7 +597,7 @@ void WalkMapWidget::drawWalk(const PhotoTable &table, const std::vector<WalkFind
             flag->setPos(topLeft + QPointF(0, -14));
         }
     }
-    map->addItem(new MapPhotosItem(std::move(photos), m_pictures, labelFont));
+    map->addItem(new MapPhotosItem(std::move(topLefts), m_names, m_pictures, labelFont));
     for (Bucket &bucket : m_buckets) {
         bucket.items[FramesItem] = addItem(QPen(QColor(0x80, 0x80, 0x80), 1), Qt::NoBrush, 0);
         bucket.items[UnreachableFramesItem] =
@@ -771,7 +776,7 @@ QFont WalkMapWidget::labelFont() const {
 }
 
 QString WalkMapWidget::shownName(int photo) const {
-    return QFontMetrics(labelFont()).elidedText(m_names.value(photo), Qt::ElideMiddle, NameWidth);
+    return shortenedName(m_names.value(photo), labelFont());
 }
 
 int WalkMapWidget::photoAt(QPointF scenePos) const {

@@ -155,7 +155,6 @@ private:
     QFont labelFont() const;
 
     WalkMapPictures m_pictures;
-    std::vector<std::pair<QString, QString>> m_shownNames; // by photo index: name, as shown
     std::vector<QPointF> m_centres;
     QStringList m_names; // by photo index, for the tool tips
     QHash<quint64, int> m_photoByCell;
