@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace pelorin;
@@ -138,45 +139,59 @@ int main(int argc, char **argv) {
     });
     QImage screen(map.viewport()->size(), QImage::Format_RGB32);
 
-    // One run: check, lay out and build the map, then draw what a window of 1200 by 800
-    // shows at the scale that fits the whole map in.
-    const auto run = [&] {
+    // One run: check, then build the map anew and draw what a window of 1200 by 800 shows at
+    // the scale that fits the whole map in; the layout alone is timed on its own. Each time
+    // both on the clock and in CPU time, which another program's load changes less.
+    struct Times {
+        double wall, cpu;
+    };
+    const auto timed = [](auto &&work) {
+        timespec cpuStart{}, cpuEnd{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
         QElapsedTimer clock;
         clock.start();
-        const std::vector<WalkFinding> findings = WalkChecker::check(table);
-        const double checked = elapsedMs(clock);
-        WalkMapLayout::place(table, 0);
-        const double laidOut = elapsedMs(clock);
+        work();
+        const double wall = elapsedMs(clock);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+        return Times{wall, (cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 +
+                               (cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6};
+    };
+    const auto run = [&] {
+        std::vector<WalkFinding> findings;
+        const Times checked = timed([&] { findings = WalkChecker::check(table); });
+        const Times laidOut = timed([&] { WalkMapLayout::place(table, 0); });
         // Nothing changed since the last run: the map would only be updated, so it is told to
         // draw anew, as when the photos' files change.
         map.forgetCaptures();
-        clock.restart();
-        map.showWalk(table, findings, 0, 0);
-        const double built = elapsedMs(clock);
-        QPainter painter(&screen);
-        painter.setRenderHint(QPainter::Antialiasing);
-        map.scene()->render(&painter, QRectF(screen.rect()), map.scene()->sceneRect(),
-                            Qt::KeepAspectRatio);
-        painter.end();
-        const double drawn = elapsedMs(clock);
-        // The map lays itself out again: the layout's own time is counted once.
-        const double total = checked + drawn;
-        std::printf("  check %.1f ms, of the map's build: layout %.1f ms, scene %.1f ms; "
-                    "drawing %.1f ms: %.1f ms (%zu findings)\n",
-                    checked, laidOut - checked, built - (laidOut - checked), drawn - built, total,
-                    findings.size());
-        return total;
+        const Times built = timed([&] { map.showWalk(table, findings, 0, 0); });
+        const Times drawn = timed([&] {
+            QPainter painter(&screen);
+            painter.setRenderHint(QPainter::Antialiasing);
+            map.scene()->render(&painter, QRectF(screen.rect()), map.scene()->sceneRect(),
+                                Qt::KeepAspectRatio);
+        });
+        const Times map{built.wall + drawn.wall, built.cpu + drawn.cpu};
+        std::printf("  check %.1f ms; map built %.1f ms (its layout alone %.1f), drawn %.1f ms: "
+                    "%.1f ms (CPU %.1f ms), with the check %.1f ms (%zu findings)\n",
+                    checked.wall, built.wall, laidOut.wall, drawn.wall, map.wall, map.cpu,
+                    checked.wall + map.wall, findings.size());
+        return map;
     };
     std::printf("%d photos, first run:\n", photos);
     run();
     std::printf("then %d runs:\n", runs);
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(run());
-    std::sort(times.begin(), times.end());
-    std::printf("median %.1f ms (goal: under 200 ms at 10,000 photos, 1 s at 50,000); "
-                "%d pictures decoded; resident %.0f MB (goal at 50,000: under 400 MB)\n",
-                times[times.size() / 2], decoded, residentMb());
+    std::vector<double> walls, cpus;
+    for (int i = 0; i < runs; ++i) {
+        const Times times = run();
+        walls.push_back(times.wall);
+        cpus.push_back(times.cpu);
+    }
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    std::printf("map built and drawn: median %.1f ms, CPU %.1f ms (goal: under 200 ms at 10,000 "
+                "photos, 1 s at 50,000); %d pictures decoded; resident %.0f MB (goal at 50,000: "
+                "under 400 MB)\n",
+                walls[walls.size() / 2], cpus[cpus.size() / 2], decoded, residentMb());
 
     // The view as the window shows it, at scales where the pictures show: drawn once
     // decoding the pictures in view, then again from those kept.

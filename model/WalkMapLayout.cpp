@@ -198,13 +198,19 @@ WalkMapLayout::Result WalkMapLayout::place(const Targets &targets, int start) {
         return found && *found;
     };
     // The links drawn so far, by each cell of the grid they pass: a list through lines for
-    // each cell, from the last line added (a number one past its place, 0 for none). Millions
-    // of passes of a large walk in one array, not a small one a cell.
+    // each cell, from the last line added (a number one past its place, 0 for none).
+    // Millions of passes of a large walk in a few large blocks, neither a small array a cell
+    // nor one array copied as it grows.
     struct Line {
         int from, to;
         int next; // one past the place of the cell's line before, 0 for none
     };
-    std::vector<Line> lines;
+    constexpr int BlockShift = 16;
+    std::vector<std::unique_ptr<Line[]>> lineBlocks;
+    int lineCount = 0;
+    const auto line = [&lineBlocks](int at) -> const Line & {
+        return lineBlocks[size_t(at >> BlockShift)][size_t(at & ((1 << BlockShift) - 1))];
+    };
     CellGrid<int> linesByCell;
     int eastEdge = -2; // the easternmost column taken so far
     int southEdge = 0;
@@ -228,10 +234,11 @@ WalkMapLayout::Result WalkMapLayout::place(const Targets &targets, int start) {
         int found = 0;
         const QRectF box = photoBox(cell);
         if (const int *last = linesByCell.find(cell))
-            for (int at = *last; at != 0; at = lines[size_t(at - 1)].next) {
-                const Line &line = lines[size_t(at - 1)];
-                if (crosses(centre(result.cells[size_t(line.from)]),
-                            centre(result.cells[size_t(line.to)]), box) &&
+            for (int at = *last; at != 0;) {
+                const Line &passing = line(at - 1);
+                at = passing.next;
+                if (crosses(centre(result.cells[size_t(passing.from)]),
+                            centre(result.cells[size_t(passing.to)]), box) &&
                     ++found == enough)
                     return found;
             }
@@ -293,9 +300,12 @@ WalkMapLayout::Result WalkMapLayout::place(const Targets &targets, int start) {
             if (!placed[size_t(edge.photo)] || edge.photo == photo)
                 continue;
             forEachCellAlong(cell, result.cells[size_t(edge.photo)], [&](QPoint passed) {
+                if (lineCount >> BlockShift == int(lineBlocks.size()))
+                    lineBlocks.push_back(std::make_unique_for_overwrite<Line[]>(1 << BlockShift));
                 int &last = linesByCell[passed];
-                lines.push_back({photo, edge.photo, last});
-                last = int(lines.size());
+                lineBlocks.back()[size_t(lineCount & ((1 << BlockShift) - 1))] = {photo, edge.photo,
+                                                                                  last};
+                last = ++lineCount;
                 return true;
             });
         }
