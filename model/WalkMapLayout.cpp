@@ -141,6 +141,10 @@ QRectF WalkMapLayout::photoBox(QPoint cell) {
 }
 
 bool WalkMapLayout::crosses(QPointF a, QPointF b, const QRectF &box) {
+    // Most lines that pass a cell miss its photo to one side: told apart without dividing.
+    if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right() ||
+        std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
+        return false;
     // The part of the line inside each slab of the box, by the line's parameter 0..1.
     double enter = 0, leave = 1;
     const double d[2] = {b.x() - a.x(), b.y() - a.y()};
