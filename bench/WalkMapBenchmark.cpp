@@ -179,6 +179,7 @@ int main(int argc, char **argv) {
     };
     std::printf("%d photos, first run:\n", photos);
     run();
+    std::printf("resident %.0f MB after the first\n", residentMb());
     std::printf("then %d runs:\n", runs);
     std::vector<double> walls, cpus;
     for (int i = 0; i < runs; ++i) {
