@@ -6,6 +6,7 @@
 #include "ThumbnailCodec.h"
 #include "WalkChecker.h"
 #include "WalkFixture.h"
+#include "WalkMapColours.h"
 
 #include <QApplication>
 #include <QGraphicsPathItem>
@@ -139,19 +140,6 @@ QByteArray blockPicture(QColor colour) {
     picture.fill(colour);
     return ThumbnailCodec::compress(picture.constBits(), picture.size(), picture.bytesPerLine(),
                                     QStringLiteral("test"));
-}
-
-// The colour at the centre of photo's picture, the map drawn at zoom.
-QColor colourOnMap(WalkMapWidget &map, int photo, double zoom) {
-    const QPointF centre = map.photoCentre(photo);
-    const QRectF around(centre - QPointF(20, 20), QSizeF(40, 40));
-    QImage drawn((around.size() * zoom).toSize(), QImage::Format_RGB32);
-    drawn.fill(Qt::white);
-    QPainter painter(&drawn);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    map.scene()->render(&painter, QRectF(drawn.rect()), around);
-    painter.end();
-    return drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
 }
 
 // The whole map drawn at zoom, as the view would show all of it.
