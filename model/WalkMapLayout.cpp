@@ -303,7 +303,11 @@ WalkMapLayout::Result WalkMapLayout::place(const Targets &targets, int start) {
         for (const Edge &edge : edges[size_t(photo)]) {
             if (!placed[size_t(edge.photo)] || edge.photo == photo)
                 continue;
-            forEachCellAlong(cell, result.cells[size_t(edge.photo)], [&](QPoint passed) {
+            const QPoint other = result.cells[size_t(edge.photo)];
+            forEachCellAlong(cell, other, [&](QPoint passed) {
+                // The cells of its ends are taken: no photo is placed there to meet it.
+                if (passed == cell || passed == other)
+                    return true;
                 if (lineCount >> BlockShift == int(lineBlocks.size()))
                     lineBlocks.push_back(std::make_unique_for_overwrite<Line[]>(1 << BlockShift));
                 int &last = linesByCell[passed];
