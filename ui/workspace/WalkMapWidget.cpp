@@ -105,11 +105,11 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override {
         const double detail = option->levelOfDetailFromTransform(painter->worldTransform());
         const bool names = detail >= 0.6;
-        // Only what lands on the device: a part of the map drawn into a picture exposes the
-        // whole item.
         const QPaintDevice *device = painter->device();
         const double pictureWidth =
             WalkMapWidget::ThumbnailWidth * detail * device->devicePixelRatioF();
+        // Only what lands on the device: a part of the map drawn into a picture exposes the
+        // whole item.
         const QRectF shown =
             option->exposedRect & painter->worldTransform().inverted().mapRect(
                                       QRectF(0, 0, device->width(), device->height()));
