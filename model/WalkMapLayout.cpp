@@ -141,6 +141,10 @@ QRectF WalkMapLayout::photoBox(QPoint cell) {
 }
 
 bool WalkMapLayout::crosses(QPointF a, QPointF b, const QRectF &box) {
+    // Most lines that pass a cell miss its photo to one side: told apart without dividing.
+    if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right() ||
+        std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
+        return false;
     // The part of the line inside each slab of the box, by the line's parameter 0..1.
     double enter = 0, leave = 1;
     const double d[2] = {b.x() - a.x(), b.y() - a.y()};
@@ -197,8 +201,21 @@ WalkMapLayout::Result WalkMapLayout::place(const Targets &targets, int start) {
         const bool *found = taken.find(cell);
         return found && *found;
     };
-    // The links drawn so far, by each cell of the grid they pass.
-    CellGrid<std::vector<std::pair<int, int>>> linesByCell;
+    // The links drawn so far, by each cell of the grid they pass: a list through lines for
+    // each cell, from the last line added (a number one past its place, 0 for none).
+    // Millions of passes of a large walk in a few large blocks, neither a small array a cell
+    // nor one array copied as it grows.
+    struct Line {
+        int from, to;
+        int next; // one past the place of the cell's line before, 0 for none
+    };
+    constexpr int BlockShift = 16;
+    std::vector<std::unique_ptr<Line[]>> lineBlocks;
+    int lineCount = 0;
+    const auto line = [&lineBlocks](int at) -> const Line & {
+        return lineBlocks[size_t(at >> BlockShift)][size_t(at & ((1 << BlockShift) - 1))];
+    };
+    CellGrid<int> linesByCell;
     int eastEdge = -2; // the easternmost column taken so far
     int southEdge = 0;
     int westEdge = 0;
@@ -220,12 +237,15 @@ WalkMapLayout::Result WalkMapLayout::place(const Targets &targets, int start) {
     const auto clashes = [&](int photo, QPoint cell, int enough) {
         int found = 0;
         const QRectF box = photoBox(cell);
-        if (const auto *lines = linesByCell.find(cell))
-            for (const auto &[from, to] : *lines)
-                if (crosses(centre(result.cells[size_t(from)]), centre(result.cells[size_t(to)]),
-                            box) &&
+        if (const int *last = linesByCell.find(cell))
+            for (int at = *last; at != 0;) {
+                const Line &passing = line(at - 1);
+                at = passing.next;
+                if (crosses(centre(result.cells[size_t(passing.from)]),
+                            centre(result.cells[size_t(passing.to)]), box) &&
                     ++found == enough)
                     return found;
+            }
         hits.clear();
         for (const Edge &edge : edges[size_t(photo)]) {
             if (!placed[size_t(edge.photo)])
@@ -283,8 +303,17 @@ WalkMapLayout::Result WalkMapLayout::place(const Targets &targets, int start) {
         for (const Edge &edge : edges[size_t(photo)]) {
             if (!placed[size_t(edge.photo)] || edge.photo == photo)
                 continue;
-            forEachCellAlong(cell, result.cells[size_t(edge.photo)], [&](QPoint passed) {
-                linesByCell[passed].emplace_back(photo, edge.photo);
+            const QPoint other = result.cells[size_t(edge.photo)];
+            forEachCellAlong(cell, other, [&](QPoint passed) {
+                // The cells of its ends are taken: no photo is placed there to meet it.
+                if (passed == cell || passed == other)
+                    return true;
+                if (lineCount >> BlockShift == int(lineBlocks.size()))
+                    lineBlocks.push_back(std::make_unique_for_overwrite<Line[]>(1 << BlockShift));
+                int &last = linesByCell[passed];
+                lineBlocks.back()[size_t(lineCount & ((1 << BlockShift) - 1))] = {photo, edge.photo,
+                                                                                  last};
+                last = ++lineCount;
                 return true;
             });
         }

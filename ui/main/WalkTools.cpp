@@ -30,12 +30,13 @@ WalkTools::WalkTools(MainWindow &window)
     , m_mapView(new WalkMapWidget) {
     m_window.lowerPane()->addView(m_checkView);
     m_window.lowerPane()->addView(m_mapView);
-    m_mapView->setThumbnailSource([this](int photo) {
+    // The block's own bytes, shared: the map decodes what it paints.
+    m_mapView->setThumbnailSource([this](int photo) -> WalkMapWidget::Thumbnail {
         const PhotoBlockWidget *block = m_window.photoBlock();
-        return photo < block->count()
-                   ? block->thumbnail(photo, QSize(WalkMapWidget::ThumbnailWidth,
-                                                   WalkMapWidget::ThumbnailHeight))
-                   : QImage();
+        if (photo >= block->count())
+            return {};
+        const PhotoBlockCanvas::Thumbnail &kept = block->entry(photo);
+        return {kept.compressed, kept.kept};
     });
     m_mapView->setCaptureSource([this] {
         const WalkDocument &document = m_window.document();

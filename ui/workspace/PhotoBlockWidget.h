@@ -57,6 +57,9 @@ public:
     // callers keep the copy they need. A caller that shows it smaller gives atLeast, the
     // size it needs each way, and may get a smaller picture, decoded quicker.
     QImage thumbnail(int index, QSize atLeast = {}) const;
+    // Thumbnail index as the block keeps it, its picture compressed: for a view that
+    // decodes only what it shows.
+    const PhotoBlockCanvas::Thumbnail &entry(int index) const;
     QString fileName(int index) const;
     QSize photoSize(int index) const;
     // Cell "P<n>" in the coordinates of widget() (the scrolled content).
@@ -95,7 +98,6 @@ private:
     // Asks for the choice with index added or taken away, or with the run from the anchor.
     void chooseThumbnail(int index, bool run);
     void checkIndex(int index) const;
-    const PhotoBlockCanvas::Thumbnail &entry(int index) const;
 
     PhotoBlockCanvas *m_canvas;
     std::vector<ThumbnailHandleWidget *> m_handles; // by photo index, null until asked for

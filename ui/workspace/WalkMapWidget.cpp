@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -77,52 +76,86 @@ constexpr double WedgeRadius = 44;
 constexpr double WedgeSpan = 60;
 constexpr double MinimumZoom = 0.05, MaximumZoom = 8;
 
+// A photo's name as the map shows it, shortened in the middle to the width of its cell.
+QString shortenedName(const QString &name, const QFont &font) {
+    return QFontMetrics(font).elidedText(name, Qt::ElideMiddle, NameWidth);
+}
+
 // The photos of the map, each a thumbnail with its name below, drawn by one item: a walk of
 // a thousand photos builds and draws quickly. Names are left out where the map is drawn
-// too small to read them.
+// too small to read them; pictures where they would show nothing of the photo, each photo
+// then a plain box, as one without a picture.
 class MapPhotosItem : public QGraphicsItem {
 public:
-    struct Photo {
-        QPointF topLeft;
-        QPixmap picture;
-        QString name;
-    };
-
-    MapPhotosItem(std::vector<Photo> photos, const QFont &font)
-        : m_photos(std::move(photos))
+    // The photos by photo index: where each one's thumbnail stands and its file name.
+    MapPhotosItem(std::vector<QPointF> topLefts, QStringList names, WalkMapPictures &pictures,
+                  const QFont &font)
+        : m_topLefts(std::move(topLefts))
+        , m_names(std::move(names))
+        , m_shownNames(m_topLefts.size())
+        , m_pictures(pictures)
         , m_font(font) {
         setFlag(ItemUsesExtendedStyleOption);
-        for (const Photo &photo : m_photos)
-            m_bounds |= cellOf(photo);
+        for (const QPointF &topLeft : m_topLefts)
+            m_bounds |= cellOf(topLeft);
     }
 
     QRectF boundingRect() const override { return m_bounds; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override {
-        const bool names = option->levelOfDetailFromTransform(painter->worldTransform()) >= 0.6;
+        const double detail = option->levelOfDetailFromTransform(painter->worldTransform());
+        const bool names = detail >= 0.6;
+        const QPaintDevice *device = painter->device();
+        const double pictureWidth =
+            WalkMapWidget::ThumbnailWidth * detail * device->devicePixelRatioF();
+        // Only what lands on the device: a part of the map drawn into a picture exposes the
+        // whole item.
+        const QRectF shown =
+            option->exposedRect & painter->worldTransform().inverted().mapRect(
+                                      QRectF(0, 0, device->width(), device->height()));
         painter->setFont(m_font);
         painter->setPen(Qt::black);
-        for (const Photo &photo : m_photos) {
-            if (!cellOf(photo).intersects(option->exposedRect))
+        for (size_t n = 0; n < m_topLefts.size(); ++n) {
+            const QPointF topLeft = m_topLefts[n];
+            if (!cellOf(topLeft).intersects(shown))
                 continue;
-            painter->drawPixmap(photo.topLeft, photo.picture);
+            const QRectF box(topLeft,
+                             QSizeF(WalkMapWidget::ThumbnailWidth, WalkMapWidget::ThumbnailHeight));
+            const QImage picture = m_pictures.picture(int(n), pictureWidth);
+            if (picture.isNull())
+                painter->fillRect(box, NoPictureColor);
+            else
+                painter->drawImage(box, picture);
             if (names)
-                painter->drawText(QRectF(photo.topLeft.x() - LabelMargin,
-                                         photo.topLeft.y() + WalkMapWidget::ThumbnailHeight + 1,
+                painter->drawText(QRectF(topLeft.x() - LabelMargin,
+                                         topLeft.y() + WalkMapWidget::ThumbnailHeight + 1,
                                          NameWidth, 14),
-                                  Qt::AlignHCenter | Qt::AlignTop, photo.name);
+                                  Qt::AlignHCenter | Qt::AlignTop, shownName(n));
         }
     }
 
 private:
     static constexpr int LabelMargin = (NameWidth - WalkMapWidget::ThumbnailWidth) / 2;
+    static inline const QColor NoPictureColor{0xd8, 0xd8, 0xd8};
 
-    static QRectF cellOf(const Photo &photo) {
-        return QRectF(photo.topLeft.x() - LabelMargin, photo.topLeft.y(), NameWidth,
+    static QRectF cellOf(QPointF topLeft) {
+        return QRectF(topLeft.x() - LabelMargin, topLeft.y(), NameWidth,
                       WalkMapWidget::ThumbnailHeight + LabelHeight);
     }
 
-    std::vector<Photo> m_photos;
+    // Shortening tens of thousands of names takes longer than building the rest of the
+    // map: each is shortened when first drawn.
+    const QString &shownName(size_t photo) {
+        QString &shown = m_shownNames[photo];
+        if (shown.isEmpty())
+            shown = shortenedName(m_names[qsizetype(photo)], m_font);
+        return shown;
+    }
+
+    std::vector<QPointF> m_topLefts;
+    QStringList m_names;
+    std::vector<QString> m_shownNames; // null until drawn
+    WalkMapPictures &m_pictures;
     QFont m_font;
     QRectF m_bounds;
 };
@@ -269,32 +302,13 @@ const std::vector<PhotoCapture> &WalkMapWidget::captures() {
 }
 
 void WalkMapWidget::setThumbnailSource(ThumbnailSource source) {
-    m_source = std::move(source);
+    m_pictures.setSource(std::move(source));
     forgetThumbnails();
 }
 
 void WalkMapWidget::forgetThumbnails() {
-    m_thumbnails.clear();
-    m_shownNames.clear();
+    m_pictures.forget();
     m_drawnTable = nullptr;
-}
-
-const QPixmap &WalkMapWidget::thumbnail(int photo) {
-    if (m_thumbnails.size() <= size_t(photo))
-        m_thumbnails.resize(size_t(photo) + 1);
-    QPixmap &pixmap = m_thumbnails[size_t(photo)];
-    if (pixmap.isNull()) {
-        QImage image = m_source ? m_source(photo) : QImage();
-        if (image.isNull()) {
-            image = QImage(ThumbnailWidth, ThumbnailHeight, QImage::Format_RGB32);
-            image.fill(QColor(0xd8, 0xd8, 0xd8));
-        }
-        // Smooth scaling would take about a second for a thousand photos; at this size the
-        // plain one is hard to tell from it.
-        pixmap = QPixmap::fromImage(image.scaled(ThumbnailWidth, ThumbnailHeight,
-                                                 Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    }
-    return pixmap;
 }
 
 void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings,
@@ -570,20 +584,12 @@ void WalkMapWidget::drawWalk(const PhotoTable &table, const std::vector<WalkFind
                         [](const PhotoCapture &capture) { return capture.heading.has_value(); });
     }
     m_marks = marksOf(m_findings.kinds, start, headings);
-    std::vector<MapPhotosItem::Photo> photos;
-    photos.reserve(size_t(table.count()));
-    // Shortening thousands of names takes longer than the rest of the photos' drawing: they
-    // are kept with the thumbnails.
-    m_shownNames.resize(size_t(table.count()));
+    std::vector<QPointF> topLefts;
+    topLefts.reserve(size_t(table.count()));
     for (int n = 0; n < table.count(); ++n) {
         const QPointF topLeft =
             m_centres[size_t(n)] - QPointF(ThumbnailWidth / 2.0, ThumbnailHeight / 2.0);
-        auto &[name, shown] = m_shownNames[size_t(n)];
-        if (shown.isEmpty() || name != m_names[n]) {
-            name = m_names[n];
-            shown = shownName(n);
-        }
-        photos.push_back({topLeft, thumbnail(n), shown});
+        topLefts.push_back(topLeft);
         if (n == start) {
             QGraphicsSimpleTextItem *flag =
                 map->addSimpleText(StartSign + QStringLiteral(" начало"), labelFont);
@@ -591,7 +597,7 @@ void WalkMapWidget::drawWalk(const PhotoTable &table, const std::vector<WalkFind
             flag->setPos(topLeft + QPointF(0, -14));
         }
     }
-    map->addItem(new MapPhotosItem(std::move(photos), labelFont));
+    map->addItem(new MapPhotosItem(std::move(topLefts), m_names, m_pictures, labelFont));
     for (Bucket &bucket : m_buckets) {
         bucket.items[FramesItem] = addItem(QPen(QColor(0x80, 0x80, 0x80), 1), Qt::NoBrush, 0);
         bucket.items[UnreachableFramesItem] =
@@ -770,7 +776,7 @@ QFont WalkMapWidget::labelFont() const {
 }
 
 QString WalkMapWidget::shownName(int photo) const {
-    return QFontMetrics(labelFont()).elidedText(m_names.value(photo), Qt::ElideMiddle, NameWidth);
+    return shortenedName(m_names.value(photo), labelFont());
 }
 
 int WalkMapWidget::photoAt(QPointF scenePos) const {

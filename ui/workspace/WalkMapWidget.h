@@ -6,10 +6,9 @@
 #include "PhotoCapture.h"
 #include "WalkFinding.h"
 #include "WalkMapLayout.h"
+#include "WalkMapPictures.h"
 
 #include <QGraphicsView>
-#include <QImage>
-#include <QPixmap>
 #include <array>
 #include <functional>
 #include <optional>
@@ -46,14 +45,16 @@ public:
 
     enum class Layout { ByLinks, ByPosition };
 
-    using ThumbnailSource = std::function<QImage(int photo)>;
+    using Thumbnail = WalkMapPictures::Thumbnail;
+    using ThumbnailSource = WalkMapPictures::Source;
     // The photos' capture data by photo index, read when the map is first laid out by
     // position.
     using CaptureSource = std::function<std::vector<PhotoCapture>()>;
 
     explicit WalkMapWidget(QWidget *parent = nullptr);
 
-    // Where the thumbnails come from; they are scaled once and kept until forgetThumbnails.
+    // Where the thumbnails come from: the photo block's own bytes, decoded as they are
+    // painted (WalkMapPictures) until forgetThumbnails.
     void setThumbnailSource(ThumbnailSource source);
     void forgetThumbnails();
     void setCaptureSource(CaptureSource source);
@@ -94,6 +95,9 @@ public:
     // picture. Throws FileError naming the file when it cannot be written; an old file is then left
     // whole.
     void saveMap(const QString &path);
+
+    // The bytes the pictures kept decoded for painting take, at most WalkMapPictures::Budget.
+    qsizetype picturesKept() const { return m_pictures.keptBytes(); }
 
 signals:
     void photoActivated(int photo);
@@ -140,7 +144,6 @@ private:
     static Findings readFindings(const std::vector<WalkFinding> &findings, int count);
     static std::vector<Mark> marksOf(const std::vector<unsigned> &kinds, int start, bool headings);
     static std::array<QString, 3 * DirectionCount> linkText(const PhotoRecord &record);
-    const QPixmap &thumbnail(int photo);
     void drawSelection();
     const std::vector<PhotoCapture> &captures();
     // Which way each photo with a known heading looks, as a wedge behind it.
@@ -151,9 +154,7 @@ private:
     void addLegend(const QFont &font);
     QFont labelFont() const;
 
-    ThumbnailSource m_source;
-    std::vector<QPixmap> m_thumbnails;                     // by photo index; null until first drawn
-    std::vector<std::pair<QString, QString>> m_shownNames; // by photo index: name, as shown
+    WalkMapPictures m_pictures;
     std::vector<QPointF> m_centres;
     QStringList m_names; // by photo index, for the tool tips
     QHash<quint64, int> m_photoByCell;

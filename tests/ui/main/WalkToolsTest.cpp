@@ -3,6 +3,7 @@
 #include "DirectionCellWidget.h"
 #include "FileError.h"
 #include "FolderBrowserWidget.h"
+#include "FolderWatcher.h"
 #include "LinkEditor.h"
 #include "PageTextFile.h"
 #include "PhotoBlockWidget.h"
@@ -15,8 +16,10 @@
 #include "WalkChecker.h"
 #include "WalkFixDelegate.h"
 #include "WalkFixture.h"
+#include "WalkMapColours.h"
 #include "WalkMapWidget.h"
 #include "WalkWatcher.h"
+#include "WindowActions.h"
 #include "WorkReload.h"
 #include "WorkspaceFixture.h"
 
@@ -114,6 +117,7 @@ private slots:
     void startIsRememberedWithTheWalk();
     void startThatCannotBeRememberedIsTold();
     void mapShowsAndSavesTheWalk();
+    void mapDrawsEachPhotosPictureAfterNewListing();
     void choiceIsFramedOnTheMapAndShownInTheLinkEditor_data();
     void choiceIsFramedOnTheMapAndShownInTheLinkEditor();
     void mapMarksAndNames();
@@ -437,6 +441,32 @@ void WalkToolsTest::mapShowsAndSavesTheWalk() {
     } catch (const FileError &error) {
         QVERIFY2(error.message().contains(nowhere), qPrintable(error.message()));
     }
+}
+
+// The map draws each photo's picture as the photo block keeps it. Listed anew with a photo
+// added before them, the photos take other places, and each place shows its photo's own
+// picture, not the one drawn there before.
+void WalkToolsTest::mapDrawsEachPhotosPictureAfterNewListing() {
+    const QColor red(220, 30, 30), green(30, 200, 40), yellow(240, 230, 30);
+    QTemporaryDir dir;
+    writePhoto(dir.path(), "p0.jpg", {80, 60}, red, red);
+    writePhoto(dir.path(), "p1.jpg", {80, 60}, green, green);
+    writePage(dir.path(), "p0.htm", linkedRecord({{Right, 1}}));
+    writePage(dir.path(), "p1.htm", linkedRecord({{Left, 0}}));
+    auto window = openWindow(dir.path());
+    window->folderWatcher()->stop(); // the load command alone lists the folder here
+    action(*window, "Menu_View_WalkMap")->trigger();
+    WalkMapWidget *map = window->walkTools()->mapView();
+    QVERIFY(map->isVisible());
+    QVERIFY(sameColour(colourOnMap(*map, 0), red));
+    QVERIFY(sameColour(colourOnMap(*map, 1), green));
+
+    writePhoto(dir.path(), "0a.jpg", {80, 60}, yellow, yellow);
+    window->actions().loadPhotos()->trigger();
+    QCOMPARE(window->document().table().count(), 3);
+    QTRY_VERIFY(sameColour(colourOnMap(*map, 0), yellow));
+    QVERIFY(sameColour(colourOnMap(*map, 1), red));
+    QVERIFY(sameColour(colourOnMap(*map, 2), green));
 }
 
 void WalkToolsTest::choiceIsFramedOnTheMapAndShownInTheLinkEditor_data() {

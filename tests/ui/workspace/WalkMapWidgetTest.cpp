@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WalkMapWidget.h"
 #include "PageNames.h"
+#include "TestPhotos.h"
 #include "TextFlag.h"
+#include "ThumbnailCodec.h"
 #include "WalkChecker.h"
 #include "WalkFixture.h"
+#include "WalkMapColours.h"
 
 #include <QApplication>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QPainter>
 #include <QTest>
 
 #include <tuple>
@@ -130,6 +134,24 @@ void edit(PhotoTable &table, int &start, int &current, const QString &step) {
     }
 }
 
+// A picture in one colour as the photo block keeps it: compressed, 156 by 116.
+QByteArray blockPicture(QColor colour) {
+    QImage picture(156, 116, QImage::Format_RGB32);
+    picture.fill(colour);
+    return ThumbnailCodec::compress(picture.constBits(), picture.size(), picture.bytesPerLine(),
+                                    QStringLiteral("test"));
+}
+
+// The whole map drawn at zoom, as the view would show all of it.
+void drawWholeMap(WalkMapWidget &map, double zoom) {
+    const QRectF all = map.scene()->sceneRect();
+    QImage drawn((all.size() * zoom).toSize(), QImage::Format_RGB32);
+    QPainter painter(&drawn);
+    map.scene()->render(&painter, QRectF(drawn.rect()), all);
+}
+
+const QColor NoPicture(0xd8, 0xd8, 0xd8);
+
 } // namespace
 
 class WalkMapWidgetTest : public QObject {
@@ -137,6 +159,10 @@ class WalkMapWidgetTest : public QObject {
 private slots:
     void editsDrawWhatDrawingAnewDraws_data();
     void editsDrawWhatDrawingAnewDraws();
+    void picturesAreThePhotoBlocks_data();
+    void picturesAreThePhotoBlocks();
+    void picturesKeptDecodedStayBounded();
+    void newPictureShowsAfterNewListing();
 };
 
 // A grid of 70 photos, ten to a row, linked both ways east and west, north and south; the
@@ -217,6 +243,105 @@ void WalkMapWidgetTest::editsDrawWhatDrawingAnewDraws() {
             QCOMPARE(map.photoCentre(photo), fresh.photoCentre(photo));
     }
     QCOMPARE(drawn, drawing);
+}
+
+// Each photo shows the picture the photo block keeps for it, drawn from its bytes, where the
+// map is drawn large enough for a picture to show anything; smaller, a plain box.
+void WalkMapWidgetTest::picturesAreThePhotoBlocks_data() {
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("full size") << 1.0 << true;
+    QTest::newRow("enlarged") << 3.0 << true;
+    QTest::newRow("half") << 0.5 << true;
+    QTest::newRow("a fifth") << 0.2 << true;
+    QTest::newRow("a tenth: too small to show a picture") << 0.1 << false;
+}
+
+void WalkMapWidgetTest::picturesAreThePhotoBlocks() {
+    QFETCH(double, zoom);
+    QFETCH(bool, shown);
+    const std::vector<QColor> colours{QColor(220, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220),
+                                      QColor(240, 230, 30)};
+    std::vector<QByteArray> pictures;
+    for (const QColor &colour : colours)
+        pictures.push_back(blockPicture(colour));
+    // A photo that could not be read: the block keeps its stand-in as it is.
+    QImage standIn(156, 116, QImage::Format_RGB32);
+    standIn.fill(QColor(200, 40, 200));
+    const PhotoTable table = gridWalkTable(6, 3, {"east2", "north2"});
+    WalkMapWidget map;
+    map.setThumbnailSource([&](int photo) -> WalkMapWidget::Thumbnail {
+        if (photo == 4)
+            return {{}, standIn};
+        if (photo == 5)
+            return {};
+        return {pictures[size_t(photo)], {}};
+    });
+    map.showWalk(table, WalkChecker::check(table, 0), 0, -1);
+    for (int photo = 0; photo < 4; ++photo) {
+        const QColor drawn = colourOnMap(map, photo, zoom);
+        QVERIFY2(sameColour(drawn, shown ? colours[size_t(photo)] : NoPicture),
+                 qPrintable(QStringLiteral("photo %1: %2").arg(photo).arg(drawn.name())));
+    }
+    QVERIFY(sameColour(colourOnMap(map, 4, zoom), shown ? QColor(200, 40, 200) : NoPicture));
+    QCOMPARE(colourOnMap(map, 5, zoom), NoPicture);
+}
+
+// However many photos the map draws, it keeps no more than its budget of pictures decoded,
+// and a picture let go is decoded again when it is drawn again. Drawn whole too small for
+// pictures to show, it decodes none.
+void WalkMapWidgetTest::picturesKeptDecodedStayBounded() {
+    // More photos than the budget holds pictures at full size.
+    constexpr int Photos = 500;
+    const auto colourOf = [](int photo) {
+        return QColor(photo % 10 * 25, photo / 10 % 10 * 25, photo / 100 * 50);
+    };
+    std::vector<QByteArray> pictures;
+    for (int photo = 0; photo < Photos; ++photo)
+        pictures.push_back(blockPicture(colourOf(photo)));
+    int asked = 0;
+    const PhotoTable table = gridWalkTable(Photos, 25, {"east2", "north2"});
+    WalkMapWidget map;
+    map.setThumbnailSource([&](int photo) {
+        ++asked;
+        return WalkMapWidget::Thumbnail{pictures[size_t(photo)], {}};
+    });
+    map.showWalk(table, WalkChecker::check(table, 0), 0, -1);
+    drawWholeMap(map, 0.05);
+    QCOMPARE(asked, 0);
+    QCOMPARE(map.picturesKept(), 0);
+
+    drawWholeMap(map, 1);
+    QCOMPARE(asked, Photos);
+    QVERIFY2(map.picturesKept() > WalkMapPictures::Budget / 2 &&
+                 map.picturesKept() <= WalkMapPictures::Budget,
+             qPrintable(QString::number(map.picturesKept())));
+    // Drawn first, let go first.
+    QVERIFY(sameColour(colourOnMap(map, 0, 1), colourOf(0)));
+    QCOMPARE(asked, Photos + 1);
+    QVERIFY(sameColour(colourOnMap(map, Photos - 1, 1), colourOf(Photos - 1)));
+    QCOMPARE(asked, Photos + 1);
+    QVERIFY(map.picturesKept() <= WalkMapPictures::Budget);
+}
+
+// A folder listed anew may give a photo another picture: once the map is told, it draws the
+// new one, not the picture it kept.
+void WalkMapWidgetTest::newPictureShowsAfterNewListing() {
+    std::vector<QByteArray> pictures{blockPicture(QColor(220, 30, 30)),
+                                     blockPicture(QColor(30, 200, 40))};
+    const PhotoTable table = gridWalkTable(2, 2, {"east2"});
+    WalkMapWidget map;
+    map.setThumbnailSource([&](int photo) {
+        return WalkMapWidget::Thumbnail{pictures[size_t(photo)], {}};
+    });
+    map.showWalk(table, WalkChecker::check(table, 0), 0, 0);
+    QVERIFY(sameColour(colourOnMap(map, 1, 1), QColor(30, 200, 40)));
+
+    pictures[1] = blockPicture(QColor(30, 40, 220));
+    map.forgetThumbnails();
+    map.showWalk(table, WalkChecker::check(table, 0), 0, 0);
+    QVERIFY(sameColour(colourOnMap(map, 1, 1), QColor(30, 40, 220)));
+    QVERIFY(sameColour(colourOnMap(map, 0, 1), QColor(220, 30, 30)));
 }
 
 QTEST_MAIN(WalkMapWidgetTest)
