@@ -162,8 +162,10 @@ public:
     // The user agreed to replace photo's page as it is on disk now.
     void allowOverwrite(int photo) { m_saveChecker.allowOverwrite(photo); }
     // Reads photo's record again from its page as it is on disk now (a blank record when
-    // there is none): the edits not saved are dropped, the page is ours again.
-    void reloadPage(int photo);
+    // there is none): the edits not saved are dropped, the page is ours again. No undo or
+    // redo may bring an earlier record of photo back: when the history holds a step of
+    // photo, it is emptied, and true is returned.
+    bool reloadPage(int photo);
     // The photos and pages as they were read, to tell what changed on disk since.
     PageSaveChecker &saveChecker() { return m_saveChecker; }
     const PageSaveChecker &saveChecker() const { return m_saveChecker; }
