@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExifThumbnailWriter.h"
 #include "ExifSegment.h"
+#include "JpegBytes.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -26,11 +26,7 @@ QByteArray thumbnailOf(const QString &photo) {
     QPainter(&thumbnail)
         .drawImage((ThumbnailSize.width() - fitted.width()) / 2,
                    (ThumbnailSize.height() - fitted.height()) / 2, picture);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    thumbnail.save(&buffer, "JPG", 85);
-    return jpeg;
+    return test::jpegBytes(thumbnail, 85);
 }
 
 } // namespace

@@ -86,9 +86,14 @@ int main(int argc, char **argv) {
     parser.addOption(dirOption);
     parser.process(app);
     const int count = parser.value(photosOption).toInt();
+    if (parser.isSet(dirOption))
+        QDir().mkpath(parser.value(dirOption));
     QTemporaryDir temporary(parser.isSet(dirOption)
                                 ? QDir(parser.value(dirOption)).filePath(QStringLiteral("XXXXXX"))
                                 : QDir::temp().filePath(QStringLiteral("pelorin-bench-XXXXXX")));
+    // Without a work folder everything would land in the current directory.
+    if (!temporary.isValid())
+        qFatal("cannot make a work folder: %s", qPrintable(temporary.errorString()));
     const QDir work(temporary.path());
     work.mkpath(QStringLiteral("walk"));
     work.mkpath(QStringLiteral("vips"));

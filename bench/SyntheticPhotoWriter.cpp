@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SyntheticPhotoWriter.h"
 
-#include <QFile>
+#include "TestPhotos.h"
+
+#include <QFileInfo>
+#include <QImage>
 #include <algorithm>
-#include <cstdio> // before jpeglib.h
-#include <jpeglib.h>
-#include <vector>
 
 namespace pelorin::bench {
 
@@ -42,7 +42,7 @@ uchar clampByte(int value) {
 void SyntheticPhotoWriter::write(const QString &path, QSize size, quint32 seed, int quality) {
     const int width = size.width(), height = size.height();
     Random random{seed * 2654435761u + 1};
-    std::vector<uchar> pixels(size_t(width) * height * 3);
+    QImage image(size, QImage::Format_RGB888);
 
     // Sky over ground, the horizon somewhere in the middle.
     const int horizon = height * random.range(35, 60) / 100;
@@ -54,7 +54,7 @@ void SyntheticPhotoWriter::write(const QString &path, QSize size, quint32 seed, 
         const Rgb base =
             y < horizon ? mix(skyTop, skyLow, y, std::max(1, horizon))
                         : mix(groundFar, groundNear, y - horizon, std::max(1, height - horizon));
-        uchar *row = pixels.data() + size_t(y) * width * 3;
+        uchar *row = image.scanLine(y);
         for (int x = 0; x < width; ++x) {
             row[x * 3] = clampByte(base.r);
             row[x * 3 + 1] = clampByte(base.g);
@@ -71,7 +71,7 @@ void SyntheticPhotoWriter::write(const QString &path, QSize size, quint32 seed, 
         const Rgb dark = mix(light, Rgb{0, 0, 0}, random.range(30, 80), 100);
         const bool ellipse = random.next() & 1;
         for (int y = top; y < top + h; ++y) {
-            uchar *row = pixels.data() + size_t(y) * width * 3;
+            uchar *row = image.scanLine(y);
             const Rgb shade = mix(light, dark, y - top, h);
             for (int x = left; x < left + w; ++x) {
                 if (ellipse) {
@@ -88,7 +88,7 @@ void SyntheticPhotoWriter::write(const QString &path, QSize size, quint32 seed, 
 
     // Grain everywhere and coarse texture (grass, leaves) below the horizon.
     for (int y = 0; y < height; ++y) {
-        uchar *row = pixels.data() + size_t(y) * width * 3;
+        uchar *row = image.scanLine(y);
         const int texture = y < horizon ? 3 : 14;
         for (int x = 0; x < width; ++x) {
             const quint32 bits = random.next();
@@ -99,28 +99,8 @@ void SyntheticPhotoWriter::write(const QString &path, QSize size, quint32 seed, 
         }
     }
 
-    FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (!file)
-        qFatal("cannot write %s", qPrintable(path));
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors); // a failure here ends the benchmark, as it should
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = pixels.data() + size_t(cinfo.next_scanline) * width * 3;
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(file);
+    const QFileInfo file(path);
+    test::writeFile(file.path(), file.fileName(), test::jpegBytes(image, quality));
 }
 
 } // namespace pelorin::bench

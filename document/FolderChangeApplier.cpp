@@ -34,6 +34,7 @@ QString FolderChangeApplier::apply(WalkDocument &document, const FolderChanges &
         return parts.join(QStringLiteral(". "));
 
     QStringList reread, kept, failed;
+    bool historyDropped = false;
     const LinkIndexResolver pages(document.table());
     for (const QStringList *list :
          {&changes.addedPages, &changes.changedPages, &changes.removedPages}) {
@@ -44,7 +45,7 @@ QString FolderChangeApplier::apply(WalkDocument &document, const FolderChanges &
                     continue;
                 }
                 try {
-                    document.reloadPage(photo);
+                    historyDropped |= document.reloadPage(photo);
                     reread << page;
                 } catch (const Error &error) {
                     failed << error.message();
@@ -60,6 +61,8 @@ QString FolderChangeApplier::apply(WalkDocument &document, const FolderChanges &
                                 "сохранены: %1 (при сохранении будет задан вопрос)")
                      .arg(names(kept));
     parts << failed;
+    if (historyDropped)
+        parts << QStringLiteral("Прежние правки отменить больше нельзя");
     return parts.join(QStringLiteral(". "));
 }
 

@@ -13,6 +13,7 @@ struct FolderChanges;
 // changed or removed); a record with unsaved edits is kept, and its save will ask before
 // it replaces the page. Photos added, removed or replaced take a new listing of the folder,
 // which the window makes once the folder is quiet; the text returned says it is coming.
+// A record read again takes the undo history with it when the history holds its edits.
 class FolderChangeApplier {
 public:
     // Returns what happened, in Russian, naming the files; empty when nothing concerned

@@ -24,8 +24,10 @@ public:
     void undo() override;
     void redo() override;
 
-protected:
+    // The photo whose record the step puts back.
     int photo() const { return m_after.photo; }
+
+protected:
     WalkDocument &document() const { return m_document; }
     // Typing goes on: the step now ends where later's does.
     void extendTo(const RecordEditCommand &later) { m_after = later.m_after; }

@@ -23,6 +23,9 @@ public:
     void undo() override;
     void redo() override;
 
+    // The photo whose record comes back with the settings, -1 for none.
+    int photo() const { return m_photoAfter ? m_photoAfter->photo : -1; }
+
 private:
     void put(const WindowSettings &settings, const std::optional<PhotoSnapshot> &photo);
 

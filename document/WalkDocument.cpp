@@ -29,6 +29,25 @@
 
 namespace pelorin {
 
+namespace {
+
+// Whether an undo or redo of step, or of a step made together with it, puts back a record
+// of photo.
+bool putsBack(const QUndoCommand &step, int photo) {
+    if (const auto *edit = dynamic_cast<const RecordEditCommand *>(&step))
+        return edit->photo() == photo;
+    if (const auto *settings = dynamic_cast<const SettingsEditCommand *>(&step);
+        settings && settings->photo() == photo)
+        return true;
+    for (int i = 0; i < step.childCount(); ++i) {
+        if (putsBack(*step.child(i), photo))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 WalkDocument::WalkDocument(QObject *parent)
     : QObject(parent)
     , m_headTemplate(PageTemplates::startUpHead())
@@ -479,8 +498,15 @@ PageSaveChecker::Outcome WalkDocument::checkSave(int photo) const {
                                hasPicture(photo) ? pictureSize(photo) : QSize());
 }
 
-void WalkDocument::reloadPage(int photo) {
+bool WalkDocument::reloadPage(int photo) {
     PhotoRecord &record = m_scan.table.at(photo);
+    // A step of the photo would bring back what the page no longer holds. A stack gives up
+    // no step but its top, so the whole history goes, before the record can change.
+    bool historyDropped = false;
+    for (int i = 0; i < m_history->count() && !historyDropped; ++i)
+        historyDropped = putsBack(*m_history->command(i), photo);
+    if (historyDropped)
+        m_history->clear();
     const QString photoFile = record.PhotoFile;
     record = PhotoRecord::blank();
     record.PhotoFile = photoFile;
@@ -492,6 +518,7 @@ void WalkDocument::reloadPage(int photo) {
     if (photo == m_currentPhoto)
         readPageText();
     emit recordChanged(photo);
+    return historyDropped;
 }
 
 void WalkDocument::noteWrittenPage(int photo, const QString &page, const QStringList &lines) {

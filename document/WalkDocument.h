@@ -57,13 +57,13 @@ public:
     bool hasPicture(int photo) const { return m_scan.hasPicture(photo); }
     // The size a photo's picture has on its page and in the preview (ScanResult); a photo
     // without a picture is laid out at the size of the empty preview.
-    QSize pictureSize(int photo) const { return m_scan.pictureSize(photo, EmptyPreviewSize); }
-    static constexpr QSize EmptyPreviewSize{158, 119};
+    QSize pictureSize(int photo) const { return m_scan.pictureSize(photo); }
     // Photo's link areas over its picture, where its page puts them and the preview shows
     // them, whatever size the preview is drawn at.
     LinkAreas linkAreas(int photo) const;
     // The picture size the preview is laid out for: the current photo's; with none open,
-    // that of the photo open last (EmptyPreviewSize before any), as the preview keeps it.
+    // that of the photo open last (the empty preview's, ScanResult::NoPictureSize, before
+    // any), as the preview keeps it.
     // The navigator code frames pages of this size.
     QSize previewSize() const { return m_previewSize; }
 
@@ -162,8 +162,10 @@ public:
     // The user agreed to replace photo's page as it is on disk now.
     void allowOverwrite(int photo) { m_saveChecker.allowOverwrite(photo); }
     // Reads photo's record again from its page as it is on disk now (a blank record when
-    // there is none): the edits not saved are dropped, the page is ours again.
-    void reloadPage(int photo);
+    // there is none): the edits not saved are dropped, the page is ours again. No undo or
+    // redo may bring an earlier record of photo back: when the history holds a step of
+    // photo, it is emptied, and true is returned.
+    bool reloadPage(int photo);
     // The photos and pages as they were read, to tell what changed on disk since.
     PageSaveChecker &saveChecker() { return m_saveChecker; }
     const PageSaveChecker &saveChecker() const { return m_saveChecker; }
@@ -240,7 +242,7 @@ private:
     QString m_pageText;
     bool m_pageTextTyped = false;
     int m_startPhoto = -1;
-    QSize m_previewSize = EmptyPreviewSize;
+    QSize m_previewSize = ScanResult::NoPictureSize;
     std::vector<int> m_selectedPhotos;
     PageSaveChecker m_saveChecker;
     bool m_readOnly = false;

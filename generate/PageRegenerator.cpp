@@ -61,7 +61,7 @@ PageRegenerator::regenerate(const QString &folder, const QStringList &headTempla
     // Every page is generated with the settings the scan leaves, as the window would save it.
     for (const int n : rewritten) {
         const PhotoRecord &record = table.at(n);
-        const QSize preview = scan.pictureSize(n, QSize());
+        const QSize preview = scan.pictureSize(n);
         const QString page = pageFileName(record.PhotoFile);
         try {
             PageTextFile::writeLines(dir.filePath(page),

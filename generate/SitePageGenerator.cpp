@@ -49,7 +49,7 @@ QString SitePageGenerator::generate(const PublishedWalk &walk, int photo) {
 
     // The editor's link areas over the photo as the editor shows it (its size less the
     // frame's bevel), then as shares of the picture.
-    const LinkAreas areas = recordLinkAreas(p.record, size - QSize(4, 4));
+    const LinkAreas areas = recordLinkAreas(p.record, pagePictureSize(size));
     // Built by concatenation: names of the user's files, percent-encoded, hold "%2C" and
     // the like, which QString::arg would take for its own place markers.
     QStringList links;

@@ -26,10 +26,12 @@ struct ScanResult {
         return photo >= 0 && photo < static_cast<int>(pixelSizes.size()) &&
                pixelSizes[size_t(photo)].isValid();
     }
-    // The size photo's picture has on its page and in the preview; fallback without one.
-    QSize pictureSize(int photo, QSize fallback) const {
-        return hasPicture(photo) ? pagePictureSize(pixelSizes[size_t(photo)]) : fallback;
+    // The size photo's picture has on its page and in the preview. A photo without one is
+    // laid out as the window shows it: in the empty preview, of NoPictureSize.
+    QSize pictureSize(int photo) const {
+        return hasPicture(photo) ? pagePictureSize(pixelSizes[size_t(photo)]) : NoPictureSize;
     }
+    static constexpr QSize NoPictureSize{158, 119};
 };
 
 } // namespace pelorin

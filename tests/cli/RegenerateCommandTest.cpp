@@ -3,10 +3,13 @@
 #include "CommandRun.h"
 #include "Cp1251Codec.h"
 #include "FilePermissionsEnforced.h"
+#include "FolderLoader.h"
 #include "PageDataBlock.h"
 #include "PageTemplates.h"
+#include "PageTextFile.h"
 #include "PhotoRecord.h"
 #include "TestPhotos.h"
+#include "WalkDocument.h"
 #include "WindowSettings.h"
 
 #include <QDir>
@@ -77,6 +80,7 @@ class RegenerateCommandTest : public QObject {
 private slots:
     void writesEveryPageWithItsBlock();
     void failuresAreReportedAndTheRunGoesOn();
+    void pagesAreLaidOutAsTheWindowLaysThemOut();
     void pageThatCannotBeHandledIsReported_data();
     void pageThatCannotBeHandledIsReported();
     void skippedPageIsReportedAndLendsSettingsAsTheScanReads_data();
@@ -124,6 +128,47 @@ void RegenerateCommandTest::failuresAreReportedAndTheRunGoesOn() {
     const CommandRun missing = runRegenerate(dir.filePath("nowhere"));
     QVERIFY(missing.exitCode != 0);
     QVERIFY2(missing.err.contains("nowhere"), qPrintable(missing.err));
+}
+
+// A page rewritten in a batch run is the page the window saves for the same folder: the
+// picture at the photo's size less the frame's bevel, the areas over it. A photo whose size
+// cannot be read keeps its page; the window lays it out in its empty preview.
+void RegenerateCommandTest::pagesAreLaidOutAsTheWindowLaysThemOut() {
+    QTemporaryDir dir;
+    writePhoto(dir.path(), "a.jpg", {104, 84});
+    writeFile(dir.path(), "b.jpg", "not a photo");
+    writeOldPage(dir.path(), "a.htm");
+    writeOldPage(dir.path(), "b.htm");
+    const QByteArray oldB = readBytes(dir.filePath("b.htm"));
+
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    QVERIFY(RegenerateCommand::run(dir.path(), outStream, errStream) != 0);
+    outStream.flush();
+    errStream.flush();
+
+    QCOMPARE(out.split('\n', Qt::SkipEmptyParts), QStringList{dir.filePath("a.htm")});
+    QVERIFY2(err.contains("b.jpg"), qPrintable(err));
+    QCOMPARE(readBytes(dir.filePath("b.htm")), oldB);
+    const QStringList regenerated = PageTextFile::readLines(dir.filePath("a.htm"));
+    QVERIFY2(regenerated.contains("<IMG SRC='a.jpg' WIDTH='102' HEIGHT='82' BORDER=0 ALT='' "
+                                  "USEMAP='#a_Map'>"),
+             qPrintable(regenerated.join('\n')));
+    QVERIFY2(
+        regenerated.contains("<AREA SHAPE='rect' ALT='Вверх' COORDS='35,2,68,28' HREF='a.htm'>"),
+        qPrintable(regenerated.join('\n')));
+
+    WalkDocument document;
+    document.setHeadTemplate(PageTemplates::startUpHead());
+    document.setTailTemplate(PageTemplates::startTail());
+    FolderLoader(document).load(dir.path(), {"a.jpg", "b.jpg"}, {"a.htm", "b.htm"});
+    QCOMPARE(document.generatePage(0), regenerated);
+    const QStringList noPicture = document.generatePage(1);
+    QVERIFY2(noPicture.contains("<IMG SRC='b.jpg' WIDTH='160' HEIGHT='121' BORDER=0 ALT='' "
+                                "USEMAP='#b_Map'>"),
+             qPrintable(noPicture.join('\n')));
+    QVERIFY(
+        noPicture.contains("<AREA SHAPE='rect' ALT='Вверх' COORDS='54,2,106,41' HREF='a.htm'>"));
 }
 
 // Rows: what keeps the page from being rewritten.

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -20,26 +21,41 @@ private slots:
 };
 
 void FolderChangeApplierTest::apply_data() {
-    QTest::addColumn<QString>("change");    // what happens on disk
-    QTest::addColumn<bool>("editedBefore"); // photo a has an unsaved comment
+    QTest::addColumn<QString>("change"); // what happens on disk
+    QTest::addColumn<QString>("edits");  // of a's comment in the window: unsaved, saved or none
     QTest::addColumn<QString>("commentOfA");
     QTest::addColumn<QString>("hasPageOfA");
     QTest::addColumn<QString>("modifiedOfA");
     QTest::addColumn<QString>("said");
-    QTest::newRow("page edited, no edits in the window")
-        << "edit a.htm" << false << "from the editor"
-        << "1"
-        << "0"
-        << "прочитаны заново: a.htm";
-    QTest::newRow("page edited, edits in the window") << "edit a.htm" << true << "typed"
+    QTest::newRow("page edited, no edits in the window") << "edit a.htm"
+                                                         << ""
+                                                         << "from the editor"
+                                                         << "1"
+                                                         << "0"
+                                                         << "прочитаны заново: a.htm";
+    QTest::newRow("page edited, edits in the window") << "edit a.htm"
+                                                      << "unsaved"
+                                                      << "typed"
                                                       << "1"
                                                       << "1"
                                                       << "правки в окне не сохранены: a.htm";
-    QTest::newRow("page removed") << "remove a.htm" << false << ""
+    QTest::newRow("page removed") << "remove a.htm"
+                                  << ""
+                                  << ""
                                   << "0"
                                   << "0"
                                   << "прочитаны заново: a.htm";
-    QTest::newRow("photo added") << "add c.jpg" << false << "page of a"
+    // The steps of the saved edit would bring it back over the page read.
+    QTest::newRow("page edited, edits saved in the window")
+        << "edit a.htm"
+        << "saved"
+        << "from the editor"
+        << "1"
+        << "0"
+        << "прочитаны заново: a.htm. Прежние правки отменить больше нельзя";
+    QTest::newRow("photo added") << "add c.jpg"
+                                 << ""
+                                 << "page of a"
                                  << "1"
                                  << "0"
                                  << "появились c.jpg): папка будет перечитана";
@@ -47,7 +63,7 @@ void FolderChangeApplierTest::apply_data() {
 
 void FolderChangeApplierTest::apply() {
     QFETCH(QString, change);
-    QFETCH(bool, editedBefore);
+    QFETCH(QString, edits);
     QFETCH(QString, commentOfA);
     QFETCH(QString, hasPageOfA);
     QFETCH(QString, modifiedOfA);
@@ -59,8 +75,10 @@ void FolderChangeApplierTest::apply() {
     writeOurPage(folder.path(), "a.htm", "page of a");
     WalkDocument document;
     loadFolder(document, folder.path());
-    if (editedBefore)
+    if (!edits.isEmpty())
         document.setComment(0, "typed");
+    if (edits == "saved")
+        QCOMPARE(document.savePage(0), QString());
 
     FolderChanges changes;
     if (change == "edit a.htm") {
@@ -79,9 +97,12 @@ void FolderChangeApplierTest::apply() {
     QCOMPARE(document.record(0).PhotoComment, commentOfA);
     QCOMPARE(document.record(0).HasPage, hasPageOfA);
     QCOMPARE(document.record(0).Modified, modifiedOfA);
-    if (change == "edit a.htm" && !editedBefore) // the link read finds b by its page
+    if (change == "edit a.htm" && edits != "unsaved") // the link read finds b by its page
         QCOMPARE(document.record(0).LinkPhoto[5], "1");
     QCOMPARE(document.table().count(), 2);
+    // An edit kept can still be undone; one read over cannot come back.
+    QCOMPARE(document.history().canUndo(), edits == "unsaved");
+    QCOMPARE(text.contains("Прежние правки"), edits == "saved");
 }
 
 QTEST_MAIN(FolderChangeApplierTest)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WalkDocument.h"
 #include "FileError.h"
+#include "FolderFixture.h"
 #include "IndexError.h"
 #include "TestFiles.h"
 #include "WorkReload.h"
@@ -180,6 +181,8 @@ private slots:
     void restoreKeepsHasPage();
     void restoreAcrossSave();
     void restoreSettings();
+    void reloadPageLeavesNoStepToBringBackItsEdits_data();
+    void reloadPageLeavesNoStepToBringBackItsEdits();
 };
 
 void WalkDocumentTest::load(WalkDocument &document, const QStringList &files, const QString &folder,
@@ -1327,6 +1330,84 @@ void WalkDocumentTest::restoreSettings() {
     QCOMPARE(document.settings().AlwaysAddReturnLinks, false);
     QCOMPARE(settingsChanged.count(), 1);
     QCOMPARE(modifiedFlags(document), "00");
+}
+
+// Rows: the edit of a that goes onto the history after b's comment. Reading a's page again
+// leaves no undo or redo that brings an earlier record of a back; steps of other photos stay
+// while none of them touches a.
+void WalkDocumentTest::reloadPageLeavesNoStepToBringBackItsEdits_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("historyDropped");
+    QTest::newRow("a's link") << "link" << true;
+    QTest::newRow("a's comment, typed on") << "comment" << true;
+    QTest::newRow("a's page text") << "page text" << true;
+    QTest::newRow("settings accepted with a open") << "settings" << true;
+    QTest::newRow("return link onto a, made from c") << "return link" << true;
+    QTest::newRow("a's comment, saved") << "saved comment" << true;
+    QTest::newRow("a's comment, undone") << "undone comment" << true;
+    QTest::newRow("c's comment only") << "other photo" << false;
+}
+
+void WalkDocumentTest::reloadPageLeavesNoStepToBringBackItsEdits() {
+    QFETCH(QString, edit);
+    QFETCH(bool, historyDropped);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char *photo : {"a.jpg", "b.jpg", "c.jpg"})
+        writePhoto(folder.path(), photo, QSize(16, 12));
+    writeOurPage(folder.path(), "a.htm", "page of a");
+    WalkDocument document;
+    loadFolder(document, folder.path());
+    document.setComment(1, "b typed");
+    if (edit == "link") {
+        QVERIFY(document.setLink(0, 5, 2));
+    } else if (edit == "comment" || edit == "saved comment" || edit == "undone comment") {
+        document.setComment(0, "a");
+        document.setComment(0, "a typed");
+        if (edit == "saved comment")
+            QCOMPARE(document.savePage(0), QString());
+        if (edit == "undone comment")
+            document.history().undo();
+    } else if (edit == "page text") {
+        document.setCurrentPhoto(0);
+        document.setPageText("<HTML>typed</HTML>");
+    } else if (edit == "settings") {
+        document.setCurrentPhoto(0);
+        document.setSettingTexts("frame", "nav", "comment", "walk/");
+    } else if (edit == "return link") {
+        document.setAlwaysAddReturnLinks(true);
+        QVERIFY(document.setLink(2, 5, 0));
+        QCOMPARE(document.record(0).LinkPage[3], "c.htm");
+    } else {
+        document.setComment(2, "c typed");
+    }
+    // Another program writes a's page.
+    writeOurPage(folder.path(), "a.htm", "from the editor");
+    const int steps = document.history().count();
+
+    QCOMPARE(document.reloadPage(0), historyDropped);
+
+    const PhotoRecord read = document.record(0);
+    QCOMPARE(read.PhotoComment, "from the editor");
+    QCOMPARE(read.Modified, "0");
+    QCOMPARE(document.history().count(), historyDropped ? 0 : steps);
+    while (document.history().canUndo()) {
+        document.history().undo();
+        COMPARE_RECORD(document.record(0), read);
+    }
+    while (document.history().canRedo()) {
+        document.history().redo();
+        COMPARE_RECORD(document.record(0), read);
+    }
+    // Emptying the history takes back no edit of another photo; kept, b's step still undoes.
+    if (historyDropped) {
+        QCOMPARE(document.record(1).PhotoComment, "b typed");
+    } else {
+        document.history().setIndex(0);
+        QCOMPARE(document.record(1).PhotoComment, "");
+        QCOMPARE(document.record(2).PhotoComment, "");
+        COMPARE_RECORD(document.record(0), read);
+    }
 }
 
 QTEST_GUILESS_MAIN(WalkDocumentTest)

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SitePublisher.h"
-#include "TestPhotos.h"
 #include "FileCallRecorder.h"
 #include "FileError.h"
 #include "FormatError.h"
@@ -8,6 +7,7 @@
 #include "PublishCommand.h"
 #include "PublishFixture.h"
 #include "TestFiles.h"
+#include "TestPhotos.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -397,10 +397,7 @@ void SitePublisherTest::secondRunRewritesOnlyWhatChanged() {
         // Other colours, so that the bytes differ.
         QImage image(QSize(1600, 1200), QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(image.save(&buffer, "JPG", 90));
+        QByteArray jpeg = jpegBytes(image, 90);
         jpeg.insert(2, exifSegment(6));
         writeFile(source.path(), QStringLiteral("b.jpg"), jpeg);
     }

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JpegDecoder.h"
-#include "TestPhotos.h"
 #include "FileError.h"
+#include "TestPhotos.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -170,8 +168,7 @@ void JpegDecoderTest::decodesFullSize() {
 void JpegDecoderTest::decodesGreyscale() {
     QImage grey(300, 200, QImage::Format_Grayscale8);
     grey.fill(QColor(120, 120, 120));
-    const QString path = m_dir.filePath("grey.jpg");
-    QVERIFY(grey.save(path, "JPG", 95));
+    const QString path = writeFile(m_dir.path(), "grey.jpg", jpegBytes(grey));
     const DecodedPhoto photo = JpegDecoder::decodeThumbnail(path);
     QCOMPARE(photo.pixelSize, QSize(300, 200));
     QVERIFY(sameColour(pixelAt(photo, 78, 58), QColor(120, 120, 120)));
@@ -407,13 +404,7 @@ void JpegDecoderTest::cutProgressivePhotoKeepsItsScans() {
     QImage image(QSize(512, 2048), QImage::Format_RGB32);
     image.fill(Right);
     QPainter(&image).fillRect(0, 0, 256, 2048, Left);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    writer.setQuality(95);
-    QVERIFY(writer.write(image));
+    const QByteArray bytes = jpegBytes(image, 95, true);
     // Cut in the middle of the last scan after the first that holds more than a few bytes.
     QList<qsizetype> scans;
     for (qsizetype at = bytes.indexOf("\xff\xda"); at >= 0; at = bytes.indexOf("\xff\xda", at + 1))

@@ -161,7 +161,9 @@ void PhotoScannerTest::refusedPhotosKeepRecordsAndScanGoesOn() {
     for (int i = 0; i < 5; ++i)
         QCOMPARE(result.hasPicture(i), !refused.contains(i));
     QCOMPARE(result.pixelSizes[0], QSize(32, 24));
-    QCOMPARE(result.pictureSize(0, QSize()), QSize(28, 20));
+    QCOMPARE(result.pictureSize(0), QSize(28, 20));
+    // A refused photo is laid out as the window's empty preview shows it.
+    QCOMPARE(result.pictureSize(1), QSize(158, 119));
     QCOMPARE(delivered, (QStringList{"a.jpg", "c.jpg", "e.jpg"}));
     QCOMPARE(refused, (QList<int>{1, 3}));
     QCOMPARE(table.count(), 5);

@@ -3,8 +3,8 @@
 
 #include "DecodedPhoto.h"
 #include "ExifSegment.h"
+#include "JpegBytes.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -15,24 +15,21 @@
 
 namespace pelorin::test {
 
-// Writes a JPEG photo whose left half is left and right half is right.
-inline QString writePhoto(const QString &folder, const QString &name, QSize size,
-                          QColor left = QColor(200, 40, 40), QColor right = QColor(30, 60, 220)) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(right);
-    QPainter(&image).fillRect(0, 0, size.width() / 2, size.height(), left);
-    const QString path = QDir(folder).filePath(name);
-    if (!image.save(path, "JPG", 95))
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
 inline QString writeFile(const QString &folder, const QString &name, const QByteArray &bytes) {
     const QString path = QDir(folder).filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+// Writes a JPEG photo whose left half is left and right half is right.
+inline QString writePhoto(const QString &folder, const QString &name, QSize size,
+                          QColor left = QColor(200, 40, 40), QColor right = QColor(30, 60, 220)) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(right);
+    QPainter(&image).fillRect(0, 0, size.width() / 2, size.height(), left);
+    return writeFile(folder, name, jpegBytes(image));
 }
 
 // A file under a name given as raw bytes (say windows-1251), which Qt can neither spell
@@ -91,12 +88,7 @@ quarteredJpeg(QSize size, const Corners &colours = {TopLeft, TopRight, BottomLef
     painter.fillRect(x, y + h, w, picture.height() - h, colours.at(2));
     painter.fillRect(x + w, y + h, picture.width() - w, picture.height() - h, colours.at(3));
     painter.end();
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "JPG", 95))
-        qFatal("cannot encode a JPEG");
-    return jpeg;
+    return jpegBytes(image);
 }
 
 // Writes a JPEG of size whose quarters are TopLeft, TopRight, BottomLeft and BottomRight,

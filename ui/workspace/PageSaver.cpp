@@ -7,6 +7,7 @@
 #include "WalkDocument.h"
 
 #include <QStatusBar>
+#include <QUndoStack>
 
 namespace pelorin {
 
@@ -29,12 +30,14 @@ bool PageSaver::savePage(int photo) {
     if (photo < 0)
         return false;
     const QString page = pageFileName(m_document.record(photo).PhotoFile);
+    const bool hadHistory = m_document.history().count() > 0;
     switch (m_conflicts->resolve(photo)) {
     case SaveConflictQuestion::Answer::Overwrite:
         break;
     case SaveConflictQuestion::Answer::Reload:
         m_statusBar.showMessage(
-            QStringLiteral("Страница %1 прочитана заново, правки в окне отброшены").arg(page));
+            QStringLiteral("Страница %1 прочитана заново, правки в окне отброшены").arg(page) +
+            historyDroppedNote(hadHistory));
         return false;
     case SaveConflictQuestion::Answer::Cancel:
         m_statusBar.showMessage(QStringLiteral("Страница %1 не записана").arg(page));
@@ -67,6 +70,7 @@ bool PageSaver::saveAllPages() {
 
 bool PageSaver::saveAll() {
     // A page left as it is on disk stays modified: its save then fails, naming it.
+    const bool hadHistory = m_document.history().count() > 0;
     for (int i = 0; i < m_document.table().count(); ++i) {
         if (isOn(m_document.record(i).Modified))
             m_conflicts->resolve(i);
@@ -79,11 +83,19 @@ bool PageSaver::saveAll() {
                                     .arg(result.savedPages.size())
                                     .arg(result.savedPages.join(QStringLiteral(", ")));
     if (m_lastFailures.isEmpty())
-        m_statusBar.showMessage(saved);
+        m_statusBar.showMessage(saved + historyDroppedNote(hadHistory));
     else
         m_statusBar.showMessage(
-            QStringLiteral("%1. %2").arg(saved, m_lastFailures.join(QLatin1Char(' '))));
+            QStringLiteral("%1. %2").arg(saved, m_lastFailures.join(QLatin1Char(' '))) +
+            historyDroppedNote(hadHistory));
     return m_lastFailures.isEmpty();
+}
+
+QString PageSaver::historyDroppedNote(bool hadHistory) const {
+    // Only a page read again empties the history on the way to a save.
+    return hadHistory && m_document.history().count() == 0
+               ? QStringLiteral(". Прежние правки отменить больше нельзя")
+               : QString();
 }
 
 bool PageSaver::hasUnsavedWork() const {

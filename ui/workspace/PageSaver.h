@@ -59,6 +59,9 @@ public:
 private:
     // SaveAllPages without the message box; the failures are kept in m_lastFailures.
     bool saveAll();
+    // The status bar's note that earlier edits can no longer be undone, when a page read
+    // again instead of being replaced emptied the history, which held steps (hadHistory).
+    QString historyDroppedNote(bool hadHistory) const;
 
     WalkDocument &m_document;
     QStatusBar &m_statusBar;

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -25,6 +26,7 @@ private slots:
     void secondWindowIsAsked();
     void pageChangedElsewhereIsAsked_data();
     void pageChangedElsewhereIsAsked();
+    void saveAllReadingAPageAgainEndsTheHistory();
     void changesElsewhereAreShown();
     void heldFolderNotOpenedKeepsTheWork();
 };
@@ -42,6 +44,26 @@ windowOn(const QString &folder, FolderLockKeeper::Answer answer = FolderLockKeep
     });
     window->loadFolder(folder);
     return window;
+}
+
+// Photos a.jpg and b.jpg in folder, and a window on them that saved a's page with the
+// comment "первый".
+std::unique_ptr<MainWindow> windowWithSavedPage(const QString &folder) {
+    writePhoto(folder, "a.jpg", QSize(64, 48));
+    writePhoto(folder, "b.jpg", QSize(64, 48));
+    auto window = windowOn(folder);
+    window->document().setComment(0, "первый");
+    if (!window->pageSaver()->savePage(0))
+        qFatal("a.htm not saved");
+    return window;
+}
+
+// Another program changes the comment "первый" of page to "второй"; returns the page's bytes.
+QByteArray changeCommentElsewhere(const QString &page) {
+    QByteArray bytes = fileBytes(page);
+    bytes.replace("\xef\xe5\xf0\xe2\xfb\xe9", "\xe2\xf2\xee\xf0\xee\xe9");
+    putFile(page, bytes);
+    return bytes;
 }
 
 } // namespace
@@ -134,33 +156,60 @@ void FolderSharingTest::pageChangedElsewhereIsAsked() {
     QVERIFY(fileBytes(page).contains(editor) != saved);
     QCOMPARE(window->document().record(0).PhotoComment, comment);
     const QString said = window->statusBar()->currentMessage();
-    QVERIFY2(said.contains("a.htm") &&
-                 said.contains(answer == int(SaveConflictQuestion::Answer::Reload)
-                                   ? "прочитана заново"
-                               : saved ? "Сохранено"
-                                       : "не записана"),
+    const bool reread = answer == int(SaveConflictQuestion::Answer::Reload);
+    QVERIFY2(said.contains("a.htm") && said.contains(reread  ? "прочитана заново"
+                                                     : saved ? "Сохранено"
+                                                             : "не записана"),
              qPrintable(said));
+    // The edits dropped by reading the page again cannot be undone back over it.
+    QCOMPARE(said.contains("Прежние правки отменить больше нельзя"), reread);
+    QCOMPARE(window->document().history().canUndo(), !reread);
+    window->document().history().undo();
+    if (reread)
+        QCOMPARE(window->document().record(0).PhotoComment, comment);
+}
+
+// Saving all, the user reads again a page another program changed: the other pages are
+// saved, and the edits read over can no longer be undone.
+void FolderSharingTest::saveAllReadingAPageAgainEndsTheHistory() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto window = windowWithSavedPage(folder.path());
+    window->folderWatcher()->stop(); // the test says when the page changes
+    const QString page = QDir(folder.path()).filePath("a.htm");
+    const QByteArray edited = changeCommentElsewhere(page);
+    window->document().setComment(0, "из окна");
+    window->document().setComment(1, "у b");
+    window->pageSaver()->conflictQuestion()->setAsk(
+        [](const QString &) { return SaveConflictQuestion::Answer::Reload; });
+
+    QVERIFY(window->pageSaver()->saveAllPages());
+
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Сохранено страниц: 1 (b.htm). Прежние правки отменить больше нельзя"));
+    QCOMPARE(fileBytes(page), edited);
+    QCOMPARE(window->document().record(0).PhotoComment, QStringLiteral("второй"));
+    QCOMPARE(window->document().record(1).PhotoComment, QStringLiteral("у b"));
+    QVERIFY(!window->document().history().canUndo());
 }
 
 // Another program edits a page and adds a photo while the window is open.
 void FolderSharingTest::changesElsewhereAreShown() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    writePhoto(folder.path(), "a.jpg", QSize(64, 48));
-    writePhoto(folder.path(), "b.jpg", QSize(64, 48));
-    const auto window = windowOn(folder.path());
-    window->document().setComment(0, "первый");
-    QVERIFY(window->pageSaver()->savePage(0));
+    const auto window = windowWithSavedPage(folder.path());
     QStringList said;
     connect(window->statusBar(), &QStatusBar::messageChanged, this,
             [&](const QString &text) { said << text; });
 
-    QByteArray page = fileBytes(QDir(folder.path()).filePath("a.htm"));
-    page.replace("\xef\xe5\xf0\xe2\xfb\xe9", "\xe2\xf2\xee\xf0\xee\xe9"); // первый -> второй
-    putFile(QDir(folder.path()).filePath("a.htm"), page);
+    changeCommentElsewhere(QDir(folder.path()).filePath("a.htm"));
     QTRY_COMPARE_WITH_TIMEOUT(window->document().record(0).PhotoComment, QStringLiteral("второй"),
                               30000);
-    QVERIFY2(said.join('|').contains("прочитаны заново: a.htm"), qPrintable(said.join('|')));
+    // The saved comment's step is gone with the page read again.
+    QVERIFY2(
+        said.join('|').contains("прочитаны заново: a.htm. Прежние правки отменить больше нельзя"),
+        qPrintable(said.join('|')));
+    QVERIFY(!window->document().history().canUndo());
 
     writePhoto(folder.path(), "c.jpg", QSize(64, 48));
     QTRY_VERIFY_WITH_TIMEOUT(said.join('|').contains("появились c.jpg"), 30000);
