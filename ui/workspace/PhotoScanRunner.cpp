@@ -2,11 +2,11 @@
 #include "PhotoScanRunner.h"
 
 #include "CachedThumbnailDecoder.h"
-#include "DecodedPhotoImage.h"
 #include "JpegDecoder.h"
 #include "PhotoBlockWidget.h"
 #include "ScanCancelButton.h"
 #include "TextFlag.h"
+#include "ThumbnailCodec.h"
 #include "WalkDocument.h"
 
 #include <QCoreApplication>
@@ -23,8 +23,10 @@ PhotoScanRunner::PhotoScanRunner(FolderLoader &loader, PhotoBlockWidget &block,
     // The pictures of photos decoded from their own data go to the desktop's thumbnail
     // cache as they come, so that the next scan of the folder finds them there.
     , m_thumbnails(std::make_unique<CachedThumbnailDecoder>(&block.cacheWriter())) {
+    // The block keeps its pictures compressed; they are compressed here, on the scan's
+    // worker threads, so that the window's thread only stores the bytes.
     loader.setDecode([thumbnails = m_thumbnails.get()](const QString &path, QSize box) {
-        return thumbnails->thumbnail(path, box);
+        return ThumbnailCodec::compressPicture(thumbnails->thumbnail(path, box), path);
     });
     connect(&loader, &FolderLoader::started, this, [this, &loader](int total) {
         m_block.clear();
@@ -39,8 +41,7 @@ PhotoScanRunner::PhotoScanRunner(FolderLoader &loader, PhotoBlockWidget &block,
     });
     connect(&loader, &FolderLoader::photoLoaded, this,
             [this](int, const QString &photoFile, const DecodedPhoto &thumbnail) {
-                m_block.appendThumbnail(decodedPhotoImage(DecodedPhoto(thumbnail)), photoFile,
-                                        thumbnail.pixelSize);
+                m_block.appendThumbnail(thumbnail, photoFile);
             });
     connect(&loader, &FolderLoader::photoRefused, this, [this](int, const QString &photoFile) {
         m_block.appendThumbnail(refusedPicture(), photoFile, QSize());
