@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ThumbnailCache.h"
+#include "CachedThumbnailDecoder.h"
 #include "FilePermissionsEnforced.h"
 #include "FileSizeLimit.h"
-#include "TestPhotos.h"
-#include "CachedThumbnailDecoder.h"
 #include "FolderLoader.h"
 #include "JpegDecoder.h"
 #include "PhotoBlockWidget.h"
 #include "PhotoScanRunner.h"
 #include "PhotoScanner.h"
+#include "TestPhotos.h"
 #include "ThumbnailCacheWriter.h"
 #include "WalkDocument.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
@@ -540,8 +541,10 @@ void ThumbnailCacheTest::entryKeepsProportions() {
     PhotoBlockWidget block;
     loadInto(block, m_photos->path(), {"sized.jpg"});
     block.cacheWriter().waitUntilIdle();
-    QCOMPARE(QImageReader(largeEntry(m_cacheHome->path(), m_photos->filePath("sized.jpg"))).size(),
-             entry);
+    const QString written = largeEntry(m_cacheHome->path(), m_photos->filePath("sized.jpg"));
+    QCOMPARE(QImageReader(written).size(), entry);
+    // Compressed: the photo's few flat colours take far less than their three bytes a pixel.
+    QVERIFY(QFileInfo(written).size() < qint64(entry.width()) * entry.height());
 }
 
 QTEST_MAIN(ThumbnailCacheTest)
