@@ -30,6 +30,9 @@ PhotoScanRunner::PhotoScanRunner(FolderLoader &loader, PhotoBlockWidget &block,
     });
     connect(&loader, &FolderLoader::started, this, [this, &loader](int total) {
         m_block.clear();
+        // The cache's pictures are written once the scan is done: until then both cores
+        // decode.
+        m_block.cacheWriter().setHeld(true);
         m_total = total;
         m_clock.start();
         // In a window the load can be cancelled; the other input is dropped meanwhile.
@@ -58,6 +61,7 @@ PhotoScanRunner::PhotoScanRunner(FolderLoader &loader, PhotoBlockWidget &block,
     });
     connect(&loader, &FolderLoader::finished, this,
             [this, &loader](const FolderLoader::Outcome &outcome) {
+                m_block.cacheWriter().setHeld(false);
                 m_cancel.reset();
                 const PhotoTable &table = loader.document().table();
                 for (int i = 0; i < table.count() && i < m_block.count(); ++i) {

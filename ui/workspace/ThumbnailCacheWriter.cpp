@@ -39,6 +39,12 @@ void ThumbnailCacheWriter::cancel() {
     m_queuedBytes = 0;
 }
 
+void ThumbnailCacheWriter::setHeld(bool held) {
+    const std::lock_guard lock(m_mutex);
+    m_held = held;
+    m_changed.notify_all();
+}
+
 void ThumbnailCacheWriter::waitUntilIdle() {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_queue.empty() && !m_busy; });
@@ -49,7 +55,7 @@ void ThumbnailCacheWriter::work(std::stop_token stop) {
     // is its own.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     std::unique_lock lock(m_mutex);
-    while (m_changed.wait(lock, stop, [this] { return !m_queue.empty(); })) {
+    while (m_changed.wait(lock, stop, [this] { return !m_queue.empty() && !m_held; })) {
         Entry entry = std::move(m_queue.front());
         m_queue.pop_front();
         m_queuedBytes -= entry.picture.sizeInBytes();

@@ -42,7 +42,11 @@ public:
     void store(const QString &path, QImage picture, Stamp stamp);
     // Drops the pictures still waiting; the one under way is finished.
     void cancel();
-    // Returns once every queued picture is written (for tests and measurements).
+    // While held, pictures queue but none is started: a scan holds the writer, so that its
+    // decoders have every core to themselves. Released, it writes what waits.
+    void setHeld(bool held);
+    // Returns once every queued picture is written (for tests and measurements); the writer
+    // must not be held.
     void waitUntilIdle();
 
 private:
@@ -59,6 +63,7 @@ private:
     std::deque<Entry> m_queue;
     qsizetype m_queuedBytes = 0;
     bool m_busy = false;
+    bool m_held = false;
     std::jthread m_thread; // last: stopped and joined before the queue goes
 };
 
