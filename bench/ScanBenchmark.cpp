@@ -17,6 +17,7 @@
 #include "SyntheticPhotoWriter.h"
 #include "ThumbnailBatchDecoder.h"
 #include "ThumbnailCache.h"
+#include "ThumbnailCodec.h"
 #include "WalkDocument.h"
 #include "WalkMapWidget.h"
 
@@ -381,13 +382,21 @@ double scrollThrough(PhotoBlockWidget &block, int frames) {
 }
 
 // A block of count thumbnails: how long the block takes to take them in and show them, and
-// what a scrolled frame costs. The thumbnails repeat a few pictures, so that only the
-// block's own work is timed (the scan's is measured above).
+// what a scrolled frame costs. The thumbnails repeat a few pictures, compressed beforehand
+// as the scan's workers hand them over, so that only the block's own work is timed (the
+// scan's is measured above).
 void largeBlock(int count) {
-    std::vector<QImage> pictures;
+    std::vector<DecodedPhoto> pictures;
     for (int hue = 0; hue < 360; hue += 10) {
-        pictures.emplace_back(JpegDecoder::ThumbnailBox, QImage::Format_RGB32);
-        pictures.back().fill(QColor::fromHsv(hue, 120, 200));
+        QImage picture(JpegDecoder::ThumbnailBox, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(hue, 120, 200));
+        DecodedPhoto thumbnail;
+        thumbnail.pixelSize = QSize(4000, 3000);
+        thumbnail.imageSize = picture.size();
+        thumbnail.pixels =
+            QByteArray(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes());
+        pictures.push_back(
+            ThumbnailCodec::compressPicture(std::move(thumbnail), QStringLiteral("p.jpg")));
     }
     PhotoBlockWidget block;
     block.resize(680, 600);
@@ -397,7 +406,7 @@ void largeBlock(int count) {
     clock.start();
     for (int i = 0; i < count; ++i) {
         block.appendThumbnail(pictures[size_t(i) % pictures.size()],
-                              QStringLiteral("p%1.jpg").arg(i), QSize(4000, 3000));
+                              QStringLiteral("p%1.jpg").arg(i));
         if (i % 2 == 0)
             block.showMark(i);
     }

@@ -16,6 +16,10 @@ struct DecodedPhoto {
     // The compressed data was cut short or corrupt after the header: the image shows what
     // could be read, the rest is grey.
     bool damaged = false;
+    // The picture compressed as ThumbnailCodec keeps it, when whoever made it compressed it
+    // already (the scan does, on its worker threads); pixels are then left empty, while
+    // imageSize still gives the picture's size.
+    QByteArray compressed;
 
     int bytesPerLine() const { return imageSize.width() * 4; }
 };

@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QRect>
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
@@ -281,6 +283,34 @@ bool decodeProtected(Decompressor *decoder, DecodeState *state) {
     return true;
 }
 
+// Rounded division of sums of up to 255 * divisor pixel values by a multiplication and a
+// shift: a division for every channel of every pixel would cost more than the rest of the
+// averaging. With m = ceil(2^k / divisor) and k = 8 + 2 * bits(divisor), sum * m / 2^k is
+// exact for every such sum; up to 2^20 the product stays within 64 bits, beyond it the
+// plain division is kept.
+class RoundedDivider {
+public:
+    explicit RoundedDivider(quint32 divisor = 1)
+        : m_divisor(divisor)
+        , m_half(divisor / 2)
+        , m_shift(8 + 2 * std::bit_width(divisor)) {
+        if (divisor <= MaxMultiplied)
+            m_multiplier = ((quint64(1) << m_shift) + divisor - 1) / divisor;
+    }
+    uchar operator()(quint32 sum) const {
+        const quint64 rounded = quint64(sum) + m_half;
+        return static_cast<uchar>(m_multiplier ? (rounded * m_multiplier) >> m_shift
+                                               : rounded / m_divisor);
+    }
+
+private:
+    static constexpr quint32 MaxMultiplied = 1u << 20;
+    quint32 m_divisor;
+    quint32 m_half;
+    int m_shift;
+    quint64 m_multiplier = 0; // 0: divide
+};
+
 // Every output pixel is the mean of the source pixels its area covers; when the source is
 // smaller than the box, each output pixel takes at least the one pixel under it.
 // source is the first pixel of an area of sourceSize in rows of stride bytes.
@@ -288,13 +318,23 @@ QByteArray areaAverage(const uchar *source, qsizetype stride, QSize sourceSize, 
     const int sw = sourceSize.width(), sh = sourceSize.height();
     const int bw = box.width(), bh = box.height();
     std::vector<int> left(bw), right(bw);
+    // The spans of the columns take at most three widths (1, and the quotient of the sizes
+    // rounded down and up): each column's divider is one of as many, made once a row.
+    std::vector<int> widths;
+    std::vector<size_t> widthOf(bw);
     for (int x = 0; x < bw; ++x) {
         left[x] = static_cast<int>(qint64(x) * sw / bw);
         right[x] = std::max(left[x] + 1, static_cast<int>(qint64(x + 1) * sw / bw));
+        const int width = right[x] - left[x];
+        const auto known = std::find(widths.begin(), widths.end(), width);
+        widthOf[x] = size_t(known - widths.begin());
+        if (known == widths.end())
+            widths.push_back(width);
     }
     QByteArray result(qsizetype(bw) * bh * 4, Qt::Uninitialized);
     auto *out = reinterpret_cast<uchar *>(result.data());
     std::vector<quint32> sums(size_t(bw) * 3);
+    std::vector<RoundedDivider> dividers(widths.size());
     for (int y = 0; y < bh; ++y) {
         const int top = static_cast<int>(qint64(y) * sh / bh);
         const int bottom = std::max(top + 1, static_cast<int>(qint64(y + 1) * sh / bh));
@@ -313,12 +353,14 @@ QByteArray areaAverage(const uchar *source, qsizetype stride, QSize sourceSize, 
                 sums[x * 3 + 2] += r;
             }
         }
+        for (size_t i = 0; i < widths.size(); ++i)
+            dividers[i] = RoundedDivider(quint32(widths[i]) * quint32(bottom - top));
         for (int x = 0; x < bw; ++x) {
-            const quint32 area = quint32(right[x] - left[x]) * quint32(bottom - top);
+            const RoundedDivider &divide = dividers[widthOf[x]];
             uchar *pixel = out + (qsizetype(y) * bw + x) * 4;
-            pixel[0] = static_cast<uchar>((sums[x * 3] + area / 2) / area);
-            pixel[1] = static_cast<uchar>((sums[x * 3 + 1] + area / 2) / area);
-            pixel[2] = static_cast<uchar>((sums[x * 3 + 2] + area / 2) / area);
+            pixel[0] = divide(sums[x * 3]);
+            pixel[1] = divide(sums[x * 3 + 1]);
+            pixel[2] = divide(sums[x * 3 + 2]);
             pixel[3] = 0xff;
         }
     }
@@ -363,15 +405,27 @@ FileError decodeError(const QString &path, const ErrorManager &errors, QSize cla
 struct FileCloser {
     void operator()(FILE *file) const { std::fclose(file); }
 };
-using PhotoFile = std::unique_ptr<FILE, FileCloser>;
+
+// libjpeg asks for 4 KB at a time; the stream reads 64 KB a call, as the system calls cost
+// more than the copying.
+constexpr size_t ReadBufferSize = 64 * 1024;
+
+// A photo's stream and the buffer it reads into; the stream is closed before the buffer goes.
+struct PhotoFile {
+    std::unique_ptr<char[]> buffer;
+    std::unique_ptr<FILE, FileCloser> stream;
+    FILE *get() const { return stream.get(); }
+};
 
 PhotoFile openPhoto(const QString &path) {
     QFile opened(path);
     // QFile refuses folders and words the reason; the decoder reads through a stream of
     // its own, so that a file cut short while it is read simply ends early.
     const int descriptor = opened.open(QIODevice::ReadOnly) ? ::dup(opened.handle()) : -1;
-    PhotoFile file(descriptor >= 0 ? ::fdopen(descriptor, "rb") : nullptr);
-    if (!file) {
+    PhotoFile file{
+        std::make_unique_for_overwrite<char[]>(ReadBufferSize),
+        std::unique_ptr<FILE, FileCloser>(descriptor >= 0 ? ::fdopen(descriptor, "rb") : nullptr)};
+    if (!file.stream) {
         if (descriptor >= 0)
             ::close(descriptor);
         throw FileError(QStringLiteral("Фотография %1 не открыта: файл не удалось открыть (%2)")
@@ -379,6 +433,7 @@ PhotoFile openPhoto(const QString &path) {
                                            ? opened.errorString()
                                            : QString::fromLocal8Bit(std::strerror(errno))));
     }
+    std::setvbuf(file.get(), file.buffer.get(), _IOFBF, ReadBufferSize);
     return file;
 }
 
@@ -521,7 +576,8 @@ PhotoThumbnail scanOrThrow(const QString &path, QSize box, QSize proportionalBou
         proportional.pixelSize = state.pixelSize;
         proportional.imageSize = kept;
         proportional.damaged = picture.damaged;
-        proportional.pixels = averageAll(state, kept);
+        // The decode itself when it fits: averaging to its own size would only copy it.
+        proportional.pixels = kept == output ? std::move(state.pixels) : averageAll(state, kept);
         result.proportional = PhotoOrientation::upright(std::move(proportional), orientation);
     }
     result.picture = PhotoOrientation::upright(std::move(picture), orientation);

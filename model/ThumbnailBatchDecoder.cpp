@@ -6,12 +6,31 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <malloc.h>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
 namespace pelorin {
+
+namespace {
+
+// The decoders take and free buffers of 100 KB to 1 MB for every photo. glibc gives the top of
+// a thread's heap back to the system once 128 KB lie free there, and the next photo touches
+// those pages anew: 20-40 pages a photo, at about 15 microseconds a page on a virtual
+// machine. Up to 8 MB free is kept instead, and blocks up to 8 MB come from the heap (glibc
+// would otherwise map each large photo's decode on its own until it has freed one).
+void keepFreedDecodeBuffers() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr int Kept = 8 * 1024 * 1024;
+        mallopt(M_MMAP_THRESHOLD, Kept);
+        mallopt(M_TRIM_THRESHOLD, Kept);
+    });
+}
+
+} // namespace
 
 ThumbnailBatchDecoder::ThumbnailBatchDecoder(QStringList paths, QSize box)
     : m_paths(std::move(paths))
@@ -21,6 +40,7 @@ ThumbnailBatchDecoder::ThumbnailBatchDecoder(QStringList paths, QSize box)
 
 void ThumbnailBatchDecoder::run(const Delivery &deliver, const Progress &progress,
                                 const Refusal &refuse) const {
+    keepFreedDecodeBuffers();
     const int total = static_cast<int>(m_paths.size());
     struct Slot {
         std::optional<DecodedPhoto> photo;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ThumbnailCodec.h"
 
+#include "FileError.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
 
@@ -61,6 +62,20 @@ QByteArray ThumbnailCodec::compress(const uchar *pixels, QSize size, qsizetype b
     if (size.isEmpty())
         return {};
     return JpegEncoder::encodeBaseline(pixels, size, bytesPerLine, Quality, name);
+}
+
+DecodedPhoto ThumbnailCodec::compressPicture(DecodedPhoto &&photo, const QString &name) {
+    if (photo.imageSize.isEmpty() ||
+        photo.pixels.size() < qsizetype(photo.bytesPerLine()) * photo.imageSize.height())
+        return std::move(photo);
+    try {
+        photo.compressed = compress(reinterpret_cast<const uchar *>(photo.pixels.constData()),
+                                    photo.imageSize, photo.bytesPerLine(), name);
+    } catch (const FileError &) {
+        return std::move(photo);
+    }
+    photo.pixels = QByteArray();
+    return std::move(photo);
 }
 
 DecodedPhoto ThumbnailCodec::expand(const QByteArray &jpeg, QSize atLeast) {

@@ -22,6 +22,9 @@ public:
     // an empty size. Throws FileError naming name when libjpeg gives up (out of memory).
     static QByteArray compress(const uchar *pixels, QSize size, qsizetype bytesPerLine,
                                const QString &name);
+    // photo with its pixels compressed into photo.compressed and then dropped; a photo
+    // without pixels, or one libjpeg cannot compress (out of memory), comes back as it was.
+    static DecodedPhoto compressPicture(DecodedPhoto &&photo, const QString &name);
     // What compress made, back as pixels: at full size, or with atLeast given, at the
     // smallest of libjpeg's scales M/8 that still covers atLeast both ways (quicker, for a
     // caller that shows it smaller). pixelSize is the picture's full size. A photo without

@@ -48,6 +48,9 @@ private slots:
     void expandsSmallerWhenAsked();
     void nothingToKeep();
     void damagedDataGivesNoPicture();
+    void compressesAThumbnailInPlace();
+    void leavesAPictureItCannotCompress_data();
+    void leavesAPictureItCannotCompress();
 };
 
 void ThumbnailCodecTest::keepsThePicture_data() {
@@ -143,6 +146,53 @@ void ThumbnailCodecTest::damagedDataGivesNoPicture() {
         QVERIFY(photo.pixels.isEmpty());
         QVERIFY(photo.imageSize.isEmpty());
     }
+}
+
+void ThumbnailCodecTest::compressesAThumbnailInPlace() {
+    // A damaged photo's thumbnail, as the scan hands it over: its sizes and its damage stay,
+    // its pixels give way to the compressed picture.
+    DecodedPhoto made;
+    made.pixelSize = QSize(4000, 3000);
+    made.imageSize = QSize(156, 116);
+    made.pixels = quartered(made.imageSize, 0);
+    made.damaged = true;
+    const DecodedPhoto kept =
+        ThumbnailCodec::compressPicture(std::move(made), QStringLiteral("p.jpg"));
+    QVERIFY(kept.pixels.isEmpty());
+    QVERIFY(kept.compressed.startsWith("\xff\xd8"));
+    QCOMPARE(kept.pixelSize, QSize(4000, 3000));
+    QCOMPARE(kept.imageSize, QSize(156, 116));
+    QVERIFY(kept.damaged);
+    const DecodedPhoto back = ThumbnailCodec::expand(kept.compressed);
+    QCOMPARE(back.imageSize, QSize(156, 116));
+    QVERIFY(nearlySame(pixelAt(back, 0, 0), TopLeft));
+    QVERIFY(nearlySame(pixelAt(back, 155, 0), TopRight));
+    QVERIFY(nearlySame(pixelAt(back, 0, 115), BottomLeft));
+    QVERIFY(nearlySame(pixelAt(back, 155, 115), BottomRight));
+}
+
+void ThumbnailCodecTest::leavesAPictureItCannotCompress_data() {
+    QTest::addColumn<QSize>("imageSize");
+    QTest::addColumn<int>("pixelBytes");
+    QTest::newRow("no pixels") << QSize(156, 116) << 0;
+    QTest::newRow("fewer pixels than its size") << QSize(156, 116) << 156 * 4 * 115;
+    QTest::newRow("no size") << QSize() << 64;
+    QTest::newRow("a row of nothing") << QSize(0, 116) << 64;
+}
+
+void ThumbnailCodecTest::leavesAPictureItCannotCompress() {
+    QFETCH(QSize, imageSize);
+    QFETCH(int, pixelBytes);
+    DecodedPhoto made;
+    made.pixelSize = QSize(4000, 3000);
+    made.imageSize = imageSize;
+    made.pixels = QByteArray(pixelBytes, '\x40');
+    const DecodedPhoto kept =
+        ThumbnailCodec::compressPicture(std::move(made), QStringLiteral("p.jpg"));
+    QVERIFY(kept.compressed.isEmpty());
+    QCOMPARE(kept.pixels, QByteArray(pixelBytes, '\x40'));
+    QCOMPARE(kept.imageSize, imageSize);
+    QCOMPARE(kept.pixelSize, QSize(4000, 3000));
 }
 
 QTEST_GUILESS_MAIN(ThumbnailCodecTest)

@@ -42,6 +42,15 @@ void PhotoBlockCanvas::append(const QImage &picture, const QString &fileName, QS
     }
     if (thumbnail.compressed.isEmpty())
         thumbnail.kept = picture;
+    push(std::move(thumbnail));
+}
+
+void PhotoBlockCanvas::appendCompressed(QByteArray compressed, QSize pictureSize,
+                                        const QString &fileName, QSize pixelSize) {
+    push({std::move(compressed), {}, pictureSize, fileName, pixelSize});
+}
+
+void PhotoBlockCanvas::push(Thumbnail &&thumbnail) {
     m_thumbnails.push_back(std::move(thumbnail));
     const int index = count() - 1;
     if (index == 0)

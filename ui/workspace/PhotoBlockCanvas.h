@@ -59,6 +59,10 @@ public:
     // could not be read, is kept as given, so that one picture shared by every such photo
     // costs nothing a photo.
     void append(const QImage &picture, const QString &fileName, QSize pixelSize);
+    // Appends the thumbnail of the next photo from its picture compressed already
+    // (ThumbnailCodec) at pictureSize: only the bytes are stored.
+    void appendCompressed(QByteArray compressed, QSize pictureSize, const QString &fileName,
+                          QSize pixelSize);
     void setMarked(int index, bool marked);
     void setUnsaved(int index, bool unsaved);
     void clear();
@@ -118,6 +122,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void push(Thumbnail &&thumbnail);
     void paintCell(QPainter &painter, int index) const;
     // The picture of index, kept decoded for the next paint; null without one.
     QImage paintedPicture(int index) const;

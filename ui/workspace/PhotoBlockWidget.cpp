@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PhotoBlockWidget.h"
 
+#include "DecodedPhotoImage.h"
 #include "IndexError.h"
 #include "PhotoBlockCanvas.h"
 #include "ThumbnailHandleWidget.h"
@@ -64,6 +65,16 @@ void PhotoBlockWidget::chooseThumbnail(int index, bool run) {
 void PhotoBlockWidget::appendThumbnail(const QImage &image, const QString &fileName,
                                        QSize pixelSize) {
     m_canvas->append(image, fileName, pixelSize);
+    m_handles.push_back(nullptr);
+}
+
+void PhotoBlockWidget::appendThumbnail(const DecodedPhoto &thumbnail, const QString &fileName) {
+    if (thumbnail.compressed.isEmpty()) {
+        appendThumbnail(decodedPhotoImage(DecodedPhoto(thumbnail)), fileName, thumbnail.pixelSize);
+        return;
+    }
+    m_canvas->appendCompressed(thumbnail.compressed, thumbnail.imageSize, fileName,
+                               thumbnail.pixelSize);
     m_handles.push_back(nullptr);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DecodedPhoto.h"
 #include "PhotoBlockCanvas.h"
 #include "ThumbnailCacheWriter.h"
 
@@ -35,6 +36,9 @@ public:
     // Appends the thumbnail of the next photo; pixelSize is the photo's own size, invalid
     // for a photo without a picture of its own (image is then a stand-in, kept as given).
     void appendThumbnail(const QImage &image, const QString &fileName, QSize pixelSize);
+    // The same from the scan's thumbnail: its compressed picture stored as it is when it has
+    // one (nothing is decoded or compressed here), its pixels otherwise.
+    void appendThumbnail(const DecodedPhoto &thumbnail, const QString &fileName);
     void showMark(int index);
     // The mark follows the page: shown while the photo has one.
     void setMarkShown(int index, bool shown);

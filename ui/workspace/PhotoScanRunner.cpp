@@ -2,11 +2,11 @@
 #include "PhotoScanRunner.h"
 
 #include "CachedThumbnailDecoder.h"
-#include "DecodedPhotoImage.h"
 #include "JpegDecoder.h"
 #include "PhotoBlockWidget.h"
 #include "ScanCancelButton.h"
 #include "TextFlag.h"
+#include "ThumbnailCodec.h"
 #include "WalkDocument.h"
 
 #include <QCoreApplication>
@@ -23,11 +23,16 @@ PhotoScanRunner::PhotoScanRunner(FolderLoader &loader, PhotoBlockWidget &block,
     // The pictures of photos decoded from their own data go to the desktop's thumbnail
     // cache as they come, so that the next scan of the folder finds them there.
     , m_thumbnails(std::make_unique<CachedThumbnailDecoder>(&block.cacheWriter())) {
+    // The block keeps its pictures compressed; they are compressed here, on the scan's
+    // worker threads, so that the window's thread only stores the bytes.
     loader.setDecode([thumbnails = m_thumbnails.get()](const QString &path, QSize box) {
-        return thumbnails->thumbnail(path, box);
+        return ThumbnailCodec::compressPicture(thumbnails->thumbnail(path, box), path);
     });
     connect(&loader, &FolderLoader::started, this, [this, &loader](int total) {
         m_block.clear();
+        // The cache's pictures are written once the scan is done: until then both cores
+        // decode.
+        m_block.cacheWriter().setHeld(true);
         m_total = total;
         m_clock.start();
         // In a window the load can be cancelled; the other input is dropped meanwhile.
@@ -39,8 +44,7 @@ PhotoScanRunner::PhotoScanRunner(FolderLoader &loader, PhotoBlockWidget &block,
     });
     connect(&loader, &FolderLoader::photoLoaded, this,
             [this](int, const QString &photoFile, const DecodedPhoto &thumbnail) {
-                m_block.appendThumbnail(decodedPhotoImage(DecodedPhoto(thumbnail)), photoFile,
-                                        thumbnail.pixelSize);
+                m_block.appendThumbnail(thumbnail, photoFile);
             });
     connect(&loader, &FolderLoader::photoRefused, this, [this](int, const QString &photoFile) {
         m_block.appendThumbnail(refusedPicture(), photoFile, QSize());
@@ -57,6 +61,7 @@ PhotoScanRunner::PhotoScanRunner(FolderLoader &loader, PhotoBlockWidget &block,
     });
     connect(&loader, &FolderLoader::finished, this,
             [this, &loader](const FolderLoader::Outcome &outcome) {
+                m_block.cacheWriter().setHeld(false);
                 m_cancel.reset();
                 const PhotoTable &table = loader.document().table();
                 for (int i = 0; i < table.count() && i < m_block.count(); ++i) {

@@ -23,11 +23,11 @@ class ScanCancelButton;
 // decoded takes its place in the block with a picture saying so; a damaged one is shown as
 // far as it could be read. Thumbnails come from the desktop's thumbnail cache where it
 // holds them; the pictures of photos decoded from their own data go to block's cache writer
-// as they come. A load that lasts beyond ProgressDelay shows "photos done of all" in
-// statusBar (which may be null); at its end statusBar names the refused, damaged and skipped
-// photos. With statusBar, an "Отмена" button there (shown with the progress) and Esc cancel
-// the load (ScanCancelButton, which asks the loader to cancel): the photos not reached by
-// then keep their records and page data but get no thumbnail.
+// as they come, which writes them once the load has finished. A load that lasts beyond
+// ProgressDelay shows "photos done of all" in statusBar (which may be null); at its end statusBar
+// names the refused, damaged and skipped photos. With statusBar, an "Отмена" button there (shown
+// with the progress) and Esc cancel the load (ScanCancelButton, which asks the loader to cancel):
+// the photos not reached by then keep their records and page data but get no thumbnail.
 class PhotoScanRunner : public QObject {
     Q_OBJECT
 public:

@@ -23,6 +23,8 @@ namespace {
 
 const char *const UriKey = "Thumb::URI";
 const char *const MTimeKey = "Thumb::MTime";
+// Qt maps a PNG's quality q to zlib's level (100 - q) * 9 / 91: 80 is level 1.
+constexpr int PngQuality = 80;
 
 QString entryName(const QByteArray &uri) {
     return QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
@@ -61,6 +63,8 @@ QByteArray pngWithText(const QImage &picture, const QByteArray &uri, const QByte
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    // zlib's fastest level: a fifth of the default's time for files a fifth larger.
+    writer.setQuality(PngQuality);
     if (!writer.write(picture))
         return {};
     constexpr int headerEnd = 8 + 25;

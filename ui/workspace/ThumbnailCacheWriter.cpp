@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ThumbnailCacheWriter.h"
 
+#include "DecodedPhotoImage.h"
+#include "FileError.h"
 #include "ThumbnailCache.h"
+#include "ThumbnailCodec.h"
 
 #include <QFileInfo>
 #include <sys/resource.h>
@@ -23,11 +26,19 @@ ThumbnailCacheWriter::~ThumbnailCacheWriter() {
 void ThumbnailCacheWriter::store(const QString &path, QImage picture, Stamp stamp) {
     if (picture.isNull())
         return;
+    const QImage pixels = std::move(picture).convertToFormat(QImage::Format_RGB32);
+    QByteArray compressed;
+    try {
+        compressed = ThumbnailCodec::compress(pixels.constBits(), pixels.size(),
+                                              pixels.bytesPerLine(), path);
+    } catch (const FileError &) {
+        return; // out of memory for the encoder: the photo gets no entry this time
+    }
     const std::lock_guard lock(m_mutex);
-    if (m_queuedBytes + picture.sizeInBytes() > QueueBudget)
+    if (m_queuedBytes + compressed.size() > QueueBudget)
         return;
-    m_queuedBytes += picture.sizeInBytes();
-    m_queue.push_back({path, std::move(picture), stamp});
+    m_queuedBytes += compressed.size();
+    m_queue.push_back({path, std::move(compressed), stamp});
     if (!m_thread.joinable())
         m_thread = std::jthread([this](std::stop_token stop) { work(stop); });
     m_changed.notify_all();
@@ -37,6 +48,12 @@ void ThumbnailCacheWriter::cancel() {
     const std::lock_guard lock(m_mutex);
     m_queue.clear();
     m_queuedBytes = 0;
+}
+
+void ThumbnailCacheWriter::setHeld(bool held) {
+    const std::lock_guard lock(m_mutex);
+    m_held = held;
+    m_changed.notify_all();
 }
 
 void ThumbnailCacheWriter::waitUntilIdle() {
@@ -49,14 +66,15 @@ void ThumbnailCacheWriter::work(std::stop_token stop) {
     // is its own.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     std::unique_lock lock(m_mutex);
-    while (m_changed.wait(lock, stop, [this] { return !m_queue.empty(); })) {
+    while (m_changed.wait(lock, stop, [this] { return !m_queue.empty() && !m_held; })) {
         Entry entry = std::move(m_queue.front());
         m_queue.pop_front();
-        m_queuedBytes -= entry.picture.sizeInBytes();
+        m_queuedBytes -= entry.picture.size();
         m_busy = true;
         lock.unlock();
         if (Stamp::of(entry.path) == entry.stamp)
-            ThumbnailCache::store(entry.path, entry.picture);
+            ThumbnailCache::store(entry.path,
+                                  decodedPhotoImage(ThumbnailCodec::expand(entry.picture)));
         lock.lock();
         m_busy = false;
         m_changed.notify_all();

@@ -3,6 +3,7 @@
 #include "Direction.h"
 #include "IndexError.h"
 #include "TestPhotos.h"
+#include "ThumbnailCodec.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -70,6 +71,7 @@ private slots:
     void tileShowsThePictureAppended();
     void tilesStayRightPastThePaintedOnes();
     void standInKeptAsGiven();
+    void scanThumbnailsAlikeCompressedOrNot();
     void columnsFollowWidth();
     void namesShortenedInTheMiddle();
     void reportsMouseOnThumbnails_data();
@@ -248,6 +250,45 @@ void PhotoBlockWidgetTest::standInKeptAsGiven() {
     // Stretched over the room (5, 5, 150, 110) at its own 4:3.
     QCOMPARE(shot.pixelColor(20, 60), QColor(96, 96, 96));
     QCOMPARE(shot.pixelColor(80, 60), QColor(220, 40, 40));
+}
+
+void PhotoBlockWidgetTest::scanThumbnailsAlikeCompressedOrNot() {
+    // The scan hands its thumbnails over compressed already; one that comes as pixels (the
+    // compression failed) is compressed here. The block shows and gives the same picture.
+    const QImage quarters = quarteredThumbnail();
+    DecodedPhoto asPixels;
+    asPixels.pixelSize = QSize(4000, 3000);
+    asPixels.imageSize = quarters.size();
+    asPixels.pixels =
+        QByteArray(reinterpret_cast<const char *>(quarters.constBits()), quarters.sizeInBytes());
+    const DecodedPhoto compressed =
+        ThumbnailCodec::compressPicture(DecodedPhoto(asPixels), QStringLiteral("b.jpg"));
+    QVERIFY(!compressed.compressed.isEmpty());
+    DecodedPhoto noPicture;
+    noPicture.pixelSize = QSize(4000, 3000);
+    PhotoBlockWidget block;
+    block.appendThumbnail(asPixels, QStringLiteral("a.jpg"));
+    block.appendThumbnail(compressed, QStringLiteral("b.jpg"));
+    block.appendThumbnail(noPicture, QStringLiteral("c.jpg"));
+    QCOMPARE(block.count(), 3);
+    for (int n = 0; n < 2; ++n) {
+        QCOMPARE(block.photoSize(n), QSize(4000, 3000));
+        const QImage picture = block.thumbnail(n);
+        QCOMPARE(picture.size(), QSize(156, 116));
+        QVERIFY(nearlySame(picture.pixelColor(0, 0), TopLeft));
+        QVERIFY(nearlySame(picture.pixelColor(155, 115), BottomRight));
+    }
+    QCOMPARE(block.thumbnail(1), block.thumbnail(0));
+    QCOMPARE(block.fileName(1), QStringLiteral("b.jpg"));
+    const QImage shot = block.widget()->grab().toImage();
+    // The cells above their names.
+    const auto picturePart = [&](int n) {
+        return shot.copy(QRect(block.cellGeometry(n).topLeft(), QSize(160, 120)));
+    };
+    QCOMPARE(picturePart(1), picturePart(0));
+    // Without a picture the cell shows none, and its photo keeps its size.
+    QVERIFY(block.thumbnail(2).isNull());
+    QCOMPARE(block.photoSize(2), QSize(4000, 3000));
 }
 
 void PhotoBlockWidgetTest::columnsFollowWidth() {

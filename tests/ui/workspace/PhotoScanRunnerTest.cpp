@@ -26,6 +26,24 @@ void writePhotos(const QString &folder, const QStringList &names) {
     }
 }
 
+// Photos p0.jpg .. as writePhotos writes them, count of them, but for p1.jpg, which is no
+// JPEG, and p3.jpg, a photo of 400 by 300 cut in the middle of its compressed data. Their
+// names; none when the photo could not be cut.
+QStringList writeBadPhotos(const QString &folder, int count) {
+    QStringList photos;
+    for (int n = 0; n < count; ++n)
+        photos << QStringLiteral("p%1.jpg").arg(n);
+    writePhotos(folder, photos);
+    writeFile(folder, "p1.jpg", QByteArray(3000, 'x'));
+    QFile whole(writePhoto(folder, "p3.jpg", QSize(400, 300)));
+    if (!whole.open(QIODevice::ReadWrite))
+        return {};
+    const qint64 scan = whole.readAll().indexOf("\xff\xda");
+    if (scan <= 0 || !whole.resize((scan + whole.size()) / 2))
+        return {};
+    return photos;
+}
+
 } // namespace
 
 class PhotoScanRunnerTest : public QObject {
@@ -34,6 +52,7 @@ class PhotoScanRunnerTest : public QObject {
 private slots:
     void fillsBlockAndTableInOrder();
     void badPhotosAreNamedAndScanGoesOn();
+    void thumbnailsComeCompressed();
     void tilesStandUpright_data();
     void tilesStandUpright();
     void rescanReplacesBlock();
@@ -72,16 +91,8 @@ void PhotoScanRunnerTest::fillsBlockAndTableInOrder() {
 
 void PhotoScanRunnerTest::badPhotosAreNamedAndScanGoesOn() {
     QTemporaryDir dir;
-    const QStringList photos{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"};
-    writePhotos(dir.path(), photos);
-    writeFile(dir.path(), "p1.jpg", QByteArray(3000, 'x'));
-    // p3 is cut in the middle of its compressed data.
-    QFile whole(writePhoto(dir.path(), "p3.jpg", QSize(400, 300)));
-    QVERIFY(whole.open(QIODevice::ReadWrite));
-    const qint64 scan = whole.readAll().indexOf("\xff\xda");
-    QVERIFY(scan > 0);
-    QVERIFY(whole.resize((scan + whole.size()) / 2));
-    whole.close();
+    const QStringList photos = writeBadPhotos(dir.path(), 5);
+    QCOMPARE(photos.size(), 5);
     WalkDocument document;
     FolderLoader loader(document);
     PhotoBlockWidget block;
@@ -101,6 +112,36 @@ void PhotoScanRunnerTest::badPhotosAreNamedAndScanGoesOn() {
              QStringLiteral("Не открыты фотографии: p1.jpg. Повреждены и показаны, насколько "
                             "удалось прочитать: p3.jpg. Пропущены файлы с именами не в UTF-8 "
                             "(переименуйте их): \uFFFD.jpg"));
+}
+
+void PhotoScanRunnerTest::thumbnailsComeCompressed() {
+    // The tiles are compressed where the photos are decoded: what reaches the window's
+    // thread is the compressed picture, damaged photos' too; a photo that cannot be read
+    // gets the stand-in.
+    QTemporaryDir dir;
+    const QStringList photos = writeBadPhotos(dir.path(), 4);
+    QCOMPARE(photos.size(), 4);
+    WalkDocument document;
+    FolderLoader loader(document);
+    PhotoBlockWidget block;
+    PhotoScanRunner runner(loader, block, nullptr);
+    QList<int> loaded;
+    connect(&loader, &FolderLoader::photoLoaded, this,
+            [&](int index, const QString &, const DecodedPhoto &thumbnail) {
+                loaded << index;
+                QVERIFY(thumbnail.compressed.startsWith("\xff\xd8"));
+                QVERIFY(thumbnail.pixels.isEmpty());
+                QCOMPARE(thumbnail.imageSize, QSize(156, 116));
+                QCOMPARE(thumbnail.damaged, index == 3);
+            });
+    loader.load(dir.path(), photos, {});
+    QCOMPARE(loaded, QList<int>({0, 2, 3}));
+    QCOMPARE(block.count(), 4);
+    QCOMPARE(block.thumbnail(1), PhotoScanRunner::refusedPicture());
+    QCOMPARE(block.photoSize(1), QSize());
+    QCOMPARE(block.photoSize(2), QSize(42, 30));
+    QVERIFY(sameColour(block.thumbnail(2).pixelColor(78, 58), QColor(80, 80, 80)));
+    QCOMPARE(block.photoSize(3), QSize(400, 300));
 }
 
 void PhotoScanRunnerTest::tilesStandUpright_data() {

@@ -1,22 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ThumbnailCache.h"
+#include "CachedThumbnailDecoder.h"
 #include "FilePermissionsEnforced.h"
 #include "FileSizeLimit.h"
-#include "TestPhotos.h"
-#include "CachedThumbnailDecoder.h"
 #include "FolderLoader.h"
 #include "JpegDecoder.h"
 #include "PhotoBlockWidget.h"
 #include "PhotoScanRunner.h"
 #include "PhotoScanner.h"
+#include "TestPhotos.h"
 #include "ThumbnailCacheWriter.h"
 #include "WalkDocument.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 #include <atomic>
 #include <functional>
@@ -181,6 +183,7 @@ private slots:
     void fullDiskLeavesNoEntry();
     void entryKeepsProportions_data();
     void entryKeepsProportions();
+    void entriesWrittenOnceTheScanIsDone();
 
 private:
     // Fills the cache for the photos of m_photos with a scan of the window side.
@@ -540,8 +543,38 @@ void ThumbnailCacheTest::entryKeepsProportions() {
     PhotoBlockWidget block;
     loadInto(block, m_photos->path(), {"sized.jpg"});
     block.cacheWriter().waitUntilIdle();
-    QCOMPARE(QImageReader(largeEntry(m_cacheHome->path(), m_photos->filePath("sized.jpg"))).size(),
-             entry);
+    const QString written = largeEntry(m_cacheHome->path(), m_photos->filePath("sized.jpg"));
+    QCOMPARE(QImageReader(written).size(), entry);
+    // Compressed: the photo's few flat colours take far less than their three bytes a pixel.
+    QVERIFY(QFileInfo(written).size() < qint64(entry.width()) * entry.height());
+}
+
+void ThumbnailCacheTest::entriesWrittenOnceTheScanIsDone() {
+    // The writer waits for the end of the scan, which has the cores to itself meanwhile.
+    WalkDocument document;
+    FolderLoader loader(document);
+    const auto written = [&] {
+        QStringList names;
+        for (const QString &name : Photos) {
+            if (QFileInfo::exists(largeEntry(m_cacheHome->path(), m_photos->filePath(name))))
+                names << name;
+        }
+        return names;
+    };
+    QStringList writtenWhileScanning;
+    connect(&loader, &FolderLoader::photoLoaded, this, [&](int index) {
+        // Time enough for a writer that did not wait to write the photos decoded so far.
+        for (int i = 0; i < 30 && index == int(Photos.size()) - 1 && written().isEmpty(); ++i)
+            QThread::msleep(10);
+    });
+    // Connected before the runner, so heard before the runner lets the writer go.
+    connect(&loader, &FolderLoader::finished, this, [&] { writtenWhileScanning = written(); });
+    PhotoBlockWidget block;
+    PhotoScanRunner runner(loader, block, nullptr);
+    loader.load(m_photos->path(), Photos, {});
+    QCOMPARE(writtenWhileScanning, QStringList());
+    block.cacheWriter().waitUntilIdle();
+    QCOMPARE(written(), Photos);
 }
 
 QTEST_MAIN(ThumbnailCacheTest)
