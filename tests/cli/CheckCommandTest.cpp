@@ -5,6 +5,7 @@
 #include "FilePermissionsEnforced.h"
 #include "PageDataBlock.h"
 #include "PhotoRecord.h"
+#include "TestPhotos.h"
 #include "WindowSettings.h"
 
 #include <QDir>
@@ -13,9 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -68,15 +66,6 @@ void writeBytes(const QDir &dir, const QString &name, const QByteArray &bytes) {
 // Such a page written into dir.
 void writePage(const QDir &dir, const QString &name, const QStringList &links) {
     writeBytes(dir, name, pageBytes(links));
-}
-
-// A file whose name is given byte for byte, not necessarily UTF-8.
-void writeRawNamed(const QDir &dir, const QByteArray &name) {
-    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    QVERIFY(fd >= 0);
-    QCOMPARE(::write(fd, "x", 1), ssize_t(1));
-    ::close(fd);
 }
 
 using Files = QMap<QString, QByteArray>;
@@ -287,8 +276,9 @@ void CheckCommandTest::namesNotInUtf8AreReported() {
     const QDir dir(temporary.path());
     writePhoto(dir, "a.jpg");
     writePage(dir, "a.htm", {"5 a.htm 0", "3 b.htm -1"});
-    writeRawNamed(dir, "\xc4\xee\xec.jpg"); // "Дом" in windows-1251
-    writeRawNamed(dir, "\xc4\xee\xec.htm");
+    // "Дом" in windows-1251: names Qt cannot spell, so the files remove themselves.
+    const RawNamedFile photo(dir.path(), "\xc4\xee\xec.jpg", "x");
+    const RawNamedFile page(dir.path(), "\xc4\xee\xec.htm", "x");
 
     const CommandRun run = checkInProcess(dir.path());
 
