@@ -36,6 +36,7 @@
 #include <jpeglib.h>
 #include <malloc.h>
 #include <memory>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -75,6 +76,17 @@ QString loadAverage() {
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("?");
     return QString::fromLatin1(file.readAll().split(' ').mid(0, 3).join(' '));
+}
+
+// The CPU time of every thread of the process so far, in ms: on a loaded machine it holds
+// better than the wall clock.
+double processCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &time) {
+        return time.tv_sec * 1e3 + time.tv_usec / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // Lowers the peak to the present resident size (Linux 4.0 on).
@@ -178,9 +190,11 @@ void makeFolder(const QString &folder, QSize size, int count) {
 }
 
 // The scan as the window runs it: list both masks, decode, pair, read pages, fill the
-// photo table and the photo block. photoFiles, when given, scans only those photos.
+// photo table and the photo block. photoFiles, when given, scans only those photos; cpuMs,
+// when given, gets the process's CPU time over the same span.
 double scan(const QString &folder, PhotoBlockWidget &block, QStatusBar *statusBar = nullptr,
-            const QStringList &photoFiles = {}) {
+            const QStringList &photoFiles = {}, double *cpuMs = nullptr) {
+    const double cpuBefore = processCpuMs();
     QElapsedTimer clock;
     clock.start();
     WalkDocument document;
@@ -195,6 +209,8 @@ double scan(const QString &folder, PhotoBlockWidget &block, QStatusBar *statusBa
             .failure;
     if (!failure.isEmpty())
         std::printf("  (%s)\n", failure.toUtf8().constData());
+    if (cpuMs)
+        *cpuMs = processCpuMs() - cpuBefore;
     return elapsedMs(clock);
 }
 
@@ -220,21 +236,29 @@ void firstScan(const QString &folder, const QStringList &names, const char *goal
     const double count = paths.size();
     emptyThumbnailCache();
     double scanMs = 0;
+    double scanCpuMs = 0;
     {
         PhotoBlockWidget block;
-        scanMs = scan(folder, block, nullptr, names) / count;
+        scanMs = scan(folder, block, nullptr, names, &scanCpuMs) / count;
+        scanCpuMs /= count;
     }
     const int threads = scanThreads();
+    double cpuMs = processCpuMs();
     const double floorMs = floorDecode(paths, threads) / count;
+    const double floorCpuMs = (processCpuMs() - cpuMs) / count;
     // The thumbnails alone, without the cache, the pages and the block.
     QElapsedTimer clock;
     clock.start();
+    cpuMs = processCpuMs();
     ThumbnailBatchDecoder(paths).run([](int, DecodedPhoto &&) {});
     const double decodeMs = elapsedMs(clock) / count;
-    std::printf("  first scan %.2f ms/photo\n", scanMs);
-    std::printf("  thumbnails alone on %d threads %7.2f ms/photo\n", threads, decodeMs);
-    std::printf("  floor: libjpeg 1/8 on %d threads %7.2f ms/photo\n", threads, floorMs);
-    std::printf("  first scan / floor %.3f", scanMs / floorMs);
+    const double decodeCpuMs = (processCpuMs() - cpuMs) / count;
+    std::printf("  first scan %.2f ms/photo, CPU %.2f\n", scanMs, scanCpuMs);
+    std::printf("  thumbnails alone on %d threads %7.2f ms/photo, CPU %.2f\n", threads, decodeMs,
+                decodeCpuMs);
+    std::printf("  floor: libjpeg 1/8 on %d threads %7.2f ms/photo, CPU %.2f\n", threads, floorMs,
+                floorCpuMs);
+    std::printf("  first scan / floor %.3f, CPU %.3f", scanMs / floorMs, scanCpuMs / floorCpuMs);
     std::printf(goal ? " (goal at most %s)\n" : "\n", goal);
 }
 

@@ -139,11 +139,12 @@ QByteArray ThumbnailCache::uri(const QString &path) {
 }
 
 QImage ThumbnailCache::lookup(const QString &path) {
-    const QFileInfo photo(path);
     const QByteArray photoUri = uri(path);
-    const QByteArray mtime = modificationTime(photo);
     const QDir cache(folder());
     const QString name = entryName(photoUri);
+    // The photo's time is read once an entry is found: a folder's first scan finds none, and
+    // the time costs a stat and a conversion through the local time zone a photo.
+    std::optional<QByteArray> mtime;
     for (const char *size : {"large", "x-large", "xx-large"}) {
         QFile file(cache.filePath(QLatin1String(size) + u'/' + name));
         // An entry is a few hundred kilobytes at most; a larger file is not read into memory.
@@ -151,7 +152,9 @@ QImage ThumbnailCache::lookup(const QString &path) {
             continue;
         QByteArray png = file.readAll();
         const QHash<QByteArray, QByteArray> texts = pngTexts(png);
-        if (texts.value(UriKey) != photoUri || texts.value(MTimeKey) != mtime)
+        if (!mtime)
+            mtime = modificationTime(QFileInfo(path));
+        if (texts.value(UriKey) != photoUri || texts.value(MTimeKey) != *mtime)
             continue;
         QBuffer buffer(&png);
         const QImage picture = QImageReader(&buffer, "png").read();

@@ -6,17 +6,21 @@
 #include "ThumbnailCache.h"
 #include "ThumbnailCodec.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelorin {
 
 ThumbnailCacheWriter::Stamp ThumbnailCacheWriter::Stamp::of(const QString &path) {
-    const QFileInfo photo(path);
-    if (!photo.exists())
+    // One stat, read as it is: QFileInfo asks twice and turns the time into the local time
+    // zone's, a stat of /etc/localtime each, for every photo of a scan.
+    struct stat photo {};
+    if (::stat(QFile::encodeName(path).constData(), &photo) != 0)
         return {};
-    return {photo.size(), photo.lastModified().toMSecsSinceEpoch()};
+    return {qint64(photo.st_size),
+            qint64(photo.st_mtim.tv_sec) * 1000 + qint64(photo.st_mtim.tv_nsec) / 1000000};
 }
 
 ThumbnailCacheWriter::~ThumbnailCacheWriter() {
