@@ -78,16 +78,25 @@ QString loadAverage() {
     return QString::fromLatin1(file.readAll().split(' ').mid(0, 3).join(' '));
 }
 
-// The CPU time of every thread of the process so far, in ms: on a loaded machine it holds
-// better than the wall clock.
-double processCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval &time) {
-        return time.tv_sec * 1e3 + time.tv_usec / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
+// What every thread of the process has used so far: on a loaded machine CPU time holds
+// better than the wall clock; pages touched for the first time cost about 15 microseconds
+// each on a virtual machine.
+struct Usage {
+    double cpuMs = 0;
+    long newPages = 0;
+
+    static Usage now() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto ms = [](const timeval &time) {
+            return time.tv_sec * 1e3 + time.tv_usec / 1e3;
+        };
+        return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_minflt};
+    }
+    Usage operator-(const Usage &before) const {
+        return {cpuMs - before.cpuMs, newPages - before.newPages};
+    }
+};
 
 // Lowers the peak to the present resident size (Linux 4.0 on).
 bool resetPeakMemory() {
@@ -190,11 +199,11 @@ void makeFolder(const QString &folder, QSize size, int count) {
 }
 
 // The scan as the window runs it: list both masks, decode, pair, read pages, fill the
-// photo table and the photo block. photoFiles, when given, scans only those photos; cpuMs,
-// when given, gets the process's CPU time over the same span.
+// photo table and the photo block. photoFiles, when given, scans only those photos; used,
+// when given, gets what the process used over the same span.
 double scan(const QString &folder, PhotoBlockWidget &block, QStatusBar *statusBar = nullptr,
-            const QStringList &photoFiles = {}, double *cpuMs = nullptr) {
-    const double cpuBefore = processCpuMs();
+            const QStringList &photoFiles = {}, Usage *used = nullptr) {
+    const Usage before = Usage::now();
     QElapsedTimer clock;
     clock.start();
     WalkDocument document;
@@ -209,8 +218,8 @@ double scan(const QString &folder, PhotoBlockWidget &block, QStatusBar *statusBa
             .failure;
     if (!failure.isEmpty())
         std::printf("  (%s)\n", failure.toUtf8().constData());
-    if (cpuMs)
-        *cpuMs = processCpuMs() - cpuBefore;
+    if (used)
+        *used = Usage::now() - before;
     return elapsedMs(clock);
 }
 
@@ -236,29 +245,32 @@ void firstScan(const QString &folder, const QStringList &names, const char *goal
     const double count = paths.size();
     emptyThumbnailCache();
     double scanMs = 0;
-    double scanCpuMs = 0;
+    Usage scanUsed;
     {
         PhotoBlockWidget block;
-        scanMs = scan(folder, block, nullptr, names, &scanCpuMs) / count;
-        scanCpuMs /= count;
+        scanMs = scan(folder, block, nullptr, names, &scanUsed) / count;
     }
     const int threads = scanThreads();
-    double cpuMs = processCpuMs();
+    Usage before = Usage::now();
     const double floorMs = floorDecode(paths, threads) / count;
-    const double floorCpuMs = (processCpuMs() - cpuMs) / count;
+    const Usage floorUsed = Usage::now() - before;
     // The thumbnails alone, without the cache, the pages and the block.
     QElapsedTimer clock;
     clock.start();
-    cpuMs = processCpuMs();
+    before = Usage::now();
     ThumbnailBatchDecoder(paths).run([](int, DecodedPhoto &&) {});
     const double decodeMs = elapsedMs(clock) / count;
-    const double decodeCpuMs = (processCpuMs() - cpuMs) / count;
-    std::printf("  first scan %.2f ms/photo, CPU %.2f\n", scanMs, scanCpuMs);
+    const double decodeCpuMs = (Usage::now() - before).cpuMs / count;
+    std::printf("  first scan %.2f ms/photo, CPU %.2f, pages first touched %ld\n", scanMs,
+                scanUsed.cpuMs / count, scanUsed.newPages);
     std::printf("  thumbnails alone on %d threads %7.2f ms/photo, CPU %.2f\n", threads, decodeMs,
                 decodeCpuMs);
-    std::printf("  floor: libjpeg 1/8 on %d threads %7.2f ms/photo, CPU %.2f\n", threads, floorMs,
-                floorCpuMs);
-    std::printf("  first scan / floor %.3f, CPU %.3f", scanMs / floorMs, scanCpuMs / floorCpuMs);
+    // The floor runs after the scan, in the heap the scan has already touched.
+    std::printf("  floor: libjpeg 1/8 on %d threads %7.2f ms/photo, CPU %.2f, pages first "
+                "touched %ld\n",
+                threads, floorMs, floorUsed.cpuMs / count, floorUsed.newPages);
+    std::printf("  first scan / floor %.3f, CPU %.3f", scanMs / floorMs,
+                scanUsed.cpuMs / floorUsed.cpuMs);
     std::printf(goal ? " (goal at most %s)\n" : "\n", goal);
 }
 
