@@ -14,6 +14,18 @@ RecordEditCommand::RecordEditCommand(WalkDocument &document, const PhotoSnapshot
     , m_after(after)
     , m_shownPhoto(shownPhoto < 0 ? after.photo : shownPhoto) {}
 
+bool RecordEditCommand::remap(const std::vector<int> &newIndex) {
+    PhotoSnapshot before = m_before;
+    PhotoSnapshot after = m_after;
+    PhotoSnapshot shown{m_shownPhoto, {}, 0};
+    if (!before.remap(newIndex) || !after.remap(newIndex) || !shown.remap(newIndex))
+        return false;
+    m_before = before;
+    m_after = after;
+    m_shownPhoto = shown.photo;
+    return true;
+}
+
 void RecordEditCommand::undo() {
     m_document.reveal(m_shownPhoto);
     m_document.restore(m_before);

@@ -26,6 +26,9 @@ public:
 
     // The photo whose record the step puts back.
     int photo() const { return m_after.photo; }
+    // The photos were listed anew (PhotoSnapshot::remap); false, and nothing changes, when
+    // the step's photo or the one it shows is gone.
+    bool remap(const std::vector<int> &newIndex);
 
 protected:
     WalkDocument &document() const { return m_document; }

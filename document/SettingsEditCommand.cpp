@@ -16,6 +16,16 @@ SettingsEditCommand::SettingsEditCommand(WalkDocument &document, const WindowSet
     , m_photoBefore(std::move(photoBefore))
     , m_photoAfter(std::move(photoAfter)) {}
 
+bool SettingsEditCommand::remap(const std::vector<int> &newIndex) {
+    std::optional<PhotoSnapshot> before = m_photoBefore;
+    std::optional<PhotoSnapshot> after = m_photoAfter;
+    if ((before && !before->remap(newIndex)) || (after && !after->remap(newIndex)))
+        return false;
+    m_photoBefore = std::move(before);
+    m_photoAfter = std::move(after);
+    return true;
+}
+
 void SettingsEditCommand::undo() {
     put(m_before, m_photoBefore);
 }

@@ -25,6 +25,9 @@ public:
 
     // The photo whose record comes back with the settings, -1 for none.
     int photo() const { return m_photoAfter ? m_photoAfter->photo : -1; }
+    // The photos were listed anew (PhotoSnapshot::remap); false, and nothing changes, when
+    // the photo that comes back with the settings is gone.
+    bool remap(const std::vector<int> &newIndex);
 
 private:
     void put(const WindowSettings &settings, const std::optional<PhotoSnapshot> &photo);

@@ -25,25 +25,38 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <QUndoStack>
 
 namespace pelorin {
 
 namespace {
 
-// Whether an undo or redo of step, or of a step made together with it, puts back a record
-// of photo.
-bool putsBack(const QUndoCommand &step, int photo) {
+// The photos an undo or redo of step, or of a step made together with it, puts back a
+// record of.
+void addPhotosPutBack(const QUndoCommand &step, QSet<int> &photos) {
     if (const auto *edit = dynamic_cast<const RecordEditCommand *>(&step))
-        return edit->photo() == photo;
-    if (const auto *settings = dynamic_cast<const SettingsEditCommand *>(&step);
-        settings && settings->photo() == photo)
-        return true;
+        photos.insert(edit->photo());
+    else if (const auto *settings = dynamic_cast<const SettingsEditCommand *>(&step);
+             settings && settings->photo() >= 0)
+        photos.insert(settings->photo());
+    for (int i = 0; i < step.childCount(); ++i)
+        addPhotosPutBack(*step.child(i), photos);
+}
+
+// The photos were listed anew: step and the steps made with it name their photos by
+// newIndex; false when one of them is gone.
+bool remapStep(QUndoCommand &step, const std::vector<int> &newIndex) {
+    if (auto *edit = dynamic_cast<RecordEditCommand *>(&step); edit && !edit->remap(newIndex))
+        return false;
+    if (auto *settings = dynamic_cast<SettingsEditCommand *>(&step);
+        settings && !settings->remap(newIndex))
+        return false;
     for (int i = 0; i < step.childCount(); ++i) {
-        if (putsBack(*step.child(i), photo))
-            return true;
+        if (!remapStep(const_cast<QUndoCommand &>(*step.child(i)), newIndex))
+            return false;
     }
-    return false;
+    return true;
 }
 
 } // namespace
@@ -64,7 +77,8 @@ WalkDocument::~WalkDocument() {
 
 void WalkDocument::clear() {
     // The indexes of the steps would name other photos.
-    m_history->clear();
+    if (!m_kept)
+        m_history->clear();
     m_scan.table.ClearWorkspace();
     m_scan.pixelSizes.clear();
     m_folder.clear();
@@ -119,7 +133,8 @@ void WalkDocument::setSelectedPhotos(std::vector<int> photos) {
 }
 
 void WalkDocument::load(const QString &folder, ScanResult scan) {
-    m_history->clear();
+    if (!m_kept)
+        m_history->clear();
     m_scan = std::move(scan);
     // A new listing may put other photos at the same indexes.
     setSelectedPhotos({});
@@ -133,6 +148,55 @@ void WalkDocument::load(const QString &folder, ScanResult scan) {
     // Photos are found by name: the folder may have gained or lost some since.
     setStartPhoto(folder.isEmpty() ? -1 : m_scan.table.indexOfPhoto(WalkStartFile::read(folder)));
     emit workReset();
+}
+
+void WalkDocument::keepHistory() {
+    if (m_history->count() == 0)
+        return;
+    KeptWork kept;
+    for (int i = 0; i < m_scan.table.count(); ++i)
+        kept.records.push_back(m_scan.table.at(i));
+    kept.saveCounts = m_saveCounts;
+    kept.saveCounts.resize(kept.records.size(), 0);
+    m_kept = std::move(kept);
+}
+
+bool WalkDocument::resumeHistory() {
+    if (!m_kept)
+        return false;
+    const KeptWork kept = std::move(*m_kept);
+    m_kept.reset();
+    const auto resumed = qScopeGuard([this] { emit historyResumed(); });
+    std::vector<int> newIndex;
+    for (size_t i = 0; i < kept.records.size(); ++i) {
+        const int photo = m_scan.table.indexOfPhoto(kept.records[i].PhotoFile);
+        newIndex.push_back(photo);
+        // Whether a page is saved is told by the saves made since it was read.
+        if (photo >= 0 && photo < int(m_saveCounts.size()))
+            m_saveCounts[size_t(photo)] = kept.saveCounts[i];
+    }
+    QSet<int> named;
+    for (int i = 0; i < m_history->count(); ++i)
+        addPhotosPutBack(*m_history->command(i), named);
+    bool found = true;
+    for (const int photo : std::as_const(named)) {
+        if (photo >= int(kept.records.size())) {
+            found = false;
+            break;
+        }
+        // The record the history left, its links to the photos as they are listed now.
+        PhotoSnapshot left{photo, kept.records[size_t(photo)], 0};
+        found = left.remap(newIndex) && m_scan.table.at(left.photo) == left.record;
+        if (!found)
+            break;
+    }
+    // The history owns its steps; the document owns the history.
+    for (int i = 0; i < m_history->count() && found; ++i)
+        found = remapStep(const_cast<QUndoCommand &>(*m_history->command(i)), newIndex);
+    if (found)
+        return false;
+    m_history->clear();
+    return true;
 }
 
 bool WalkDocument::hasOpenPhoto() const {
@@ -502,9 +566,10 @@ bool WalkDocument::reloadPage(int photo) {
     PhotoRecord &record = m_scan.table.at(photo);
     // A step of the photo would bring back what the page no longer holds. A stack gives up
     // no step but its top, so the whole history goes, before the record can change.
-    bool historyDropped = false;
-    for (int i = 0; i < m_history->count() && !historyDropped; ++i)
-        historyDropped = putsBack(*m_history->command(i), photo);
+    QSet<int> named;
+    for (int i = 0; i < m_history->count(); ++i)
+        addPhotosPutBack(*m_history->command(i), named);
+    const bool historyDropped = named.contains(photo);
     if (historyDropped)
         m_history->clear();
     const QString photoFile = record.PhotoFile;

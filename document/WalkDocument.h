@@ -34,7 +34,8 @@ public:
     explicit WalkDocument(QObject *parent = nullptr);
     ~WalkDocument() override;
 
-    // Every edit of the work, as steps to undo and redo; emptied by clear().
+    // Every edit of the work, as steps to undo and redo; emptied by clear() and load(), but
+    // for a new listing between keepHistory() and resumeHistory().
     QUndoStack &history() const { return *m_history; }
 
     // The records as they stand; they change only through the verbs below and load().
@@ -52,6 +53,18 @@ public:
     // The work of folder as a scan found it, in place of the work before; the current photo
     // stays as it is.
     void load(const QString &folder, ScanResult scan);
+    // The folder is listed anew next (clear(), then load()): the history is kept through it,
+    // to find its photos again by file name in resumeHistory(). While the table is empty
+    // the folder is too, and nothing may be undone.
+    void keepHistory();
+    // After the new listing and the unsaved edits put back: the steps of the history now
+    // name their photos at their new indexes. When a step names a photo that is gone, or
+    // one whose record is no longer the one the history left it at (its page was read
+    // again), the history is emptied instead and true is returned.
+    bool resumeHistory();
+    // Between keepHistory() and resumeHistory(), with steps kept: no step may be undone or
+    // redone.
+    bool isKeepingHistory() const { return m_kept.has_value(); }
 
     // The scan gave photo a picture (a thumbnail and a size): it can be opened.
     bool hasPicture(int photo) const { return m_scan.hasPicture(photo); }
@@ -198,6 +211,8 @@ signals:
     void recordChanged(int photo);
     // The table was emptied or filled anew: every index may mean another photo.
     void workReset();
+    // resumeHistory() ended: the history can be undone and redone again, kept or emptied.
+    void historyResumed();
     void settingsChanged();
     void pageTextChanged();
     void pageSaved(int photo);
@@ -246,6 +261,12 @@ private:
     std::vector<int> m_selectedPhotos;
     PageSaveChecker m_saveChecker;
     bool m_readOnly = false;
+    // The work as keepHistory() found it, by photo index of the listing before.
+    struct KeptWork {
+        std::vector<PhotoRecord> records;
+        std::vector<int> saveCounts;
+    };
+    std::optional<KeptWork> m_kept;
     QUndoStack *m_history;
 };
 

@@ -183,6 +183,8 @@ private slots:
     void restoreSettings();
     void reloadPageLeavesNoStepToBringBackItsEdits_data();
     void reloadPageLeavesNoStepToBringBackItsEdits();
+    void historyKeptOverANewListing_data();
+    void historyKeptOverANewListing();
 };
 
 void WalkDocumentTest::load(WalkDocument &document, const QStringList &files, const QString &folder,
@@ -1408,6 +1410,71 @@ void WalkDocumentTest::reloadPageLeavesNoStepToBringBackItsEdits() {
         QCOMPARE(document.record(2).PhotoComment, "");
         COMPARE_RECORD(document.record(0), read);
     }
+}
+
+void WalkDocumentTest::historyKeptOverANewListing_data() {
+    QTest::addColumn<QString>("bComment"); // b's comment as the new listing reads it
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("b as the history left it") << QString() << false;
+    QTest::newRow("b read again, changed") << "с диска" << true;
+}
+
+// Settings accepted with b open and a proposed link of b to c, in a listing of b and c; then
+// a0.jpg is listed before them.
+void WalkDocumentTest::historyKeptOverANewListing() {
+    QFETCH(QString, bComment);
+    QFETCH(bool, dropped);
+    WalkDocument document;
+    load(document, {"b.jpg", "c.jpg"});
+    const QString frameBefore = document.settings().FrameName;
+    document.setCurrentPhoto(0);
+    document.setSettingTexts("рамка", "nav", "comment", "walk/");
+    QString failure;
+    QCOMPARE(document.setLinks({{0, Right, 1, 0.9}}, "предложенные связи", failure), 1);
+    const WindowSettings settings = document.settings();
+
+    document.keepHistory();
+    document.clear();
+    QVERIFY(document.isKeepingHistory());
+    load(document, {"a0.jpg", "b.jpg", "c.jpg"}, "walk", {PixelSize, PixelSize, PixelSize},
+         [&](PhotoTable &table) {
+             table.settings() = settings;
+             PhotoRecord &b = table.at(1);
+             b.LinkOn[Right] = "1";
+             b.LinkPhoto[Right] = "2";
+             b.LinkPage[Right] = "c.htm";
+             b.Modified = "1";
+             b.PhotoComment = bComment;
+         });
+    document.setCurrentPhoto(0);
+    QSignalSpy resumed(&document, &WalkDocument::historyResumed);
+    QCOMPARE(document.resumeHistory(), dropped);
+    QCOMPARE(resumed.count(), 1);
+    QVERIFY(!document.isKeepingHistory());
+    if (dropped) {
+        QCOMPARE(document.history().count(), 0);
+        return;
+    }
+    QCOMPARE(document.history().count(), 2);
+    QSignalSpy revealed(&document, &WalkDocument::revealRequested);
+
+    document.history().undo();
+    QCOMPARE(document.record(1).LinkOn[Right], QString());
+    QCOMPARE(document.record(1).Modified, "1"); // the settings marked it
+    document.history().undo();
+    QCOMPARE(document.settings().FrameName, frameBefore);
+    QCOMPARE(document.record(1).Modified, "0");
+    QCOMPARE(document.record(0).Modified, "0");
+    QCOMPARE(revealed.count(), 2);
+    QCOMPARE(revealed.at(1).at(0).toInt(), 1);
+
+    document.history().redo();
+    document.history().redo();
+    QCOMPARE(document.settings().FrameName, "рамка");
+    QCOMPARE(document.record(1).LinkOn[Right], "1");
+    QCOMPARE(document.record(1).LinkPhoto[Right], "2");
+    QCOMPARE(document.record(1).LinkPage[Right], "c.htm");
+    QCOMPARE(document.record(0).Modified, "0");
 }
 
 QTEST_GUILESS_MAIN(WalkDocumentTest)

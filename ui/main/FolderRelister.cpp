@@ -117,13 +117,17 @@ QString FolderRelister::relist() {
     const QStringList before = photoFiles(m_document.table());
     const BlockPlace place = blockPlace(before);
     const TypingPlace typing = typingPlace();
-    const bool historyDropped = m_document.history().count() > 0;
     const UnsavedEdits edits = UnsavedEdits::take(m_document);
+    m_document.keepHistory();
     UnsavedEdits::Restored restored;
+    bool historyDropped = false;
     QString failure;
     {
         // Also when the scan stops short.
-        const auto keepEdits = qScopeGuard([&] { restored = edits.restore(m_document); });
+        const auto keepEdits = qScopeGuard([&] {
+            restored = edits.restore(m_document);
+            historyDropped = m_document.resumeHistory();
+        });
         failure = m_window.reload();
     }
     const QStringList after = photoFiles(m_document.table());

@@ -24,8 +24,9 @@ struct FolderChanges;
 // photos still there and the open photo with its page text (UnsavedEdits); the photo block
 // stays scrolled where it was, with the same thumbnail focused and the same photos chosen,
 // found by name. The status bar says which photos appeared and went, whose edits were lost
-// with their photos, and whether the open photo had to be closed. The history of edits is emptied,
-// as by every load: its steps name photos by their place in the listing before. Photos that another
+// with their photos, and whether the open photo had to be closed. The history of edits is kept, its
+// steps finding their photos by name (WalkDocument::resumeHistory), unless one is gone or was read
+// again changed; then it is emptied and the status bar says so. Photos that another
 // program adds, removes or replaces are listed the same way by themselves: once the folder has been
 // quiet for QuietTime, and never while a modal dialog, a menu, a drag or a scan is under way or the
 // user is typing (then once it has ended), so that a file manager copying many photos causes one

@@ -100,6 +100,7 @@ WindowActions::WindowActions(WalkDocument &document, QWidget &window)
         connect(&m_document, changed, this, &WindowActions::updateStates);
     connect(&m_document, &WalkDocument::workReset, this, &WindowActions::updateStates);
     connect(&m_document.history(), &QUndoStack::indexChanged, this, &WindowActions::updateStates);
+    connect(&m_document, &WalkDocument::historyResumed, this, &WindowActions::updateStates);
     updateStates();
 }
 
@@ -134,7 +135,7 @@ void WindowActions::makeHistoryCommands() {
         };
         describe(QString());
         connect(action, &QAction::triggered, history, act);
-        connect(history, canChanged, action, &QAction::setEnabled);
+        connect(history, canChanged, this, &WindowActions::updateStates);
         connect(history, textChanged, action, describe);
         return action;
     };
@@ -251,6 +252,10 @@ void WindowActions::updateStates() {
     m_stretchHorizontal->setChecked(record && isOn(record->StretchH));
     m_saveAllPages->setEnabled(m_document.hasUnsavedWork());
     m_showPhotos->setEnabled(m_photoViewCovered);
+    // While a new listing scans, the table is empty and the steps kept have no photos yet.
+    const bool listed = !m_document.isKeepingHistory();
+    m_undo->setEnabled(listed && m_document.history().canUndo());
+    m_redo->setEnabled(listed && m_document.history().canRedo());
 }
 
 } // namespace pelorin

@@ -45,6 +45,10 @@ private slots:
     void photoCopiedSlowlyIsListedWhole();
     void blockStaysWhereItWas();
     void typingGoesOnOverANewListing();
+    void historyFollowsItsPhotos_data();
+    void historyFollowsItsPhotos();
+    void historyDroppedWithItsPhotos_data();
+    void historyDroppedWithItsPhotos();
     void relistedText_data();
     void relistedText();
 };
@@ -67,6 +71,16 @@ QStringList photoFiles(const WalkDocument &document) {
 bool leftHalfIs(const QImage &picture, QColor colour) {
     return !picture.isNull() &&
            sameColour(picture.pixelColor(picture.width() / 4, picture.height() / 2), colour);
+}
+
+// b.jpg and c.jpg, listed again only by the load command, b's comment edited.
+std::unique_ptr<MainWindow> openWithBEdited(const QString &folder) {
+    writePhoto(folder, "b.jpg", QSize(64, 48), GreenLeft);
+    writePhoto(folder, "c.jpg", QSize(64, 48), BlueLeft);
+    std::unique_ptr<MainWindow> window = openWindow(folder);
+    window->folderWatcher()->stop();
+    window->document().setComment(0, "правка b");
+    return window;
 }
 
 } // namespace
@@ -318,6 +332,105 @@ void FolderRelisterTest::typingGoesOnOverANewListing() {
     QTest::keyClick(pane, Qt::Key_Y);
     QCOMPARE(window->document().pageText(), "first line\nsecxyond line");
     QCOMPARE(pane->toPlainText(), "first line\nsecxyond line");
+}
+
+void FolderRelisterTest::historyFollowsItsPhotos_data() {
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("modified");       // b's mark after the listing
+    QTest::addColumn<bool>("clean");             // the history after the listing
+    QTest::addColumn<QString>("modifiedUndone"); // b's mark with both steps undone
+    QTest::addColumn<bool>("cleanUndone");
+    QTest::newRow("edits not saved") << false << "1" << false << "0" << true;
+    QTest::newRow("edits saved") << true << "0" << true << "1" << false;
+}
+
+// b.jpg gets a comment and a link to c.jpg; then a0.jpg comes before it: the steps follow b
+// from index 0 to 1 and the link's target from 1 to 2.
+void FolderRelisterTest::historyFollowsItsPhotos() {
+    QFETCH(bool, saved);
+    QFETCH(QString, modified);
+    QFETCH(bool, clean);
+    QFETCH(QString, modifiedUndone);
+    QFETCH(bool, cleanUndone);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto window = openWithBEdited(folder.path());
+    WalkDocument &document = window->document();
+    QVERIFY(document.setLink(0, Right, 1));
+    if (saved)
+        QCOMPARE(document.savePage(0), QString());
+    writePhoto(folder.path(), "a0.jpg", QSize(64, 48), RedLeft);
+    bool undoDuringScan = true;
+    connect(window->folderLoader(), &FolderLoader::started, window.get(),
+            [&] { undoDuringScan = window->actions().undo()->isEnabled(); });
+
+    window->actions().loadPhotos()->trigger();
+
+    QCOMPARE(photoFiles(document), QStringList({"a0.jpg", "b.jpg", "c.jpg"}));
+    QVERIFY(!undoDuringScan);
+    QCOMPARE(window->statusBar()->currentMessage(), "Папка перечитана: появились a0.jpg");
+    QCOMPARE(document.history().count(), 2);
+    QCOMPARE(document.history().isClean(), clean);
+    QCOMPARE(document.record(1).Modified, modified);
+    QVERIFY(window->actions().undo()->isEnabled());
+
+    window->actions().undo()->trigger();
+    QCOMPARE(document.record(1).LinkOn[Right], QString()); // as a blank record has it
+    QCOMPARE(document.record(1).PhotoComment, "правка b");
+    window->actions().undo()->trigger();
+    QCOMPARE(document.record(1).PhotoComment, QString());
+    QCOMPARE(document.record(1).Modified, modifiedUndone);
+    QCOMPARE(document.history().isClean(), cleanUndone);
+    QCOMPARE(document.record(0).PhotoComment, QString());
+    QCOMPARE(document.record(0).Modified, "0");
+
+    window->actions().redo()->trigger();
+    window->actions().redo()->trigger();
+    QCOMPARE(document.record(1).PhotoComment, "правка b");
+    QCOMPARE(document.record(1).LinkOn[Right], "1");
+    QCOMPARE(document.record(1).LinkPhoto[Right], "2");
+    QCOMPARE(document.record(1).LinkPage[Right], "c.htm");
+    QCOMPARE(document.record(1).Modified, "1");
+    QCOMPARE(document.record(0).Modified, "0");
+}
+
+void FolderRelisterTest::historyDroppedWithItsPhotos_data() {
+    QTest::addColumn<QString>("removed");   // photo file, empty for none
+    QTest::addColumn<QString>("rewritten"); // page file, empty for none
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("edited photo removed") << "b.jpg" << QString() << true;
+    QTest::newRow("edited photo's page changed") << QString() << "b.htm" << true;
+    QTest::newRow("another photo's page changed") << QString() << "c.htm" << false;
+    QTest::newRow("another photo removed") << "c.jpg" << QString() << false;
+}
+
+// b.jpg's edit is saved; then the folder changes on disk before a new listing.
+void FolderRelisterTest::historyDroppedWithItsPhotos() {
+    QFETCH(QString, removed);
+    QFETCH(QString, rewritten);
+    QFETCH(bool, dropped);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto window = openWithBEdited(folder.path());
+    WalkDocument &document = window->document();
+    QCOMPARE(document.savePage(0), QString());
+    if (!removed.isEmpty())
+        QVERIFY(QFile::remove(QDir(folder.path()).filePath(removed)));
+    if (!rewritten.isEmpty())
+        writePage(folder.path(), rewritten, linkedRecord({}, "с диска"));
+
+    window->actions().loadPhotos()->trigger();
+
+    QCOMPARE(document.history().count(), dropped ? 0 : 1);
+    QCOMPARE(window->actions().undo()->isEnabled(), !dropped);
+    QCOMPARE(
+        window->statusBar()->currentMessage().contains("Прежние правки отменить больше нельзя"),
+        dropped);
+    if (!dropped) {
+        window->actions().undo()->trigger();
+        QCOMPARE(document.record(0).PhotoFile, "b.jpg");
+        QCOMPARE(document.record(0).PhotoComment, QString());
+    }
 }
 
 void FolderRelisterTest::relistedText_data() {
