@@ -62,7 +62,7 @@ QString FolderChangeApplier::apply(WalkDocument &document, const FolderChanges &
                      .arg(names(kept));
     parts << failed;
     if (historyDropped)
-        parts << QStringLiteral("Прежние правки отменить больше нельзя");
+        parts << WalkDocument::historyDroppedText();
     return parts.join(QStringLiteral(". "));
 }
 

@@ -199,6 +199,10 @@ bool WalkDocument::resumeHistory() {
     return true;
 }
 
+QString WalkDocument::historyDroppedText() {
+    return QStringLiteral("Прежние правки отменить больше нельзя");
+}
+
 bool WalkDocument::hasOpenPhoto() const {
     // Before a folder is loaded the current photo is the blank record, which has no photo.
     return hasPicture(m_currentPhoto);

@@ -62,6 +62,8 @@ public:
     // one whose record is no longer the one the history left it at (its page was read
     // again), the history is emptied instead and true is returned.
     bool resumeHistory();
+    // What the status bar adds when resumeHistory() or reloadPage() emptied the history.
+    static QString historyDroppedText();
     // Between keepHistory() and resumeHistory(), with steps kept: no step may be undone or
     // redone.
     bool isKeepingHistory() const { return m_kept.has_value(); }

@@ -230,7 +230,7 @@ QString FolderRelister::relistedText(const QStringList &before, const QStringLis
                       : QStringLiteral("Открытая фотография %1 закрыта: её больше нет в папке"))
                      .arg(closedPhoto);
     if (historyDropped)
-        parts << QStringLiteral("Прежние правки отменить больше нельзя");
+        parts << WalkDocument::historyDroppedText();
     return parts.join(QStringLiteral(". "));
 }
 

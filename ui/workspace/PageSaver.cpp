@@ -94,7 +94,7 @@ bool PageSaver::saveAll() {
 QString PageSaver::historyDroppedNote(bool hadHistory) const {
     // Only a page read again empties the history on the way to a save.
     return hadHistory && m_document.history().count() == 0
-               ? QStringLiteral(". Прежние правки отменить больше нельзя")
+               ? QStringLiteral(". ") + WalkDocument::historyDroppedText()
                : QString();
 }
 
