@@ -4,24 +4,16 @@
 #include "AtomicFileWriter.h"
 #include "Cp1251Codec.h"
 #include "FileError.h"
+#include "PlainFileReader.h"
 
 #include <QFile>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <limits>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pelorin {
 
 namespace {
-
-[[noreturn]] void failRead(const QString &path, int errorNumber) {
-    throw FileError(QStringLiteral("Не удалось прочитать файл %1: %2")
-                        .arg(path, FileError::systemReason(errorNumber)));
-}
 
 // Lines of text, a QStringView or a QByteArrayView: CR, LF and CR LF end a line, NUL ends
 // the text; line makes each line's QString. Nothing when there are more than maxLines.
@@ -55,47 +47,9 @@ std::optional<QStringList> split(View text, Line line, qsizetype maxLines) {
 } // namespace
 
 QStringList PageTextFile::readLines(const QString &path) {
-    const QByteArray name = QFile::encodeName(path);
-    // Not blocking, so that a named pipe in a page's place is refused rather than waited on.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        failRead(path, errno);
-    const auto refuse = [&](const QString &reason) {
-        ::close(fd);
-        throw FileError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, reason));
-    };
-    struct stat file {};
-    if (::fstat(fd, &file) != 0) {
-        const int reason = errno;
-        ::close(fd);
-        failRead(path, reason);
-    }
-    if (!S_ISREG(file.st_mode))
-        refuse(FileError::kindReason(file.st_mode));
-    const QString tooLarge =
-        QStringLiteral("файл больше %1 МБ — это не страница прогулки").arg(MaxBytes >> 20);
-    if (file.st_size > MaxBytes)
-        refuse(tooLarge);
-    QByteArray bytes;
-    bytes.reserve(qsizetype(file.st_size));
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int reason = errno;
-            ::close(fd);
-            failRead(path, reason);
-        }
-        // The file may grow while it is read.
-        if (bytes.size() + got > MaxBytes)
-            refuse(tooLarge);
-        bytes.append(buffer, got);
-    }
-    ::close(fd);
+    const QByteArray bytes = PlainFileReader::read(
+        path, MaxBytes,
+        QStringLiteral("файл больше %1 МБ — это не страница прогулки").arg(MaxBytes >> 20));
     // CR, LF and NUL are the same bytes in windows-1251: the lines are found before decoding,
     // so that no decoded copy of the whole text is held.
     auto lines = split(

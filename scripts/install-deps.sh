@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config lld ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev libjpeg62-turbo-dev libexif-dev zlib1g-dev
   qt6-translations-l10n
@@ -14,7 +14,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev file man-db lintian
   chromium chromium-driver python3-selenium libvips-tools
 )
-# Sanitizer runtimes come with gcc; xvfb and xauth serve the headless run; the Qt
+# lld links and ccache keeps what was compiled, for builds several times shorter; sanitizer
+# runtimes come with gcc; xvfb and xauth serve the headless run; the Qt
 # translations make Qt's own dialogs and buttons Russian; clang and its runtime libraries
 # (libFuzzer among them) build the fuzz targets. The validators of the desktop entry and
 # AppStream metadata, dpkg-dev (dpkg-shlibdeps, for the Debian package) and lintian (the
@@ -33,5 +34,11 @@ done
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another package manager at work (a desktop's daily upgrade, say) holds the lock for a
+# while: wait for it rather than fail.
+lock_wait=(-o DPkg::Lock::Timeout=900)
+if fuser /var/lib/dpkg/lock-frontend /var/lib/apt/lists/lock >/dev/null 2>&1; then
+  echo "install-deps: another package manager is running; waiting for it to finish (up to 15 min)" >&2
+fi
+"${sudo_cmd[@]}" apt-get "${lock_wait[@]}" update -q
+"${sudo_cmd[@]}" apt-get "${lock_wait[@]}" install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/stat.h>
+
+namespace pelorin {
+
+// Opens a file another program may have put in the folder for reading. A named pipe, a
+// device, a socket or a folder in the file's place is refused at once, never waited on
+// (the file is opened without blocking and checked after opening, so that a file swapped
+// between a check and the opening cannot slip through). Every failure throws FileError
+// naming the file.
+class PlainFileReader {
+public:
+    explicit PlainFileReader(const QString &path);
+    ~PlainFileReader();
+    PlainFileReader(const PlainFileReader &) = delete;
+    PlainFileReader &operator=(const PlainFileReader &) = delete;
+
+    // The open descriptor, blocking again; the reader closes it.
+    int descriptor() const { return m_fd; }
+    // What fstat said of the file when it was opened.
+    const struct stat &status() const { return m_status; }
+
+    // Reads from the current position to the end; a file larger than maxBytes, also one
+    // that grows past it while it is read, is refused with tooLarge as the reason.
+    QByteArray readAll(qint64 maxBytes, const QString &tooLarge);
+
+    // Opens and reads path whole: the common case.
+    static QByteArray read(const QString &path, qint64 maxBytes, const QString &tooLarge);
+
+    // "Не удалось прочитать файл PATH: REASON".
+    [[noreturn]] static void fail(const QString &path, const QString &reason);
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    struct stat m_status {};
+};
+
+} // namespace pelorin
