@@ -179,8 +179,8 @@ QString SitePageGenerator::generate(const PublishedWalk &walk, int photo) {
     }
     lines << QStringLiteral("<p class=\"keys\" hidden><label><input type=\"checkbox\" checked> "
                             "Переходы клавишами 1–9</label></p>")
-          << QStringLiteral("</div>") << QStringLiteral("</main>")
-          << QStringLiteral("<p class=\"status\" role=\"status\"></p>")
+          << QStringLiteral("</div>") << QStringLiteral("<p class=\"status\" role=\"status\"></p>")
+          << QStringLiteral("</main>")
           << QStringLiteral("<script src=\"") + SiteAssets::ScriptName +
                  QStringLiteral("\"></script>")
           << QStringLiteral("</body>") << QStringLiteral("</html>");

@@ -43,7 +43,7 @@ def check(condition, message):
         print("FAIL:", message)
 
 
-def browser(profile, phone=False, script=True):
+def browser(profile, phone=False, script=True, sideways=False):
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
@@ -55,7 +55,8 @@ def browser(profile, phone=False, script=True):
         options.add_argument("--blink-settings=scriptEnabled=false")
     if phone:
         options.add_experimental_option("mobileEmulation", {
-            "deviceMetrics": {"width": 360, "height": 740, "pixelRatio": 3.0, "touch": True}})
+            "deviceMetrics": {"width": 740 if sideways else 360, "height": 360 if sideways else 740,
+                              "pixelRatio": 3.0, "touch": True}})
     else:
         options.add_argument("--window-size=1920,1080")
     driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
@@ -262,16 +263,6 @@ def main():
                 photo_in_place(driver, page, "phone upright", width_share=0.95)
                 check(len(driver.find_elements(By.TAG_NAME, "h1")) == 1,
                       "phone %s: not one heading" % page)
-            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 740, "height": 360, "deviceScaleFactor": 3, "mobile": True,
-                "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
-            for page in pages:
-                driver.get(file_url(os.path.join(site, page)))
-                photo_in_place(driver, page, "phone sideways", height_share=0.90)
-                no_sideways_scroll(driver, "phone sideways " + page)
-            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 360, "height": 740, "deviceScaleFactor": 3, "mobile": True,
-                "screenOrientation": {"type": "portraitPrimary", "angle": 0}})
 
             # The start page: the walk's name, marks a finger hits.
             driver.get(file_url(os.path.join(site, "index.html")))
@@ -308,6 +299,16 @@ def main():
             swipe(driver, 300, 680, -200, 0)
             check(opened(driver, "b.html"), "a swipe to the left opened %s" %
                   page_of(driver.current_url))
+        finally:
+            driver.quit()
+
+        # The phone held sideways: 740x360.
+        driver = browser(os.path.join(work, "sideways"), phone=True, sideways=True)
+        try:
+            for page in pages:
+                driver.get(file_url(os.path.join(site, page)))
+                photo_in_place(driver, page, "phone sideways", height_share=0.90)
+                no_sideways_scroll(driver, "phone sideways " + page)
         finally:
             driver.quit()
 
