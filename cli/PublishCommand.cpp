@@ -14,6 +14,7 @@ int PublishCommand::run(const QString &folder, const QString &outDir, const Opti
     publishing.startFile = options.startFile;
     publishing.keepCaptureDate = options.keepCaptureDate;
     publishing.keepPosition = options.keepPosition;
+    publishing.title = options.title;
     SitePublisher::Summary summary;
     try {
         summary = SitePublisher::publish(folder, outDir, publishing, [&err](int done, int total) {

@@ -7,15 +7,17 @@ class QTextStream;
 
 namespace pelorin {
 
-// `pelorin --publish FOLDER OUTDIR [--start FILE] [--keep-date] [--keep-position]`: the walk
-// of FOLDER as a web site in OUTDIR. Progress, photos left out and what was written go to
-// `err`; `out` stays free for scripts.
+// `pelorin --publish FOLDER OUTDIR [--start FILE] [--title NAME] [--keep-date]
+// [--keep-position]`: the walk of FOLDER as a web site in OUTDIR, named NAME (by default the
+// folder's name). Progress, photos left out and what was written go to `err`; `out` stays
+// free for scripts.
 class PublishCommand {
 public:
     struct Options {
         QString startFile;
         bool keepCaptureDate = false;
         bool keepPosition = false;
+        QString title; // empty for the folder's name
     };
 
     // 0 when every photo of the walk is published, 1 when some could not be read and were

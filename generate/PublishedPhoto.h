@@ -16,7 +16,7 @@ namespace pelorin {
 struct PublishedPhoto {
     QString photoFile; // in the walk's folder
     QString stem;      // its files' name in the site, unique within it
-    QString title;
+    QString title;     // given by a link to it or by its comment; empty when neither gives one
     PhotoRecord record;
     // The published photo each direction leads to, -1 for none.
     std::array<int, DirectionCount> targets{-1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -26,6 +26,14 @@ struct PublishedPhoto {
 
     QString pageName() const { return stem + QStringLiteral(".html"); }
     QString imageName(int width) const { return imageName(stem, width); }
+    // The picture a link pasted in a messenger shows: 1280 pixels wide, or the widest below.
+    QString previewName() const {
+        int chosen = widths.empty() ? 0 : widths.front();
+        for (const int width : widths)
+            if (width <= 1280)
+                chosen = width;
+        return imageName(chosen);
+    }
     static QString imageName(const QString &stem, int width) {
         return QStringLiteral("images/") + stem + QLatin1Char('-') + QString::number(width) +
                QStringLiteral(".jpg");

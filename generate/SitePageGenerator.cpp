@@ -21,6 +21,25 @@ QString number(double value) {
     return QString::number(value, 'f', 4);
 }
 
+// The marks of the directions, as the link areas show them.
+const QString DirectionMarks[DirectionCount] = {
+    QStringLiteral("\u2196"), QStringLiteral("\u2191"), QStringLiteral("\u2197"),
+    QStringLiteral("\u2190"), QStringLiteral("\u21E7"), QStringLiteral("\u2192"),
+    QStringLiteral("\u2199"), QStringLiteral("\u2193"), QStringLiteral("\u2198")};
+
+// A button of the bar, shown by the script where it works: a drawn sign, its name for
+// screen readers and as a tooltip.
+QString barButton(const QString &role, const QString &name, const QString &path) {
+    return QStringLiteral("<button type=\"button\" class=\"") + role +
+           QStringLiteral("\" hidden aria-label=\"") + name + QStringLiteral("\" title=\"") + name +
+           QStringLiteral("\"><svg viewBox=\"0 0 24 24\" aria-hidden=\"true\"><path d=\"") + path +
+           QStringLiteral("\"/></svg></button>");
+}
+
+QString position(const PublishedWalk &walk, int photo) {
+    return QStringLiteral("Фото %1 из %2").arg(photo + 1).arg(walk.photos.size());
+}
+
 } // namespace
 
 QString SitePageGenerator::sourceSet(const PublishedPhoto &photo) {
@@ -31,13 +50,17 @@ QString SitePageGenerator::sourceSet(const PublishedPhoto &photo) {
     return candidates.join(QStringLiteral(", "));
 }
 
+QString SitePageGenerator::shownTitle(const PublishedWalk &walk, int photo) {
+    const QString title = WebText::shortened(walk.photos[size_t(photo)].title, TitleLength);
+    return title.isEmpty() ? position(walk, photo) : title;
+}
+
 QString SitePageGenerator::linkName(const PublishedWalk &walk, int photo, int direction) {
     const PublishedPhoto &from = walk.photos[size_t(photo)];
-    QString title = from.record.LinkTitle[size_t(direction)];
-    if (title.trimmed().isEmpty())
+    QString title = WebText::shortened(from.record.LinkTitle[size_t(direction)], TitleLength);
+    if (title.isEmpty())
         title = directionTitle(direction);
-    const int target = from.targets[size_t(direction)];
-    return title + QStringLiteral(": ") + walk.photos[size_t(target)].title;
+    return title + QStringLiteral(": ") + shownTitle(walk, from.targets[size_t(direction)]);
 }
 
 QString SitePageGenerator::generate(const PublishedWalk &walk, int photo) {
@@ -54,6 +77,8 @@ QString SitePageGenerator::generate(const PublishedWalk &walk, int photo) {
     // the like, which QString::arg would take for its own place markers.
     QStringList links;
     QStringList buttons;
+    QString marks;
+    QStringList ways;
     bool small = false;
     for (int d = 0; d < DirectionCount; ++d) {
         const LinkAreaRect &area = areas[size_t(d)];
@@ -80,35 +105,71 @@ QString SitePageGenerator::generate(const PublishedWalk &walk, int photo) {
                      QLatin1Char('"') + prefetch + QStringLiteral("></a>");
         buttons << QStringLiteral("<a href=\"") + href + QStringLiteral("\">") + name +
                        QStringLiteral("</a>");
+        marks += DirectionMarks[d];
+        ways << directionTitle(d).toLower();
     }
 
+    const QString title = shownTitle(walk, photo);
+    const QString comment = p.record.PhotoComment.trimmed();
+    const QString description = comment.isEmpty()
+                                    ? position(walk, photo) + QStringLiteral(" прогулки «") +
+                                          walk.title + QStringLiteral("»")
+                                    : WebText::shortened(comment, DescriptionLength);
     QStringList lines;
     lines << QStringLiteral("<!DOCTYPE html>") << QStringLiteral("<html lang=\"ru\">")
-          << QStringLiteral("<head>") << QStringLiteral("<meta charset=\"utf-8\">")
-          << QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, "
-                            "initial-scale=1\">")
-          << QStringLiteral("<title>") + WebText::html(p.title) + QStringLiteral("</title>")
-          << QStringLiteral("<link rel=\"stylesheet\" href=\"") + SiteAssets::StyleName +
+          << QStringLiteral("<head>")
+          << SiteAssets::headLines(
+                 walk.title.isEmpty() ? title : title + QStringLiteral(" — ") + walk.title,
+                 description, p.previewName())
+          << QStringLiteral("</head>") << QStringLiteral("<body class=\"walk\">");
+    // The bar over the photo: the way back and the controls of full screen and sharing are
+    // the script's, and hidden without it.
+    lines << QStringLiteral("<header class=\"bar\">")
+          << barButton(QStringLiteral("back"), QStringLiteral("Назад"),
+                       QStringLiteral("M10 5 4 11l6 6M4 11h10a6 6 0 0 1 6 6v2"))
+          << QStringLiteral("<a class=\"home\" href=\"index.html\">") + WebText::html(walk.title) +
+                 QStringLiteral("</a>")
+          << QStringLiteral("<p class=\"where\"><span class=\"sr\">Фото </span>") +
+                 QString::number(photo + 1) +
+                 QStringLiteral("<span aria-hidden=\"true\"> / </span><span class=\"sr\"> из "
+                                "</span>") +
+                 QString::number(walk.photos.size()) +
+                 (ways.isEmpty()
+                      ? QString()
+                      : QStringLiteral(" <span class=\"ways\" aria-hidden=\"true\">") + marks +
+                            QStringLiteral("</span><span class=\"sr\">, переходы: ") +
+                            ways.join(QStringLiteral(", ")) + QStringLiteral("</span>")) +
+                 QStringLiteral("</p>")
+          << barButton(QStringLiteral("full"), QStringLiteral("Во весь экран"),
+                       QStringLiteral("M4 9V4h5M15 4h5v5M20 15v5h-5M9 20H4v-5"))
+          << barButton(QStringLiteral("share"), QStringLiteral("Поделиться"),
+                       QStringLiteral("M12 15V3M7 8l5-5 5 5M5 13v7h14v-7"))
+          << QStringLiteral("</header>") << QStringLiteral("<main>");
+    // The picture as large as the window holds it whole: as wide as the window, or narrower
+    // so that it fits the window's height. Where the window is taller than the picture needs,
+    // room for the bar above it and the comment comes right under it.
+    lines << QStringLiteral("<div class=\"stage\" style=\"--ratio:") + number(aspect) +
                  QStringLiteral("\">")
-          << QStringLiteral("</head>") << QStringLiteral("<body>")
-          << QStringLiteral("<header class=\"bar\"><a href=\"index.html\">") +
-                 WebText::html(walk.title) + QStringLiteral("</a></header>")
-          << QStringLiteral("<main>");
-    // The picture is as wide as the window, or narrower so that it fits the window's height.
-    const QString fitWidth = QStringLiteral("calc((100vh - ") + QString::number(ChromeHeight) +
-                             QStringLiteral("px) * ") + number(aspect) + QLatin1Char(')');
-    lines << QStringLiteral("<div class=\"photo\" style=\"width:min(100%, ") + fitWidth +
-                 QStringLiteral(")\">")
+          << QStringLiteral("<div class=\"photo\">")
           << QStringLiteral("<img src=\"") + WebText::urlAttribute(p.imageName(largest)) +
                  QStringLiteral("\" srcset=\"") + WebText::html(sourceSet(p)) +
                  QStringLiteral("\" sizes=\"(max-aspect-ratio: ") + QString::number(size.width()) +
-                 QLatin1Char('/') + QString::number(size.height()) + QStringLiteral(") 100vw, ") +
-                 fitWidth + QStringLiteral("\" width=\"") + QString::number(largest) +
+                 QLatin1Char('/') + QString::number(size.height()) +
+                 QStringLiteral(") 100vw, calc(100vh * ") + number(aspect) +
+                 QStringLiteral(")\" width=\"") + QString::number(largest) +
                  QStringLiteral("\" height=\"") + QString::number(largestHeight) +
-                 QStringLiteral("\" alt=\"") + WebText::html(p.title) + QStringLiteral("\">");
+                 QStringLiteral("\" alt=\"") + WebText::html(title) +
+                 QStringLiteral("\" fetchpriority=\"high\">");
     lines << links;
-    lines << QStringLiteral("</div>");
-    if (!p.record.PhotoComment.trimmed().isEmpty())
+    lines << QStringLiteral("</div>") << QStringLiteral("</div>")
+          << QStringLiteral("<div class=\"about\">");
+    // The heading is the comment's beginning when the photo has no other title: then only
+    // screen readers get it, ahead of the whole comment.
+    const bool titleFromComment =
+        !comment.isEmpty() && WebText::shortened(comment, TitleLength) == title;
+    lines << (titleFromComment ? QStringLiteral("<h1 class=\"sr\">") : QStringLiteral("<h1>")) +
+                 WebText::html(title) + QStringLiteral("</h1>");
+    if (!comment.isEmpty())
         lines << QStringLiteral("<p class=\"comment\">") + WebText::html(p.record.PhotoComment) +
                      QStringLiteral("</p>");
     if (small) {
@@ -116,7 +177,10 @@ QString SitePageGenerator::generate(const PublishedWalk &walk, int photo) {
         lines << buttons;
         lines << QStringLiteral("</nav>");
     }
-    lines << QStringLiteral("</main>")
+    lines << QStringLiteral("<p class=\"keys\" hidden><label><input type=\"checkbox\" checked> "
+                            "Переходы клавишами 1–9</label></p>")
+          << QStringLiteral("</div>") << QStringLiteral("<p class=\"status\" role=\"status\"></p>")
+          << QStringLiteral("</main>")
           << QStringLiteral("<script src=\"") + SiteAssets::ScriptName +
                  QStringLiteral("\"></script>")
           << QStringLiteral("</body>") << QStringLiteral("</html>");

@@ -66,7 +66,7 @@ QString uniqueStem(const QString &photoFile, QSet<QString> &taken) {
     return stem;
 }
 
-// The photo's title: a title another photo's link gives it, else its comment, else its name.
+// The photo's title: a title another photo's link gives it, else its comment, else none.
 QString photoTitle(const PhotoTable &table, int photo,
                    const std::vector<std::array<int, DirectionCount>> &targets) {
     for (int n = 0; n < table.count(); ++n)
@@ -76,11 +76,7 @@ QString photoTitle(const PhotoTable &table, int photo,
                 title != directionTitle(d))
                 return title.trimmed();
         }
-    const PhotoRecord &record = table.at(photo);
-    if (!record.PhotoComment.trimmed().isEmpty())
-        return record.PhotoComment.trimmed();
-    const QString base = pageBaseName(record.PhotoFile);
-    return base.isEmpty() ? record.PhotoFile : base;
+    return table.at(photo).PhotoComment.trimmed();
 }
 
 struct PictureJob {
@@ -238,7 +234,9 @@ SitePublisher::Summary SitePublisher::publish(const QString &folder, const QStri
     const auto targets = WalkChecker::linkTargets(table);
     std::vector<int> published(size_t(table.count()), -1); // table index -> walk position
     PublishedWalk walk;
-    walk.title = QFileInfo(QDir(folder).absolutePath()).fileName();
+    walk.title = options.title.trimmed().isEmpty()
+                     ? QFileInfo(QDir(folder).absolutePath()).fileName()
+                     : options.title.trimmed();
     for (const PictureJob &job : jobs) {
         if (!job.done)
             continue;

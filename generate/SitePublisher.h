@@ -22,6 +22,7 @@ public:
         bool keepCaptureDate = false;
         bool keepPosition = false;
         QString startFile; // the photo the walk starts with; empty for the first one
+        QString title;     // the walk's name in its pages; empty for the folder's name
     };
     struct Summary {
         int photos = 0;         // in the walk

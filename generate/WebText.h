@@ -17,6 +17,12 @@ public:
     static QString url(const QString &relativePath);
     // url(), ready for an attribute: html(url(path)).
     static QString urlAttribute(const QString &relativePath);
+    // text on one line, cut after at most length characters at the end of a word, an
+    // ellipsis in place of the rest; a first word longer than length is cut within it.
+    static QString shortened(const QString &text, int length);
+    // text on one line, each word longer than length shortened in its middle ("IMG_2024…
+    // 0517_1020"), so that a narrow column breaks it only between words.
+    static QString wordsShortened(const QString &text, int length);
 };
 
 } // namespace pelorin

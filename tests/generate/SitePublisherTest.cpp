@@ -137,6 +137,7 @@ class SitePublisherTest : public QObject {
 private slots:
     void everyAddressEscaped();
     void pageOfAPhoto();
+    void longCaptionGivesShortNames();
     void startPage();
     void picturesAtTheirWidths_data();
     void picturesAtTheirWidths();
@@ -160,7 +161,7 @@ void SitePublisherTest::everyAddressEscaped() {
     // Every address of every page: no character an attribute or a URL cannot hold as it
     // stands, and it names a file of the site.
     const QRegularExpression attribute(
-        QStringLiteral("(href|src|srcset|data-srcset)=\"([^\"]*)\""));
+        QStringLiteral("(href|src|srcset|data-srcset|og:image\" content)=\"([^\"]*)\""));
     int checked = 0;
     for (const QString &page : QDir(site.path()).entryList({QStringLiteral("*.html")})) {
         const QString html = readText(QDir(site.path()).filePath(page));
@@ -172,6 +173,15 @@ void SitePublisherTest::everyAddressEscaped() {
                                               : QStringList{value};
             for (QString address : addresses) {
                 address = address.section(QLatin1Char(' '), 0, 0);
+                // The icon is in the page; a link within the page names an element of it.
+                if (address.startsWith(QLatin1String("data:image/png;base64,")))
+                    continue;
+                if (address.startsWith(QLatin1Char('#'))) {
+                    QVERIFY2(
+                        html.contains(QStringLiteral("id=\"") + address.mid(1) + QLatin1Char('"')),
+                        qPrintable(page + QLatin1String(": ") + address));
+                    continue;
+                }
                 QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9._~%/-]+$"))
                              .match(address)
                              .hasMatch(),
@@ -187,9 +197,15 @@ void SitePublisherTest::everyAddressEscaped() {
     QVERIFY(QFileInfo::exists(QDir(site.path()).filePath(QStringLiteral("д 'e\" #1,2%.html"))));
     QVERIFY(readText(QDir(site.path()).filePath(QStringLiteral("a.html")))
                 .contains(QStringLiteral("href=\"%D0%B4%20%27e%22%20%231%2C2%25.html\"")));
+    // A messenger's preview of a page is its picture of 1280 pixels, not the widest.
+    QVERIFY(readText(QDir(site.path()).filePath(QStringLiteral("a.html")))
+                .contains(
+                    QStringLiteral("<meta property=\"og:image\" content=\"images/a-1280.jpg\">")));
     // Comments and titles as text, never as markup.
     const QString odd = readText(QDir(site.path()).filePath(QStringLiteral("д 'e\" #1,2%.html")));
-    QVERIFY(odd.contains(QStringLiteral("<title>Двор &lt;у&gt; &quot;моста&quot;</title>")));
+    QVERIFY(odd.contains(QStringLiteral("<title>Двор &lt;у&gt; &quot;моста&quot; — ")));
+    QVERIFY(odd.contains(QStringLiteral(
+        "<meta property=\"og:image\" content=\"images/%D0%B4%20%27e%22%20%231%2C2%25-800.jpg\">")));
     QVERIFY(
         odd.contains(QStringLiteral("<p class=\"comment\">Двор &lt;у&gt; &quot;моста&quot;</p>")));
     QVERIFY(!odd.contains(QStringLiteral("<у>")));
@@ -204,16 +220,38 @@ void SitePublisherTest::pageOfAPhoto() {
                   {QStringLiteral("5 q.jpg"), QStringLiteral("1 q.jpg|Мост")});
     writeWalkPage(source.path(), QStringLiteral("q.jpg"), {}, QStringLiteral("Набережная"));
     publish(source.path(), site.path());
+    const QString walkName = QFileInfo(source.path()).fileName();
     const QString html = readText(QDir(site.path()).filePath(QStringLiteral("p.html")));
     const QStringList expected{
         QStringLiteral("<!DOCTYPE html>"),
         QStringLiteral("<html lang=\"ru\">"),
         QStringLiteral("<meta charset=\"utf-8\">"),
         QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
-        // The title another photo's link gives it comes first.
-        QStringLiteral("<title>p</title>"),
-        QStringLiteral("srcset=\"images/p-600.jpg 600w\""),
-        QStringLiteral("width=\"600\" height=\"450\""),
+        // No title given, no comment: where it stands in the walk, and the walk's name (the
+        // folder's by default), never the file's name.
+        QStringLiteral("<title>Фото 1 из 2 — ") + walkName + QStringLiteral("</title>"),
+        QStringLiteral("<meta name=\"description\" content=\"Фото 1 из 2 прогулки «") + walkName +
+            QStringLiteral("»\">"),
+        QStringLiteral("<meta property=\"og:title\" content=\"Фото 1 из 2 — ") + walkName +
+            QStringLiteral("\">"),
+        QStringLiteral("<meta property=\"og:image\" content=\"images/p-600.jpg\">"),
+        QStringLiteral("<link rel=\"icon\" href=\"data:image/png;base64,"),
+        QStringLiteral("<a class=\"home\" href=\"index.html\">") + walkName +
+            QStringLiteral("</a>"),
+        // The position and the ways on: up and right.
+        QStringLiteral("<p class=\"where\"><span class=\"sr\">Фото </span>1<span "
+                       "aria-hidden=\"true\"> / </span><span class=\"sr\"> из </span>2 <span "
+                       "class=\"ways\" aria-hidden=\"true\">\u2191\u2192</span><span "
+                       "class=\"sr\">, переходы: вверх, вправо</span></p>"),
+        // The controls work only with the script, which shows them.
+        QStringLiteral("<button type=\"button\" class=\"back\" hidden aria-label=\"Назад\""),
+        QStringLiteral("<button type=\"button\" class=\"full\" hidden"),
+        QStringLiteral("<button type=\"button\" class=\"share\" hidden"),
+        QStringLiteral("<p class=\"keys\" hidden><label><input type=\"checkbox\" checked>"),
+        QStringLiteral("<div class=\"stage\" style=\"--ratio:1.3333\">\n<div class=\"photo\">"),
+        QStringLiteral("srcset=\"images/p-600.jpg 600w\" sizes=\"(max-aspect-ratio: 600/450) "
+                       "100vw, calc(100vh * 1.3333)\" width=\"600\" height=\"450\" "
+                       "alt=\"Фото 1 из 2\" fetchpriority=\"high\">"),
         // Up: column 1, row 0: 200/600, 2/450, 198/600, 148/450.
         QStringLiteral("<a class=\"area\" href=\"q.html\" data-dir=\"1\" aria-label=\"Мост: Мост\" "
                        "title=\"Мост: Мост\" style=\"left:33.333%;top:0.444%;width:33.000%;"
@@ -223,15 +261,24 @@ void SitePublisherTest::pageOfAPhoto() {
             "<a class=\"area\" href=\"q.html\" data-dir=\"5\" aria-label=\"Вправо: Мост\" "
             "title=\"Вправо: Мост\" style=\"left:66.333%;top:33.333%;width:33.000%;"
             "height:32.889%\"></a>"),
+        QStringLiteral("<h1>Фото 1 из 2</h1>"),
+        QStringLiteral("<p class=\"status\" role=\"status\"></p>"),
         QStringLiteral("<script src=\"walk.js\"></script>"),
     };
     for (const QString &piece : expected)
         QVERIFY2(html.contains(piece), qPrintable(piece + QLatin1String("\n") + html));
+    QCOMPARE(html.count(QStringLiteral("<h1")), 1);
+    QVERIFY(!html.contains(QStringLiteral("class=\"comment\"")));
     // Areas of 198 of 600 pixels on a phone 320 wide are over 44 pixels: no buttons.
     QVERIFY(!html.contains(QStringLiteral("class=\"buttons\"")));
+    // The title another photo's link gives it comes first; the comment is shown under the
+    // heading.
     const QString q = readText(QDir(site.path()).filePath(QStringLiteral("q.html")));
-    QVERIFY(q.contains(QStringLiteral("<title>Мост</title>")));
-    QVERIFY(q.contains(QStringLiteral("<p class=\"comment\">Набережная</p>")));
+    QVERIFY(q.contains(QStringLiteral("<title>Мост — ") + walkName + QStringLiteral("</title>")));
+    QVERIFY(q.contains(QStringLiteral("<meta name=\"description\" content=\"Набережная\">")));
+    QVERIFY(q.contains(QStringLiteral("<h1>Мост</h1>\n<p class=\"comment\">Набережная</p>")));
+    QVERIFY(q.contains(QStringLiteral("<span aria-hidden=\"true\"> / </span><span "
+                                      "class=\"sr\"> из </span>2</p>")));
     QVERIFY(!q.contains(QStringLiteral("class=\"area\"")));
 
     // A panorama: on a phone 320 pixels wide a third of its height is 26 pixels, below a
@@ -242,25 +289,107 @@ void SitePublisherTest::pageOfAPhoto() {
     publish(small.path(), smallSite.path());
     const QString s = readText(QDir(smallSite.path()).filePath(QStringLiteral("s.html")));
     QVERIFY(s.contains(QStringLiteral("<nav class=\"buttons\" aria-label=\"Переходы\">\n"
-                                      "<a href=\"s.html\">Влево-вверх: s</a>")));
+                                      "<a href=\"s.html\">Влево-вверх: Фото 1 из 1</a>")));
+}
+
+// A caption of a thousand words is shown whole once, under the photo; every name made of it
+// (the page's title and heading, the description, the names of links to it) is short.
+void SitePublisherTest::longCaptionGivesShortNames() {
+    QTemporaryDir source, site;
+    QString caption = QStringLiteral("Набережная <у> моста");
+    for (int n = 0; n < 300; ++n)
+        caption += QStringLiteral(" и дальше вдоль реки");
+    caption += QStringLiteral(" конец-подписи");
+    writeQuarteredPhoto(source.path(), QStringLiteral("a.jpg"), QSize(600, 450), {});
+    writeQuarteredPhoto(source.path(), QStringLiteral("b.jpg"), QSize(600, 450), {});
+    writeWalkPage(source.path(), QStringLiteral("a.jpg"), {QStringLiteral("7 b.jpg")}, caption);
+    writeWalkPage(source.path(), QStringLiteral("b.jpg"), {QStringLiteral("4 a.jpg")});
+    publish(source.path(), site.path(), {false, false, {}, QStringLiteral("Вдоль реки")});
+    const QString a = readText(QDir(site.path()).filePath(QStringLiteral("a.html")));
+    const QString b = readText(QDir(site.path()).filePath(QStringLiteral("b.html")));
+    QCOMPARE(a.count(QStringLiteral("конец-подписи")), 1);
+    QVERIFY(a.contains(QStringLiteral("<p class=\"comment\">Набережная &lt;у&gt; моста и дальше")));
+    QVERIFY(!b.contains(QStringLiteral("конец-подписи")));
+    // The heading is the caption's start, for screen readers only: the caption follows it.
+    QCOMPARE(a.count(QStringLiteral("<h1")), 1);
+    const QRegularExpression heading(QStringLiteral("<h1 class=\"sr\">([^<]*)</h1>"));
+    const QString title = heading.match(a).captured(1);
+    QVERIFY2(title.startsWith(QStringLiteral("Набережная &lt;у&gt; моста и дальше")),
+             qPrintable(title));
+    QVERIFY2(title.endsWith(QStringLiteral("вдоль реки и дальше вдоль…")), qPrintable(title));
+    QVERIFY(QString(title)
+                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .size() <= 80);
+    QVERIFY(
+        a.contains(QStringLiteral("<title>") + title + QStringLiteral(" — Вдоль реки</title>")));
+    QVERIFY(a.contains(QStringLiteral("alt=\"") + title + QLatin1Char('"')));
+    const QRegularExpression description(
+        QStringLiteral("<meta name=\"description\" content=\"([^\"]*)\">"));
+    const QString described = description.match(a).captured(1);
+    QVERIFY2(described.startsWith(QStringLiteral("Набережная")) && described.size() <= 170,
+             qPrintable(described));
+    // The link to it: its direction and the caption's start, the same as a button and a
+    // tooltip.
+    QVERIFY(b.contains(QStringLiteral("aria-label=\"Вперёд: ") + title +
+                       QStringLiteral("\" title=\"Вперёд: ") + title + QLatin1Char('"')));
+    // The walk's name in the bar, on the page without a caption of its own.
+    QVERIFY(b.contains(QStringLiteral("<title>Фото 2 из 2 — Вдоль реки</title>")));
+    QVERIFY(b.contains(QStringLiteral("<a class=\"home\" href=\"index.html\">Вдоль реки</a>")));
 }
 
 void SitePublisherTest::startPage() {
     QTemporaryDir source, site;
     writeSmallWalk(source.path());
-    publish(source.path(), site.path(), {false, false, QStringLiteral("c.jpg")});
+    const QString longName = QStringLiteral("IMG_20240517_102030_panorama.jpg");
+    writeQuarteredPhoto(source.path(), longName, QSize(1200, 300), {});
+    writeWalkPage(source.path(), longName, {QStringLiteral("3 a.jpg")});
+    publish(source.path(), site.path(), {false, false, QStringLiteral("c.jpg"), {}});
     const QString html = readText(QDir(site.path()).filePath(QStringLiteral("index.html")));
     QVERIFY(
         html.contains(QStringLiteral("<a class=\"start\" href=\"c.html\">Начать прогулку</a>")));
-    QVERIFY(html.contains(QStringLiteral("<title>") + QFileInfo(source.path()).fileName()));
-    QCOMPARE(html.count(QStringLiteral("<circle ")), 4);
-    QCOMPARE(html.count(QStringLiteral("<li><a href=")), 4);
-    // Links a-b, a-c, a-д, b-a, b-д, c-a, д-a, д-b: a line each.
-    QCOMPARE(html.count(QStringLiteral("<line ")), 8);
+    const QString walkName = QFileInfo(source.path()).fileName();
+    QVERIFY(html.contains(QStringLiteral("<title>") + walkName + QStringLiteral("</title>")));
+    QVERIFY(html.contains(QStringLiteral("<h1>") + walkName + QStringLiteral("</h1>")));
+    QCOMPARE(html.count(QStringLiteral("<h1")), 1);
+    QVERIFY(html.contains(QStringLiteral("<meta name=\"description\" content=\"Фотопрогулка «") +
+                          walkName + QStringLiteral("»: фотографий 5\">")));
+    // The preview of a link to the walk is its start photo's.
+    QVERIFY(
+        html.contains(QStringLiteral("<meta property=\"og:image\" content=\"images/c-900.jpg\">")));
+    QVERIFY(html.contains(QStringLiteral("<link rel=\"icon\" href=\"data:image/png;base64,")));
+    QCOMPARE(html.count(QStringLiteral("<circle ")), 5);
+    QCOMPARE(html.count(QStringLiteral("<li><a href=")), 5);
+    // Links a-b, a-c, a-д, b-a, b-д, c-a, д-a, д-b, IMG-a: a line each.
+    QCOMPARE(html.count(QStringLiteral("<line ")), 9);
     QVERIFY(html.contains(QStringLiteral("<a href=\"c.html\" aria-label=\"c\" class=\"start\">")));
+    // Marks of 28 pixels, the map at its own size in a box that scrolls.
+    QCOMPARE(html.count(QStringLiteral("r=\"14\"/>")), 5);
+    QVERIFY(html.contains(QStringLiteral("<div class=\"mapbox\" id=\"map\">\n<svg class=\"map\"")));
+    // The thumbnails come before the map, a link past them leads to it.
+    const qsizetype skip = html.indexOf(QStringLiteral("<a href=\"#map\">К карте прогулки</a>"));
+    const qsizetype thumbnails = html.indexOf(QStringLiteral("<ul class=\"thumbs\">"));
+    const qsizetype map = html.indexOf(QStringLiteral("<svg class=\"map\""));
+    QVERIFY(skip > 0 && skip < thumbnails && thumbnails < map);
     QVERIFY(html.contains(
         QStringLiteral("<img src=\"images/a-640.jpg\" width=\"640\" height=\"480\"")));
+    // Names: the title a link or a comment gives, else the file's; a long one shortened in
+    // its middle, never broken within a word by the column.
+    QVERIFY(html.contains(QStringLiteral("<span>Площадь &amp; фонтан</span>")));
+    QVERIFY(html.contains(QStringLiteral("<span>c</span>")));
+    QVERIFY(html.contains(QStringLiteral("<span>IMG_20240…panorama</span>")));
+    QVERIFY(html.contains(QStringLiteral("aria-label=\"IMG_20240…panorama\"")));
     QVERIFY(!html.contains(QStringLiteral("http")));
+
+    // A name given to the walk: on the start page and in every page's bar.
+    QTemporaryDir named;
+    publish(source.path(), named.path(), {false, false, {}, QStringLiteral(" Вдоль <реки> ")});
+    const QString namedIndex = readText(QDir(named.path()).filePath(QStringLiteral("index.html")));
+    QVERIFY(namedIndex.contains(QStringLiteral("<title>Вдоль &lt;реки&gt;</title>")));
+    QVERIFY(namedIndex.contains(QStringLiteral("<h1>Вдоль &lt;реки&gt;</h1>")));
+    QVERIFY(readText(QDir(named.path()).filePath(QStringLiteral("c.html")))
+                .contains(QStringLiteral(
+                    "<a class=\"home\" href=\"index.html\">Вдоль &lt;реки&gt;</a>")));
 }
 
 void SitePublisherTest::picturesAtTheirWidths_data() {
@@ -347,7 +476,7 @@ void SitePublisherTest::metadataKeptOnlyAsAsked() {
     const ExifFound original = readExif(photo);
     QVERIFY(original.date && original.position);
     writeWalkPage(source.path(), QStringLiteral("p.jpg"), {});
-    publish(source.path(), site.path(), {keepDate, keepPosition, {}});
+    publish(source.path(), site.path(), {keepDate, keepPosition, {}, {}});
     for (const int width : {640, 1280, 1400}) {
         const QString picture = site.path() + QStringLiteral("/images/p-%1.jpg").arg(width);
         const ExifFound found = readExif(picture);
@@ -408,7 +537,8 @@ void SitePublisherTest::secondRunRewritesOnlyWhatChanged() {
                                                   QStringLiteral("images/b-640.jpg")}));
     before = after;
 
-    // A photo removed: its files go, the pages that led to it and the start page change.
+    // A photo removed: its files go; every page changes, as each tells the count of the
+    // walk's photos.
     QVERIFY(QFile::remove(source.path() + QStringLiteral("/c.jpg")));
     QVERIFY(QFile::remove(source.path() + QStringLiteral("/c.htm")));
     summary = publish(source.path(), site.path());
@@ -421,7 +551,9 @@ void SitePublisherTest::secondRunRewritesOnlyWhatChanged() {
     QVERIFY(!after.contains(QStringLiteral("c.html")));
     QVERIFY(!after.contains(QStringLiteral("images/c-900.jpg")));
     QCOMPARE(changed(before, after),
-             (QStringList{QStringLiteral("a.html"), QStringLiteral("index.html")}));
+             (QStringList{
+                 QStringLiteral("a.html"), QStringLiteral("b.html"), QStringLiteral("index.html"),
+                 QString(OddName).replace(QStringLiteral(".jpg"), QStringLiteral(".html"))}));
 
     // A file of the user's own in the site is never touched.
     writeFile(site.path(), QStringLiteral("notes.txt"), "mine");
@@ -462,8 +594,8 @@ void SitePublisherTest::walkThatCannotBePublished() {
     writeQuarteredPhoto(source.path(), QStringLiteral("a.jpg"), QSize(300, 200), {});
     QVERIFY_THROWS_EXCEPTION(FormatError, publish(source.path(), site.path()));
     writeWalkPage(source.path(), QStringLiteral("a.jpg"), {});
-    QVERIFY_THROWS_EXCEPTION(
-        FormatError, publish(source.path(), site.path(), {false, false, QStringLiteral("x.jpg")}));
+    QVERIFY_THROWS_EXCEPTION(FormatError, publish(source.path(), site.path(),
+                                                  {false, false, QStringLiteral("x.jpg"), {}}));
     QVERIFY_THROWS_EXCEPTION(FileError,
                              publish(source.path() + QStringLiteral("/none"), site.path()));
     // A site folder that cannot be made: a file stands in its place.
@@ -533,7 +665,7 @@ void SitePublisherTest::commandExitCodes() {
 
     errText.clear();
     QCOMPARE(PublishCommand::run(source.path(), site.path(),
-                                 {QStringLiteral("zz.jpg"), false, false}, out, err),
+                                 {QStringLiteral("zz.jpg"), false, false, {}}, out, err),
              2);
     QVERIFY(errText.contains(QStringLiteral("zz.jpg")));
 }

@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,10 +24,13 @@ namespace pelorin {
 
 namespace {
 
-// One key per walk folder; the path is encoded, as '/' separates groups in the settings.
-QString settingsKey(const QString &folder) {
-    return QStringLiteral("publish/") + QString::fromLatin1(QUrl::toPercentEncoding(folder));
+// One key per walk folder in a group; the path is encoded, as '/' separates groups in the
+// settings.
+QString settingsKey(const QString &folder, const QString &group = QStringLiteral("publish")) {
+    return group + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(folder));
 }
+
+const QString TitleGroup = QStringLiteral("publishTitle");
 
 } // namespace
 
@@ -53,6 +58,10 @@ PublishDialog::PublishDialog(const QString &folder, const QString &startFile, QW
     row->addWidget(m_siteFolder);
     row->addWidget(choose);
     form->addRow(QStringLiteral("Папка сайта:"), row);
+    m_title = new QLineEdit(rememberedTitle(folder), this);
+    m_title->setObjectName(QStringLiteral("WalkTitle"));
+    m_title->setPlaceholderText(QFileInfo(QDir(folder).absolutePath()).fileName());
+    form->addRow(QStringLiteral("Название прогулки:"), m_title);
     layout->addLayout(form);
     m_keepDate = new QCheckBox(QStringLiteral("Оставить в снимках дату съёмки"), this);
     m_keepDate->setObjectName(QStringLiteral("KeepDate"));
@@ -102,6 +111,10 @@ QString PublishDialog::rememberedSiteFolder(const QString &folder) {
     return QSettings().value(settingsKey(folder)).toString();
 }
 
+QString PublishDialog::rememberedTitle(const QString &folder) {
+    return QSettings().value(settingsKey(folder, TitleGroup)).toString();
+}
+
 void PublishDialog::chooseSiteFolder() {
     const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Папка сайта"),
                                                              m_siteFolder->text());
@@ -116,20 +129,23 @@ void PublishDialog::startPublishing() {
         return;
     }
     QSettings().setValue(settingsKey(m_folder), site);
+    QSettings().setValue(settingsKey(m_folder, TitleGroup), m_title->text().trimmed());
     m_cancel = false;
     m_error.clear();
     m_summary = {};
     m_progress->setValue(0);
     m_status->setText(QStringLiteral("Публикую…"));
     for (QWidget *input :
-         {static_cast<QWidget *>(m_siteFolder), static_cast<QWidget *>(m_keepDate),
-          static_cast<QWidget *>(m_keepPosition), static_cast<QWidget *>(m_publish)})
+         {static_cast<QWidget *>(m_siteFolder), static_cast<QWidget *>(m_title),
+          static_cast<QWidget *>(m_keepDate), static_cast<QWidget *>(m_keepPosition),
+          static_cast<QWidget *>(m_publish)})
         input->setEnabled(false);
     m_close->setText(QStringLiteral("Отмена"));
     SitePublisher::Options options;
     options.startFile = m_startFile;
     options.keepCaptureDate = m_keepDate->isChecked();
     options.keepPosition = m_keepPosition->isChecked();
+    options.title = m_title->text().trimmed();
     const QString folder = m_folder;
     m_worker = QThread::create([this, folder, site, options] {
         try {
@@ -170,8 +186,9 @@ void PublishDialog::finishPublishing() {
     delete m_worker;
     m_worker = nullptr;
     for (QWidget *input :
-         {static_cast<QWidget *>(m_siteFolder), static_cast<QWidget *>(m_keepDate),
-          static_cast<QWidget *>(m_keepPosition), static_cast<QWidget *>(m_publish)})
+         {static_cast<QWidget *>(m_siteFolder), static_cast<QWidget *>(m_title),
+          static_cast<QWidget *>(m_keepDate), static_cast<QWidget *>(m_keepPosition),
+          static_cast<QWidget *>(m_publish)})
         input->setEnabled(true);
     m_close->setText(QStringLiteral("Закрыть"));
     QString text;

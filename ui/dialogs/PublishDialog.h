@@ -15,7 +15,8 @@ class QThread;
 
 namespace pelorin {
 
-// "Опубликовать прогулку": chooses the site's folder (remembered for each walk folder),
+// "Опубликовать прогулку": chooses the site's folder and names the walk (both remembered for
+// each walk folder),
 // publishes the walk's saved pages on a worker thread with a progress bar and a way to stop,
 // and tells what was done.
 class PublishDialog : public QDialog {
@@ -30,6 +31,8 @@ public:
 
     // The site folder last used for the walk of folder, empty when none.
     static QString rememberedSiteFolder(const QString &folder);
+    // The walk's name last given for folder, empty when none (the folder's name is used).
+    static QString rememberedTitle(const QString &folder);
 
     bool isPublishing() const { return m_worker != nullptr; }
 
@@ -48,6 +51,7 @@ private:
     QString m_folder;
     QString m_startFile;
     QLineEdit *m_siteFolder;
+    QLineEdit *m_title;
     QCheckBox *m_keepDate;
     QCheckBox *m_keepPosition;
     QProgressBar *m_progress;

@@ -43,6 +43,11 @@ const QCommandLineOption PublishOption(
                    "некуда."),
     QStringLiteral("ПАПКА"));
 
+const QCommandLineOption TitleOption(
+    QStringLiteral("title"),
+    QStringLiteral("С --publish: название прогулки на её страницах (по умолчанию — имя папки)."),
+    QStringLiteral("НАЗВАНИЕ"));
+
 const QCommandLineOption KeepDateOption(
     QStringLiteral("keep-date"),
     QStringLiteral("С --publish: оставить в снимках дату съёмки (иначе сведения EXIF удаляются "
@@ -70,6 +75,7 @@ void describe(QCommandLineParser &arguments) {
     arguments.addOption(CheckOption);
     arguments.addOption(StartOption);
     arguments.addOption(PublishOption);
+    arguments.addOption(TitleOption);
     arguments.addOption(KeepDateOption);
     arguments.addOption(KeepPositionOption);
     arguments.addOption(SuggestOption);
@@ -125,11 +131,11 @@ int main(int argc, char **argv) {
                     << Qt::endl;
                 return 2;
             }
-            return pelorin::PublishCommand::run(arguments.value(PublishOption), rest.first(),
-                                                {arguments.value(StartOption),
-                                                 arguments.isSet(KeepDateOption),
-                                                 arguments.isSet(KeepPositionOption)},
-                                                out, err);
+            return pelorin::PublishCommand::run(
+                arguments.value(PublishOption), rest.first(),
+                {arguments.value(StartOption), arguments.isSet(KeepDateOption),
+                 arguments.isSet(KeepPositionOption), arguments.value(TitleOption)},
+                out, err);
         }
         if (arguments.isSet(CheckOption))
             return pelorin::CheckCommand::run(arguments.value(CheckOption),

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,11 @@ void PublishDialogTest::publishesAndRemembersTheSiteFolder() {
         // Pictures: a at 640 and 900, b at 600; pages a, b and index; style and script.
         PublishDialog dialog(walk.path(), QStringLiteral("b.jpg"));
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("SiteFolder"))->text(), QString());
+        // The walk's name: the folder's unless one is given.
+        auto *title = dialog.findChild<QLineEdit *>(QStringLiteral("WalkTitle"));
+        QCOMPARE(title->text(), QString());
+        QCOMPARE(title->placeholderText(), QFileInfo(walk.path()).fileName());
+        title->setText(QStringLiteral(" Вдоль реки "));
         publishInto(dialog, site.path());
         QCOMPARE(status(dialog),
                  QStringLiteral("Прогулка опубликована в %1: фотографий 2, новых снимков для сети "
@@ -58,11 +64,15 @@ void PublishDialogTest::publishesAndRemembersTheSiteFolder() {
     // The start the window marked leads the start page's button.
     QFile index(site.path() + QStringLiteral("/index.html"));
     QVERIFY(index.open(QIODevice::ReadOnly));
-    QVERIFY(index.readAll().contains("<a class=\"start\" href=\"b.html\">"));
-    // The next time, for this walk, the same site folder; another walk has none yet.
+    const QString indexText = QString::fromUtf8(index.readAll());
+    QVERIFY(indexText.contains(QStringLiteral("<a class=\"start\" href=\"b.html\">")));
+    QVERIFY(indexText.contains(QStringLiteral("<h1>Вдоль реки</h1>")));
+    // The next time, for this walk, the same site folder and name; another walk has none yet.
     QCOMPARE(PublishDialog::rememberedSiteFolder(walk.path()), site.path());
     PublishDialog again(walk.path(), {});
     QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("SiteFolder"))->text(), site.path());
+    QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("WalkTitle"))->text(),
+             QStringLiteral("Вдоль реки"));
     QCOMPARE(PublishDialog::rememberedSiteFolder(walk.path() + QStringLiteral("/other")),
              QString());
 }
