@@ -28,6 +28,7 @@
 #include <QWheelEvent>
 #include <QtMath>
 #include <algorithm>
+#include <malloc.h>
 #include <set>
 #include <utility>
 
@@ -332,8 +333,13 @@ void WalkMapWidget::forgetThumbnails() {
 void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings,
                              int start, int current) {
     m_current = current;
-    if (!updateWalk(table, findings, start))
-        drawWalk(table, findings, start);
+    if (updateWalk(table, findings, start))
+        return;
+    drawWalk(table, findings, start);
+    // Laying out a large walk and the map drawn before leave tens of megabytes free in
+    // small pieces, which the C library would keep from the system for as long as the
+    // program runs.
+    malloc_trim(0);
 }
 
 WalkMapWidget::Findings WalkMapWidget::readFindings(const std::vector<WalkFinding> &findings,
