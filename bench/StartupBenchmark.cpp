@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -379,7 +380,8 @@ int main(int argc, char *argv[]) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     const QString program = QCoreApplication::applicationFilePath();
     const int runs = std::max(1, parser.value(runsOption).toInt());
-    compareWithBareWindow(parser.value(programOption), runs);
+    // Started from an empty folder: a path given relative to this one is made whole.
+    compareWithBareWindow(QFileInfo(parser.value(programOption)).absoluteFilePath(), runs);
     std::printf("Start-up with a folder, on the %s platform, %d runs each\n",
                 qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default"
                                                      : qgetenv("QT_QPA_PLATFORM").constData(),
