@@ -3,10 +3,11 @@
 
 #include "ProgramModule.h"
 
-#include <QCoreApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstdio>
 
 namespace pelorin {
 
@@ -14,13 +15,22 @@ namespace {
 
 const QString ModuleName = QStringLiteral("pelorin-webview.so");
 
-// The web engine draws through a graphics context shared with the window system's, which
-// exists only when asked for before the application object is made: asked for here, before
-// main, as the engine's library does for a program linked with it.
-void shareGraphicsContexts() {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+QtMessageHandler passedOn = nullptr;
+
+// The engine, loaded after the application object, warns that it was loaded from a plugin and
+// that the context it draws through was asked for late: the window starts without that
+// context by design, and the module makes it at the first preview (WebViewModule.cpp). Every
+// other message goes on as before.
+void quietLateStart(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type == QtWarningMsg &&
+        (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")) ||
+         message.startsWith(QLatin1String("Attribute Qt::AA_ShareOpenGLContexts must be set"))))
+        return;
+    if (passedOn)
+        passedOn(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
-Q_CONSTRUCTOR_FUNCTION(shareGraphicsContexts)
 
 } // namespace
 
@@ -34,6 +44,8 @@ BrowserPanel::BrowserPanel(QWidget *parent)
 void BrowserPanel::createView() {
     using Create = QWidget *(*)(QWidget *);
     QString failure;
+    passedOn = qInstallMessageHandler(quietLateStart);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(passedOn); });
     const auto create = reinterpret_cast<Create>(
         ProgramModule(ModuleName).resolve("pelorinCreateWebView", failure));
     if (!create) {

@@ -28,6 +28,7 @@
 #include <QWheelEvent>
 #include <QtMath>
 #include <algorithm>
+#include <malloc.h>
 #include <set>
 #include <utility>
 
@@ -45,7 +46,11 @@ public:
     }
     void setLines(const QPainterPath &path) {
         prepareGeometryChange();
-        setPath(path);
+        // Kept without the room a path grows by as it is built, up to half again its size.
+        QPainterPath kept;
+        kept.reserve(int(path.elementCount()));
+        kept.addPath(path);
+        setPath(kept);
         const double margin = pen().widthF();
         // Nothing drawn takes no room on the map.
         m_bounds = path.isEmpty()
@@ -54,6 +59,20 @@ public:
     }
     QRectF boundingRect() const override { return m_bounds; }
     QPainterPath shape() const override { return QPainterPath(); }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override {
+        // Drawn from a copy of its own: the paint engine keeps a converted copy of every path
+        // it draws with the path, which would hold as much again as the lines for as long as
+        // the map is shown.
+        QPainterPath drawn = path();
+        if (drawn.isEmpty())
+            return;
+        const QPainterPath::Element first = drawn.elementAt(0);
+        drawn.setElementPositionAt(0, first.x, first.y); // a copy of its own
+        painter->setPen(pen());
+        painter->setBrush(brush());
+        painter->drawPath(drawn);
+    }
 
 private:
     QRectF m_bounds;
@@ -314,8 +333,13 @@ void WalkMapWidget::forgetThumbnails() {
 void WalkMapWidget::showWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings,
                              int start, int current) {
     m_current = current;
-    if (!updateWalk(table, findings, start))
-        drawWalk(table, findings, start);
+    if (updateWalk(table, findings, start))
+        return;
+    drawWalk(table, findings, start);
+    // Laying out a large walk and the map drawn before leave tens of megabytes free in
+    // small pieces, which the C library would keep from the system for as long as the
+    // program runs.
+    malloc_trim(0);
 }
 
 WalkMapWidget::Findings WalkMapWidget::readFindings(const std::vector<WalkFinding> &findings,
@@ -359,14 +383,11 @@ std::vector<WalkMapWidget::Mark> WalkMapWidget::marksOf(const std::vector<unsign
     return marks;
 }
 
-std::array<QString, 3 * DirectionCount> WalkMapWidget::linkText(const PhotoRecord &record) {
-    std::array<QString, 3 * DirectionCount> text;
-    for (int d = 0; d < DirectionCount; ++d) {
-        text[size_t(3 * d)] = record.LinkOn[d];
-        text[size_t(3 * d + 1)] = record.LinkPage[d];
-        text[size_t(3 * d + 2)] = record.LinkPhoto[d];
-    }
-    return text;
+size_t WalkMapWidget::linkHash(const PhotoRecord &record) {
+    size_t hash = 0;
+    for (int d = 0; d < DirectionCount; ++d)
+        hash = qHashMulti(hash, record.LinkOn[d], record.LinkPage[d], record.LinkPhoto[d]);
+    return hash;
 }
 
 bool WalkMapWidget::updateWalk(const PhotoTable &table, const std::vector<WalkFinding> &findings,
@@ -385,17 +406,11 @@ bool WalkMapWidget::updateWalk(const PhotoTable &table, const std::vector<WalkFi
     // unless their new links would place them otherwise.
     std::vector<int> changed;
     for (int n = 0; n < count; ++n) {
-        // Compared in place: copying every record's texts would cost more than the rest.
-        const PhotoRecord &record = table.at(n);
-        const std::array<QString, 3 *DirectionCount> &text = m_linkTexts[size_t(n)];
-        for (int d = 0; d < DirectionCount; ++d)
-            if (record.LinkOn[d] != text[size_t(3 * d)] ||
-                record.LinkPage[d] != text[size_t(3 * d + 1)] ||
-                record.LinkPhoto[d] != text[size_t(3 * d + 2)]) {
-                m_linkTexts[size_t(n)] = linkText(record);
-                changed.push_back(n);
-                break;
-            }
+        const size_t hash = linkHash(table.at(n));
+        if (hash != m_linkHashes[size_t(n)]) {
+            m_linkHashes[size_t(n)] = hash;
+            changed.push_back(n);
+        }
     }
     if (!changed.empty()) {
         WalkMapLayout::Targets targets = m_targets;
@@ -547,14 +562,13 @@ void WalkMapWidget::drawWalk(const PhotoTable &table, const std::vector<WalkFind
     m_placing = byPosition ? WalkMapPositionLayout::place(captures(), table.count())
                            : WalkMapLayout::place(m_targets, start);
     const WalkMapLayout::Result &layout = m_placing;
-    m_linkTexts.clear();
-    m_linkTexts.reserve(size_t(table.count()));
+    m_linkHashes.assign(size_t(table.count()), 0);
     for (int n = 0; n < table.count(); ++n) {
         const QPoint cell = layout.cells[size_t(n)];
         m_centres[size_t(n)] = WalkMapLayout::centre(cell);
         m_photoByCell.insert(cellKey(cell.x(), cell.y()), n);
         m_names.push_back(table.at(n).PhotoFile);
-        m_linkTexts.push_back(linkText(table.at(n)));
+        m_linkHashes[size_t(n)] = linkHash(table.at(n));
     }
     m_findings = readFindings(findings, table.count());
 

@@ -143,7 +143,10 @@ private:
     void placeCurrentFrame(int photo);
     static Findings readFindings(const std::vector<WalkFinding> &findings, int count);
     static std::vector<Mark> marksOf(const std::vector<unsigned> &kinds, int start, bool headings);
-    static std::array<QString, 3 * DirectionCount> linkText(const PhotoRecord &record);
+    // A hash of a photo's links as text (flags, pages, photo indexes): an edit of them changes
+    // it but for a chance of one in 2^64, where copies of the texts would take 650 bytes a
+    // photo.
+    static size_t linkHash(const PhotoRecord &record);
     void drawSelection();
     const std::vector<PhotoCapture> &captures();
     // Which way each photo with a known heading looks, as a wedge behind it.
@@ -168,9 +171,9 @@ private:
     Layout m_layout = Layout::ByLinks;
     bool m_recentre = false; // the next drawing brings the photos into view
     // What the map shows, for telling what an edit changed: the table drawn (null: draw
-    // anew), its links as text and as targets, how the photos were placed, the findings.
+    // anew), its links' hashes and targets, how the photos were placed, the findings.
     const PhotoTable *m_drawnTable = nullptr;
-    std::vector<std::array<QString, 3 * DirectionCount>> m_linkTexts;
+    std::vector<size_t> m_linkHashes;
     WalkMapLayout::Targets m_targets;
     std::optional<LinkIndexResolver> m_resolver;
     WalkMapLayout::Result m_placing;

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QOpenGLContext>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +31,7 @@ class WebEngineOnDemandTest : public QObject {
 
 private slots:
     void windowStartsWithoutTheEngine();
+    void firstPreviewShowsThePage();
     void missingModuleIsReported();
 };
 
@@ -38,7 +42,17 @@ void WebEngineOnDemandTest::windowStartsWithoutTheEngine() {
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QVERIFY(!loaded("libQt6WebEngineCore"));
     QVERIFY(!loaded("pelorin-webview"));
+    // Nor any OpenGL: no context shared for the engine, made with the application object,
+    // and none of Mesa's libraries, which such a context loads where there is a display.
+    QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    QVERIFY(!QOpenGLContext::globalShareContext());
+    for (const char *library : {"swrast_dri", "libGLX_mesa", "libEGL_mesa", "libLLVM"})
+        QVERIFY2(!loaded(library), library);
 
+    // Loaded after the application object, the engine warns of it: the panel keeps those
+    // warnings, which the design makes, out of the program's messages.
+    QTest::failOnWarning(
+        QRegularExpression(QStringLiteral("initialized from a plugin|AA_ShareOpenGLContexts")));
     BrowserPanel *panel = window->browserPanel();
     panel->navigate(dir.filePath(QStringLiteral("Gate.htm")));
     QVERIFY(panel->view());
@@ -46,6 +60,31 @@ void WebEngineOnDemandTest::windowStartsWithoutTheEngine() {
     QCOMPARE(panel->view()->property("url").toUrl(),
              QUrl::fromLocalFile(dir.filePath(QStringLiteral("Gate.htm"))));
     QVERIFY(loaded("libQt6WebEngineCore"));
+}
+
+// The engine, started after the application object as the window starts it, draws the page.
+void WebEngineOnDemandTest::firstPreviewShowsThePage() {
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("Gate.htm"));
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("<html><body style='margin:0;background:#00ffff'></body></html>") > 0);
+    file.close();
+    BrowserPanel panel;
+    panel.resize(200, 150);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.navigate(page);
+    QVERIFY(panel.view());
+    QSignalSpy finished(panel.view(), SIGNAL(loadFinished(bool)));
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    // Drawn once the engine hands its first frame over.
+    const auto centre = [&panel] {
+        const QImage shown = panel.view()->grab().toImage();
+        return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(centre(), QColor(0, 255, 255), 60000);
 }
 
 void WebEngineOnDemandTest::missingModuleIsReported() {
