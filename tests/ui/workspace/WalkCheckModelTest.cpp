@@ -163,7 +163,7 @@ void WalkCheckModelTest::fixButtonAsksForTheReturnLink() {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.showFindings(table, WalkChecker::check(table, 2));
     const QModelIndex line = view.findingIndex(0, WalkCheckModel::FixColumn);
-    QCOMPARE(line.data(WalkCheckModel::FixRole).toString(), QStringLiteral("Обратная ссылка"));
+    QCOMPARE(line.data(WalkCheckModel::FixRole).toString(), QStringLiteral("Обратно: Вверх"));
     QCOMPARE(line.data(Qt::ToolTipRole).toString(),
              QStringLiteral("Добавить ссылку Вверх с a.jpg обратно на c.jpg (Ctrl+R)"));
     QSignalSpy asked(&view, &WalkCheckWidget::returnLinkRequested);
