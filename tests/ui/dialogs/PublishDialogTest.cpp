@@ -91,7 +91,7 @@ void PublishDialogTest::tellsTheSiteAsAVisitorWalksIt() {
                           "Из начала доступно 1 из 3."}));
     // The way to the findings in the window.
     auto *openCheck = dialog.findChild<QPushButton *>(QStringLiteral("OpenWalkCheck"));
-    QVERIFY(openCheck->isVisible());
+    QVERIFY(!openCheck->isHidden());
     QVERIFY(!dialog.checkRequested());
     openCheck->click();
     QVERIFY(dialog.checkRequested());
