@@ -1,15 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PublishCommand.h"
 
+#include "CommandWalkReader.h"
 #include "Error.h"
+#include "PhotoTable.h"
+#include "PublishedWalkChecker.h"
+#include "RussianPlural.h"
 #include "SitePublisher.h"
 
 #include <QTextStream>
 
 namespace pelorin {
 
+namespace {
+
+void tellFindings(const PhotoTable &walk, const PublishedWalkChecker::Result &checked,
+                  QTextStream &err) {
+    for (const QString &line : PublishedWalkChecker::lines(walk, checked))
+        err << "pelorin: " << line << Qt::endl;
+    err << "pelorin: " << PublishedWalkChecker::reachText(checked) << Qt::endl;
+}
+
+} // namespace
+
 int PublishCommand::run(const QString &folder, const QString &outDir, const Options &options,
                         QTextStream &, QTextStream &err) {
+    if (options.strict) {
+        // The walk as it would be published, checked before anything is written; the photos
+        // that turn out unreadable while their pictures are made are told after.
+        PhotoTable table;
+        if (!CommandWalkReader::read(folder, table, err))
+            return 2;
+        const PublishedWalkChecker::Result checked =
+            PublishedWalkChecker::check(table, table.indexOfPhoto(options.startFile));
+        if (!checked.findings.empty()) {
+            tellFindings(table, checked, err);
+            err << "pelorin: "
+                << QStringLiteral("прогулка не опубликована: с --strict публикуется только "
+                                  "прогулка без находок")
+                << Qt::endl;
+            return 2;
+        }
+    }
     SitePublisher::Options publishing;
     publishing.startFile = options.startFile;
     publishing.keepCaptureDate = options.keepCaptureDate;
@@ -31,14 +63,25 @@ int PublishCommand::run(const QString &folder, const QString &outDir, const Opti
     for (const QString &failure : summary.failures)
         err << "pelorin: " << failure << QStringLiteral(" — фотография не опубликована")
             << Qt::endl;
+    const qsizetype published = summary.photos - summary.failures.size();
     err << "pelorin: "
-        << QStringLiteral("прогулка опубликована в %1: фотографий %2, новых снимков для сети %3, "
-                          "записано файлов %4, удалено %5")
-               .arg(outDir, QString::number(summary.photos - summary.failures.size()),
-                    QString::number(summary.picturesMade), QString::number(summary.written.size()),
-                    QString::number(summary.removed.size()))
+        << QStringLiteral("прогулка опубликована в %1: %2, новых снимков для сети %3, "
+                          "записано %4, удалено %5")
+               .arg(outDir,
+                    RussianPlural::counted(published, QStringLiteral("фотография"),
+                                           QStringLiteral("фотографии"),
+                                           QStringLiteral("фотографий")),
+                    QString::number(summary.picturesMade),
+                    RussianPlural::counted(summary.written.size(), QStringLiteral("файл"),
+                                           QStringLiteral("файла"), QStringLiteral("файлов")),
+                    RussianPlural::counted(summary.removed.size(), QStringLiteral("файл"),
+                                           QStringLiteral("файла"), QStringLiteral("файлов")))
         << Qt::endl;
-    return summary.failures.isEmpty() ? 0 : 1;
+    // The site as a visitor walks it from its start page.
+    const PublishedWalkChecker::Result checked =
+        PublishedWalkChecker::check(summary.walk, summary.start);
+    tellFindings(summary.walk, checked, err);
+    return summary.failures.isEmpty() && !checked.isBroken() ? 0 : 1;
 }
 
 } // namespace pelorin

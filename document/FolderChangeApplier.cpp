@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "FolderChanges.h"
 #include "LinkIndexResolver.h"
+#include "RussianPlural.h"
 #include "TextFlag.h"
 #include "WalkDocument.h"
 
@@ -22,11 +23,20 @@ QString FolderChangeApplier::apply(WalkDocument &document, const FolderChanges &
     if (changes.photosChanged()) {
         QStringList photos;
         if (!changes.addedPhotos.isEmpty())
-            photos << QStringLiteral("появились %1").arg(names(changes.addedPhotos));
+            photos << RussianPlural::form(changes.addedPhotos.size(), QStringLiteral("появился %1"),
+                                          QStringLiteral("появились %1"),
+                                          QStringLiteral("появились %1"))
+                          .arg(names(changes.addedPhotos));
         if (!changes.removedPhotos.isEmpty())
-            photos << QStringLiteral("удалены %1").arg(names(changes.removedPhotos));
+            photos << RussianPlural::form(changes.removedPhotos.size(), QStringLiteral("удалён %1"),
+                                          QStringLiteral("удалены %1"),
+                                          QStringLiteral("удалены %1"))
+                          .arg(names(changes.removedPhotos));
         if (!changes.changedPhotos.isEmpty())
-            photos << QStringLiteral("заменены %1").arg(names(changes.changedPhotos));
+            photos << RussianPlural::form(
+                          changes.changedPhotos.size(), QStringLiteral("заменён %1"),
+                          QStringLiteral("заменены %1"), QStringLiteral("заменены %1"))
+                          .arg(names(changes.changedPhotos));
         parts << QStringLiteral("Фотографии в папке изменились (%1): папка будет перечитана")
                      .arg(photos.join(QStringLiteral("; ")));
     }
@@ -54,11 +64,23 @@ QString FolderChangeApplier::apply(WalkDocument &document, const FolderChanges &
         }
     }
     if (!reread.isEmpty())
-        parts << QStringLiteral("Страницы изменены другой программой и прочитаны заново: %1")
+        parts << RussianPlural::form(
+                     reread.size(),
+                     QStringLiteral("Страница изменена другой программой и прочитана заново: %1"),
+                     QStringLiteral("Страницы изменены другой программой и прочитаны заново: %1"),
+                     QStringLiteral("Страницы изменены другой программой и прочитаны заново: %1"))
                      .arg(names(reread));
     if (!kept.isEmpty())
-        parts << QStringLiteral("Страницы изменены другой программой, а правки в окне не "
-                                "сохранены: %1 (при сохранении будет задан вопрос)")
+        parts << RussianPlural::form(kept.size(),
+                                     QStringLiteral("Страница изменена другой программой, а "
+                                                    "правки в окне не сохранены: %1 (при "
+                                                    "сохранении будет задан вопрос)"),
+                                     QStringLiteral("Страницы изменены другой программой, а "
+                                                    "правки в окне не сохранены: %1 (при "
+                                                    "сохранении будет задан вопрос)"),
+                                     QStringLiteral("Страницы изменены другой программой, а "
+                                                    "правки в окне не сохранены: %1 (при "
+                                                    "сохранении будет задан вопрос)"))
                      .arg(names(kept));
     parts << failed;
     if (historyDropped)

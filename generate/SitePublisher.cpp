@@ -269,6 +269,13 @@ SitePublisher::Summary SitePublisher::publish(const QString &folder, const QStri
         }
     }
     walk.start = std::max(0, published[size_t(startPhoto)]);
+    summary.walk = table;
+    for (int n = 0; n < table.count(); ++n)
+        summary.walk.at(n).HasPage = flagText(false);
+    for (const PictureJob &job : jobs)
+        if (job.done)
+            summary.walk.at(job.tablePhoto).HasPage = flagText(true);
+    summary.start = isOn(summary.walk.at(startPhoto).HasPage) ? startPhoto : -1;
 
     // The pages, the start page, the style sheet and the script: written when their text
     // differs from what the last run wrote or the file is gone.

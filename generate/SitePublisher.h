@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PhotoTable.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -31,6 +33,11 @@ public:
         QStringList removed;    // relative paths
         QStringList failures;   // one message per photo left out
         bool cancelled = false; // stopped before the pages were written
+        // The walk as published, to be checked as a visitor walks it: the folder's photos,
+        // HasPage on only for those whose page was written; and its start photo (-1: the
+        // first of them). Empty when cancelled.
+        PhotoTable walk;
+        int start = -1;
     };
     // Called from the threads that make the pictures, one call at a time.
     using Progress = std::function<void(int done, int total)>;

@@ -26,6 +26,7 @@ void WalkChecker::checkAll() {
     m_findings.assign(size_t(count), {});
     for (int n = 0; n < count; ++n)
         m_findings[size_t(n)] = checkPhoto(n);
+    reach();
 }
 
 void WalkChecker::recordChanged(int photo) {
@@ -53,14 +54,49 @@ void WalkChecker::recordChanged(int photo) {
     affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
     for (const int n : affected)
         m_findings[size_t(n)] = checkPhoto(n);
+    reach();
 }
 
 void WalkChecker::setStart(int start) {
-    const int before = m_start;
     m_start = start;
-    for (const int n : {before, start})
-        if (n >= 0 && size_t(n) < m_findings.size())
-            m_findings[size_t(n)] = checkPhoto(n);
+    // The table may have been emptied or filled anew since the last check.
+    if (size_t(m_table.count()) != m_links.size())
+        checkAll();
+    else
+        reach();
+}
+
+bool WalkChecker::hasPageOnceSaved(int photo) const {
+    const PhotoRecord &record = m_table.at(photo);
+    return !record.PhotoFile.isEmpty() && (isOn(record.HasPage) || isOn(record.Modified));
+}
+
+int WalkChecker::startPhoto() const {
+    if (m_start >= 0 && m_start < m_table.count() && !m_table.at(m_start).PhotoFile.isEmpty())
+        return m_start;
+    for (int n = 0; n < m_table.count(); ++n)
+        if (hasPageOnceSaved(n))
+            return n;
+    return -1;
+}
+
+void WalkChecker::reach() {
+    m_reached.assign(m_links.size(), false);
+    const int start = startPhoto();
+    if (start < 0)
+        return;
+    std::vector<int> next{start};
+    m_reached[size_t(start)] = true;
+    while (!next.empty()) {
+        const int photo = next.back();
+        next.pop_back();
+        for (const LinkIndexResolver::Target &link : m_links[size_t(photo)]) {
+            if (link.photo < 0 || m_reached[size_t(link.photo)] || !hasPageOnceSaved(link.photo))
+                continue;
+            m_reached[size_t(link.photo)] = true;
+            next.push_back(link.photo);
+        }
+    }
 }
 
 std::vector<WalkFinding> WalkChecker::findings() const {
@@ -68,6 +104,10 @@ std::vector<WalkFinding> WalkChecker::findings() const {
     for (const std::vector<WalkFinding> &ofPhoto : m_findings)
         for (const WalkFinding &finding : ofPhoto)
             byKind[size_t(finding.kind)].push_back(finding);
+    for (size_t n = 0; n < m_reached.size(); ++n)
+        if (!m_reached[n] && hasPageOnceSaved(int(n)))
+            byKind[size_t(WalkFinding::Unreachable)].push_back(
+                {WalkFinding::Unreachable, int(n), -1, -1, QString()});
     for (const QString &page : m_table.orphanPages())
         byKind[size_t(WalkFinding::OrphanPage)].push_back(
             {WalkFinding::OrphanPage, -1, -1, -1, page});
@@ -119,18 +159,21 @@ std::vector<WalkFinding> WalkChecker::checkPhoto(int n) const {
             continue;
         }
         leadsAway = true;
-        // A photo without a page is no place the visitor can get to.
-        if (link.photo < 0 || !isOn(m_table.at(link.photo).HasPage)) {
+        // A photo without a page, and none to come with the next save, is no place the
+        // visitor can get to.
+        if (link.photo < 0 || !hasPageOnceSaved(link.photo)) {
             found.push_back({WalkFinding::Broken, n, d, -1, record.LinkPage[d]});
             continue;
         }
+        if (!isOn(m_table.at(link.photo).HasPage))
+            found.push_back({WalkFinding::Pending, n, d, link.photo, QString()});
         if (link.stale)
             found.push_back({WalkFinding::Stale, n, d, link.photo, QString()});
         // The way back from a page whose links could not be read is not known.
         if (!leadsTo(link.photo, n) && !m_table.pageFaults().contains(link.photo))
             found.push_back({WalkFinding::OneWay, n, d, link.photo, QString()});
     }
-    const bool hasPage = isOn(record.HasPage);
+    const bool hasPage = hasPageOnceSaved(n);
     const auto fault = m_table.pageFaults().constFind(n);
     const bool damaged = fault != m_table.pageFaults().constEnd();
     if (damaged)
@@ -138,8 +181,6 @@ std::vector<WalkFinding> WalkChecker::checkPhoto(int n) const {
     // Where the page's links could not be read, none missing is known.
     if (hasPage && !leadsAway && !damaged)
         found.push_back({WalkFinding::DeadEnd, n, -1, -1, QString()});
-    if (hasPage && m_linkedFrom[size_t(n)].empty() && n != m_start)
-        found.push_back({WalkFinding::Unreachable, n, -1, -1, QString()});
     if (!hasPage)
         found.push_back({WalkFinding::NoPage, n, -1, -1, QString()});
     return found;

@@ -14,21 +14,27 @@ namespace pelorin {
 
 class PhotoTable;
 
-// Checks a walk as the photo table holds it. A link is a direction whose LinkOn is on; it
-// leads to the photo whose page base name is that of its LinkPage, as the page's link does
-// (LinkPhoto serves only to tell a stale link), and it is broken when that photo has no
-// page. A photo has a page when its HasPage flag is on, which the scan sets from the
-// folder's page list and saving sets when it writes one. The pages the table's reader could
-// not read whole, and those whose photo is gone, are findings of their own.
+// Checks a walk as the photo table holds it, as it will be once the edits are saved. A link
+// is a direction whose LinkOn is on; it leads to the photo whose page base name is that of its
+// LinkPage, as the page's link does (LinkPhoto serves only to tell a stale link), and it is
+// broken when that photo has no page and will get none on the next save. A photo has a page
+// when its HasPage flag is on, which the scan sets from the folder's page list and saving
+// sets when it writes one; a photo marked Modified gets one on the next save, and a link to
+// it while it has none is pending. A photo is unreachable when no path over the links leads
+// to it from the start photo (islands of photos that link each other included). The pages
+// the table's reader could not read whole, and those whose photo is gone, are findings of
+// their own.
 //
 // A checker keeps the findings of its table up to date edit by edit: after a change of one
-// record it checks again only the photos whose findings that change can alter (the photo
+// record it checks again only the links whose findings that change can alter (the photo
 // itself, the photos its links led to before and lead to now, and the photos that link to
-// it), so that an edit costs the same in a walk of ten photos and of ten thousand.
+// it); only which photos the start reaches is found anew over the whole walk, a pass over
+// the links.
 class WalkChecker {
 public:
-    // Checks table whole. start is the photo the walk begins with (-1 for none), which is
-    // never reported unreachable. table must outlive the checker.
+    // Checks table whole. start is the photo the walk begins with; without one (-1, or an
+    // index outside the table) the walk begins with its first photo that has a page. table
+    // must outlive the checker.
     explicit WalkChecker(const PhotoTable &table, int start = -1);
 
     // Every finding, ordered by kind, then photo, then direction.
@@ -58,6 +64,11 @@ private:
 
     Links resolveLinks(int photo) const;
     bool leadsTo(int from, int to) const;
+    // The photo has a page, or gets one on the next save.
+    bool hasPageOnceSaved(int photo) const;
+    int startPhoto() const;
+    // Which photos a visitor reaches from the start photo.
+    void reach();
     // The findings of one photo, from the links as resolved; every kind that concerns a
     // single photo is found here.
     std::vector<WalkFinding> checkPhoto(int photo) const;
@@ -71,6 +82,7 @@ private:
     // The other photos whose links lead to each photo, once per link.
     std::vector<std::vector<int>> m_linkedFrom;
     std::vector<std::vector<WalkFinding>> m_findings;
+    std::vector<bool> m_reached;
 };
 
 } // namespace pelorin

@@ -23,6 +23,8 @@ QString WalkFinding::kindWord(Kind kind) {
         return QStringLiteral("no-page");
     case OrphanPage:
         return QStringLiteral("orphan-page");
+    case Pending:
+        return QStringLiteral("pending");
     }
     return QString();
 }

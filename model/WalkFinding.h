@@ -21,8 +21,11 @@ struct WalkFinding {
         Unreachable,
         NoPage,
         OrphanPage, // a page of the walk whose photo is gone
+        // The link leads to a photo whose page is not written yet but will be on the next
+        // save (the photo has unsaved edits): no fault once saved.
+        Pending,
     };
-    static constexpr int KindCount = 9;
+    static constexpr int KindCount = 10;
 
     Kind kind = Broken;
     int photo = -1;
@@ -32,7 +35,7 @@ struct WalkFinding {
     QString otherPage;
 
     // The English word a script filters by: "broken", "damaged-page", "stale", "self",
-    // "one-way", "dead-end", "unreachable", "no-page", "orphan-page".
+    // "one-way", "dead-end", "unreachable", "no-page", "orphan-page", "pending".
     static QString kindWord(Kind kind);
 
     bool operator==(const WalkFinding &) const = default;

@@ -87,6 +87,7 @@ private slots:
     void namesNotInUtf8AreReported();
     void startRememberedInTheFolder_data();
     void startRememberedInTheFolder();
+    void islandsAreUnreachable();
 };
 
 void CheckCommandTest::findingsOnePerLine() {
@@ -109,8 +110,11 @@ void CheckCommandTest::findingsOnePerLine() {
     const CommandRun started =
         runCheck({dir.path(), QStringLiteral("--start"), QStringLiteral("c.jpg")});
     QCOMPARE(started.exitCode, 1);
+    // c leads nowhere: from it, no path reaches a and b.
     QCOMPARE(started.out, QStringLiteral("a.jpg\tbroken\tup\tgone.htm\n"
                                          "c.jpg\tdead-end\t-\t-\n"
+                                         "a.jpg\tunreachable\t-\t-\n"
+                                         "b.jpg\tunreachable\t-\t-\n"
                                          "d.jpg\tno-page\t-\t-\n"));
 }
 
@@ -167,23 +171,17 @@ void CheckCommandTest::findingsInProcess_data() {
         << QStringList{} << 0;
     QTest::newRow("a link to a photo without a page is broken")
         << Files{{"a.jpg", photo}, {"b.jpg", photo}, {"a.htm", pageBytes({"5 b.htm 1"})}}
-        << QStringList{"a.jpg\tbroken\tright\tb.htm", "a.jpg\tunreachable\t-\t-",
-                       "b.jpg\tno-page\t-\t-"}
-        << 1;
+        << QStringList{"a.jpg\tbroken\tright\tb.htm", "b.jpg\tno-page\t-\t-"} << 1;
     QTest::newRow("a page whose only link leads to itself")
         << Files{{"a.jpg", photo}, {"a.htm", pageBytes({"1 a.htm 0"})}}
-        << QStringList{"a.jpg\tself\tup\ta.jpg", "a.jpg\tdead-end\t-\t-",
-                       "a.jpg\tunreachable\t-\t-"}
-        << 1;
+        << QStringList{"a.jpg\tself\tup\ta.jpg", "a.jpg\tdead-end\t-\t-"} << 1;
     // index.htm is the user's own page, without a data block: no page of the walk.
     QTest::newRow("a page whose photo is gone")
         << Files{{"a.jpg", photo},
                  {"a.htm", pageBytes({"4 b.htm 1"})},
                  {"b.htm", pageBytes({"7 a.htm 0"})},
                  {"index.htm", "<HTML><BODY>Прогулка</BODY></HTML>\r\n"}}
-        << QStringList{"a.jpg\tbroken\tforward\tb.htm", "a.jpg\tunreachable\t-\t-",
-                       "-\torphan-page\t-\tb.htm"}
-        << 1;
+        << QStringList{"a.jpg\tbroken\tforward\tb.htm", "-\torphan-page\t-\tb.htm"} << 1;
     QTest::newRow("a damaged data block")
         << Files{{"a.jpg", photo},
                  {"b.jpg", photo},
@@ -192,14 +190,12 @@ void CheckCommandTest::findingsInProcess_data() {
         << QStringList{"a.jpg\tdamaged-page\t-\ta.htm", "b.jpg\tunreachable\t-\t-"} << 1;
     QTest::newRow("a page without a data block")
         << Files{{"a.jpg", photo}, {"a.htm", "<HTML><BODY>Своя</BODY></HTML>\r\n"}}
-        << QStringList{"a.jpg\tdamaged-page\t-\ta.htm", "a.jpg\tunreachable\t-\t-"} << 1;
+        << QStringList{"a.jpg\tdamaged-page\t-\ta.htm"} << 1;
     QTest::newRow("names holding a TAB, a line break and a backslash")
         << Files{{"a\tb.jpg", photo},
                  {"a\tb.htm", pageBytes({"1 x\\y.htm -1"})},
                  {"c\nd.jpg", photo}}
-        << QStringList{"a\\tb.jpg\tbroken\tup\tx\\\\y.htm", "a\\tb.jpg\tunreachable\t-\t-",
-                       "c\\nd.jpg\tno-page\t-\t-"}
-        << 1;
+        << QStringList{"a\\tb.jpg\tbroken\tup\tx\\\\y.htm", "c\\nd.jpg\tno-page\t-\t-"} << 1;
 }
 
 void CheckCommandTest::findingsInProcess() {
@@ -262,8 +258,7 @@ void CheckCommandTest::unreadablePageStopsWithTwo() {
     QFile::setPermissions(dir.filePath("b.htm"), QFile::ReadOwner | QFile::WriteOwner);
 
     // Its links are not known: no dead end is made of it.
-    QCOMPARE(run.out, QStringLiteral("b.jpg\tdamaged-page\t-\tb.htm\n"
-                                     "a.jpg\tunreachable\t-\t-\n"));
+    QCOMPARE(run.out, QStringLiteral("b.jpg\tdamaged-page\t-\tb.htm\n"));
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith("pelorin: ") && run.err.contains(dir.filePath("b.htm")) &&
                  run.err.contains(QStringLiteral("не проверены")) &&
@@ -283,8 +278,7 @@ void CheckCommandTest::namesNotInUtf8AreReported() {
     const CommandRun run = checkInProcess(dir.path());
 
     QCOMPARE(run.out, QStringLiteral("a.jpg\tbroken\tleft\tb.htm\n"
-                                     "a.jpg\tself\tright\ta.jpg\n"
-                                     "a.jpg\tunreachable\t-\t-\n"));
+                                     "a.jpg\tself\tright\ta.jpg\n"));
     const QStringList err = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(err.size(), 2);
     QVERIFY2(err[0].startsWith(QStringLiteral("pelorin: файл \\xC4\\xEE\\xEC.jpg ")) &&
@@ -337,6 +331,29 @@ void CheckCommandTest::startRememberedInTheFolder() {
     // The program itself, as a site build runs it.
     if (start.isEmpty())
         QCOMPARE(runCheck({dir.path()}).out, findings);
+}
+
+// a and b link each other, and so do c and d: whichever pair the walk starts in, the other
+// pair is an island no path leads to.
+void CheckCommandTest::islandsAreUnreachable() {
+    QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    for (const char *photo : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        writePhoto(dir, photo);
+    writePage(dir, "a.htm", {"5 b.htm 1"});
+    writePage(dir, "b.htm", {"3 a.htm 0"});
+    writePage(dir, "c.htm", {"5 d.htm 3"});
+    writePage(dir, "d.htm", {"3 c.htm 2"});
+
+    const CommandRun fromFirst = runCheck({dir.path()});
+    QCOMPARE(fromFirst.out, QStringLiteral("c.jpg\tunreachable\t-\t-\n"
+                                           "d.jpg\tunreachable\t-\t-\n"));
+    QCOMPARE(fromFirst.exitCode, 1);
+    const CommandRun fromIsland =
+        runCheck({dir.path(), QStringLiteral("--start"), QStringLiteral("d.jpg")});
+    QCOMPARE(fromIsland.out, QStringLiteral("a.jpg\tunreachable\t-\t-\n"
+                                            "b.jpg\tunreachable\t-\t-\n"));
+    QCOMPARE(fromIsland.exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(CheckCommandTest)

@@ -32,7 +32,7 @@ void FolderChangeApplierTest::apply_data() {
                                                          << "from the editor"
                                                          << "1"
                                                          << "0"
-                                                         << "прочитаны заново: a.htm";
+                                                         << "прочитана заново: a.htm";
     QTest::newRow("page edited, edits in the window") << "edit a.htm"
                                                       << "unsaved"
                                                       << "typed"
@@ -44,7 +44,7 @@ void FolderChangeApplierTest::apply_data() {
                                   << ""
                                   << "0"
                                   << "0"
-                                  << "прочитаны заново: a.htm";
+                                  << "прочитана заново: a.htm";
     // The steps of the saved edit would bring it back over the page read.
     QTest::newRow("page edited, edits saved in the window")
         << "edit a.htm"
@@ -52,13 +52,13 @@ void FolderChangeApplierTest::apply_data() {
         << "from the editor"
         << "1"
         << "0"
-        << "прочитаны заново: a.htm. Прежние правки отменить больше нельзя";
+        << "прочитана заново: a.htm. Прежние правки отменить больше нельзя";
     QTest::newRow("photo added") << "add c.jpg"
                                  << ""
                                  << "page of a"
                                  << "1"
                                  << "0"
-                                 << "появились c.jpg): папка будет перечитана";
+                                 << "появился c.jpg): папка будет перечитана";
 }
 
 void FolderChangeApplierTest::apply() {

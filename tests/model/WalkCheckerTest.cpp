@@ -20,6 +20,8 @@ private slots:
     void findings_data();
     void findings();
     void everyKindInOrder();
+    void pendingPages_data();
+    void pendingPages();
     void escapedNames_data();
     void escapedNames();
     void reportLinesKeepFourFields();
@@ -60,20 +62,43 @@ void WalkCheckerTest::findings_data() {
         << "a* b* c*" << QStringList{"a right b", "b left a", "b right c", "c forward a"} << -1
         << QStringList{"b.jpg\tone-way\tright\tc.jpg", "c.jpg\tone-way\tforward\ta.jpg"};
     QTest::newRow("one-way, dead end and unreachable, in that order")
-        << "a* b*" << QStringList{"a right b"} << -1
+        << "a* b* c*" << QStringList{"a right b", "c left b"} << -1
+        << QStringList{"a.jpg\tone-way\tright\tb.jpg", "c.jpg\tone-way\tleft\tb.jpg",
+                       "b.jpg\tdead-end\t-\t-", "c.jpg\tunreachable\t-\t-"};
+    QTest::newRow("without a start the walk begins with its first photo with a page")
+        << "a b* c*" << QStringList{"b right c", "c left b", "a right b"} << -1
+        << QStringList{"a.jpg\tone-way\tright\tb.jpg", "a.jpg\tno-page\t-\t-"};
+    QTest::newRow("the start photo given is reached, the photos before it are not")
+        << "a* b*" << QStringList{"a right b"} << 1
         << QStringList{"a.jpg\tone-way\tright\tb.jpg", "b.jpg\tdead-end\t-\t-",
                        "a.jpg\tunreachable\t-\t-"};
-    QTest::newRow("the start photo is not unreachable")
-        << "a* b*" << QStringList{"a right b"} << 0
-        << QStringList{"a.jpg\tone-way\tright\tb.jpg", "b.jpg\tdead-end\t-\t-"};
+    QTest::newRow("a start outside the table: the first photo with a page")
+        << "a* b*" << QStringList{"a right b", "b left a"} << 7 << QStringList{};
+    QTest::newRow("an island of photos that link each other is unreachable")
+        << "a* b* c* d*" << QStringList{"a right b", "b left a", "c right d", "d left c"} << -1
+        << QStringList{"c.jpg\tunreachable\t-\t-", "d.jpg\tunreachable\t-\t-"};
+    QTest::newRow("reached over a path of several links, also one-way ones")
+        << "a* b* c* d*"
+        << QStringList{"a right b", "b right c", "c right d", "d left c", "c left b", "b left a"}
+        << 0 << QStringList{};
+    QTest::newRow("a photo linked to only from an island is unreachable too")
+        << "a* b* c* d*" << QStringList{"a right b", "b left a", "c right b", "c up d", "d down c"}
+        << -1
+        << QStringList{"c.jpg\tone-way\tright\tb.jpg", "c.jpg\tunreachable\t-\t-",
+                       "d.jpg\tunreachable\t-\t-"};
+    QTest::newRow("no path goes on through a photo without a page")
+        << "a* b c*" << QStringList{"a right b", "b right c", "c left a"} << -1
+        << QStringList{"a.jpg\tbroken\tright\tb.htm", "b.jpg\tone-way\tright\tc.jpg",
+                       "c.jpg\tone-way\tleft\ta.jpg", "c.jpg\tunreachable\t-\t-",
+                       "b.jpg\tno-page\t-\t-"};
     QTest::newRow("a removed link does not count")
-        << "a* b*" << QStringList{"a right b", "b left a off"} << -1
+        << "a* b*" << QStringList{"a right b", "b left a off"} << 1
         << QStringList{"a.jpg\tone-way\tright\tb.jpg", "b.jpg\tdead-end\t-\t-",
                        "a.jpg\tunreachable\t-\t-"};
     QTest::newRow("a link to itself: reaches nothing, leads nowhere, is not one-way")
-        << "a*" << QStringList{"a right a"} << -1
-        << QStringList{"a.jpg\tself\tright\ta.jpg", "a.jpg\tdead-end\t-\t-",
-                       "a.jpg\tunreachable\t-\t-"};
+        << "a* b*" << QStringList{"b right b"} << 0
+        << QStringList{"b.jpg\tself\tright\tb.jpg", "a.jpg\tdead-end\t-\t-",
+                       "b.jpg\tdead-end\t-\t-", "b.jpg\tunreachable\t-\t-"};
     QTest::newRow("a link to itself beside a way on")
         << "a* b*" << QStringList{"a right b", "b left a", "a up a"} << -1
         << QStringList{"a.jpg\tself\tup\ta.jpg"};
@@ -97,18 +122,61 @@ void WalkCheckerTest::findings() {
 
 // One walk with a finding of every kind: the kinds come in their order, each by photo.
 void WalkCheckerTest::everyKindInOrder() {
-    PhotoTable table = walkTable("a* b* c* d e*", {"a right b.htm 2", "b left a", "a up gone.htm",
-                                                   "b down c", "c left c", "e forward d"});
+    PhotoTable table =
+        walkTable("a* b* c* d e* f", {"a right b.htm 2", "b left a", "a up gone.htm", "b down c",
+                                      "c left c", "e forward d", "e right f"});
     table.setPageFault(4, {"e.htm", "Страница e.htm не прочитана", false});
     table.setOrphanPages({"old.htm", "older.htm"});
+    // f has no page yet; the next save writes it.
+    table.at(5).Modified = "1";
 
-    QCOMPARE(
-        WalkReportWriter::lines(table, WalkChecker::check(table)),
-        (QStringList{"a.jpg\tbroken\tup\tgone.htm", "e.jpg\tbroken\tforward\td.htm",
-                     "e.jpg\tdamaged-page\t-\te.htm", "a.jpg\tstale\tright\tb.jpg",
-                     "c.jpg\tself\tleft\tc.jpg", "b.jpg\tone-way\tdown\tc.jpg",
-                     "c.jpg\tdead-end\t-\t-", "e.jpg\tunreachable\t-\t-", "d.jpg\tno-page\t-\t-",
-                     "-\torphan-page\t-\told.htm", "-\torphan-page\t-\tolder.htm"}));
+    QCOMPARE(WalkReportWriter::lines(table, WalkChecker::check(table)),
+             (QStringList{"a.jpg\tbroken\tup\tgone.htm", "e.jpg\tbroken\tforward\td.htm",
+                          "e.jpg\tdamaged-page\t-\te.htm", "a.jpg\tstale\tright\tb.jpg",
+                          "c.jpg\tself\tleft\tc.jpg", "b.jpg\tone-way\tdown\tc.jpg",
+                          "e.jpg\tone-way\tright\tf.jpg", "c.jpg\tdead-end\t-\t-",
+                          "f.jpg\tdead-end\t-\t-", "e.jpg\tunreachable\t-\t-",
+                          "f.jpg\tunreachable\t-\t-", "d.jpg\tno-page\t-\t-",
+                          "-\torphan-page\t-\told.htm", "-\torphan-page\t-\tolder.htm",
+                          "e.jpg\tpending\tright\tf.jpg"}));
+}
+
+// A photo without a page whose record has unsaved edits gets its page on the next save: the
+// walk is checked as it will be then.
+void WalkCheckerTest::pendingPages_data() {
+    QTest::addColumn<QString>("photos");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QStringList>("modified");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("links between photos none of which is saved yet")
+        << "a b c" << QStringList{"a right b", "b left a", "b right c"}
+        << QStringList{"a", "b", "c"}
+        << QStringList{"b.jpg\tone-way\tright\tc.jpg", "c.jpg\tdead-end\t-\t-",
+                       "a.jpg\tpending\tright\tb.jpg", "b.jpg\tpending\tleft\ta.jpg",
+                       "b.jpg\tpending\tright\tc.jpg"};
+    QTest::newRow("a saved page linking to one that is not saved yet")
+        << "a* b" << QStringList{"a right b", "b left a"} << QStringList{"b"}
+        << QStringList{"a.jpg\tpending\tright\tb.jpg"};
+    QTest::newRow("an island not saved yet is unreachable")
+        << "a* b c" << QStringList{"b right c", "c left b"} << QStringList{"b", "c"}
+        << QStringList{"a.jpg\tdead-end\t-\t-", "b.jpg\tunreachable\t-\t-",
+                       "c.jpg\tunreachable\t-\t-", "b.jpg\tpending\tright\tc.jpg",
+                       "c.jpg\tpending\tleft\tb.jpg"};
+    QTest::newRow("a photo without edits gets no page: the link to it is broken")
+        << "a* b" << QStringList{"a right b", "b left a"} << QStringList{"a"}
+        << QStringList{"a.jpg\tbroken\tright\tb.htm", "b.jpg\tno-page\t-\t-"};
+}
+
+void WalkCheckerTest::pendingPages() {
+    QFETCH(QString, photos);
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, modified);
+    QFETCH(QStringList, expected);
+    PhotoTable table = walkTable(photos, links);
+    for (const QString &photo : modified)
+        table.at(table.indexOfPhoto(photo + ".jpg")).Modified = "1";
+    QCOMPARE(WalkReportWriter::lines(table, WalkChecker::check(table)), expected);
 }
 
 void WalkCheckerTest::escapedNames_data() {
@@ -222,9 +290,12 @@ void WalkCheckerTest::editsKeepFindingsOfFullCheck() {
                 start = random.bounded(count + 1) - 1;
                 checker.setStart(start);
                 edit = "start " + QString::number(start);
-            } else {
+            } else if (random.bounded(2) == 0) {
                 record.HasPage = isOn(record.HasPage) ? "0" : "1";
                 edit = "page flag";
+            } else {
+                record.Modified = isOn(record.Modified) ? "0" : "1";
+                edit = "modified flag";
             }
         }
         if (!edit.startsWith("start"))

@@ -2,6 +2,8 @@
 #include "PublishDialog.h"
 
 #include "Error.h"
+#include "PublishedWalkChecker.h"
+#include "RussianPlural.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -23,6 +25,9 @@
 namespace pelorin {
 
 namespace {
+
+// The findings the dialog lists; the walk check shows them all.
+constexpr qsizetype MaxFindingLines = 12;
 
 // One key per walk folder in a group; the path is encoded, as '/' separates groups in the
 // settings.
@@ -76,12 +81,23 @@ PublishDialog::PublishDialog(const QString &folder, const QString &startFile, QW
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("PublishStatus"));
     m_status->setWordWrap(true);
+    // File names are shown as they are, never as markup.
+    m_status->setTextFormat(Qt::PlainText);
     layout->addWidget(m_status);
 
     auto *buttons = new QDialogButtonBox(this);
     m_publish = buttons->addButton(QStringLiteral("Опубликовать"), QDialogButtonBox::ActionRole);
     m_publish->setObjectName(QStringLiteral("Publish"));
     m_publish->setDefault(true);
+    m_openCheck =
+        buttons->addButton(QStringLiteral("Открыть проверку"), QDialogButtonBox::ActionRole);
+    m_openCheck->setObjectName(QStringLiteral("OpenWalkCheck"));
+    m_openCheck->setToolTip(QStringLiteral("Закрыть окно и показать проверку прогулки"));
+    m_openCheck->hide();
+    connect(m_openCheck, &QPushButton::clicked, this, [this] {
+        m_checkRequested = true;
+        accept();
+    });
     m_close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
     m_close->setObjectName(QStringLiteral("ClosePublish"));
     connect(m_publish, &QPushButton::clicked, this, &PublishDialog::startPublishing);
@@ -97,14 +113,15 @@ PublishDialog::~PublishDialog() {
     }
 }
 
-void PublishDialog::open(const QString &folder, const QString &startFile, QWidget *parent) {
+bool PublishDialog::open(const QString &folder, const QString &startFile, QWidget *parent) {
     if (folder.isEmpty()) {
         QMessageBox::information(parent, QStringLiteral("Опубликовать прогулку"),
                                  QStringLiteral("Сначала загрузите папку с фотографиями."));
-        return;
+        return false;
     }
     PublishDialog dialog(folder, startFile, parent);
     dialog.exec();
+    return dialog.checkRequested();
 }
 
 QString PublishDialog::rememberedSiteFolder(const QString &folder) {
@@ -133,6 +150,7 @@ void PublishDialog::startPublishing() {
     m_cancel = false;
     m_error.clear();
     m_summary = {};
+    m_openCheck->hide();
     m_progress->setValue(0);
     m_status->setText(QStringLiteral("Публикую…"));
     for (QWidget *input :
@@ -198,15 +216,35 @@ void PublishDialog::finishPublishing() {
         text = QStringLiteral("Публикация остановлена. Готовые снимки сохранены; следующая "
                               "публикация продолжит с места остановки.");
     } else {
-        text = QStringLiteral("Прогулка опубликована в %1: фотографий %2, новых снимков для сети "
-                              "%3, записано файлов %4, удалено %5.")
+        text = QStringLiteral("Прогулка опубликована в %1: %2, новых снимков для сети %3, "
+                              "записано %4, удалено %5.")
                    .arg(m_siteFolder->text().trimmed(),
-                        QString::number(m_summary.photos - m_summary.failures.size()),
+                        RussianPlural::counted(m_summary.photos - m_summary.failures.size(),
+                                               QStringLiteral("фотография"),
+                                               QStringLiteral("фотографии"),
+                                               QStringLiteral("фотографий")),
                         QString::number(m_summary.picturesMade),
-                        QString::number(m_summary.written.size()),
-                        QString::number(m_summary.removed.size()));
+                        RussianPlural::counted(m_summary.written.size(), QStringLiteral("файл"),
+                                               QStringLiteral("файла"), QStringLiteral("файлов")),
+                        RussianPlural::counted(m_summary.removed.size(), QStringLiteral("файл"),
+                                               QStringLiteral("файла"), QStringLiteral("файлов")));
         if (!m_summary.failures.isEmpty())
             text += QStringLiteral("\nНе опубликованы:\n") + m_summary.failures.join(u'\n');
+        // The site as a visitor walks it from its start page.
+        const PublishedWalkChecker::Result checked =
+            PublishedWalkChecker::check(m_summary.walk, m_summary.start);
+        QStringList lines = PublishedWalkChecker::lines(m_summary.walk, checked);
+        if (lines.size() > MaxFindingLines) {
+            const qsizetype more = lines.size() - MaxFindingLines + 1;
+            lines.resize(MaxFindingLines - 1);
+            lines << QStringLiteral("…и ещё %1")
+                         .arg(RussianPlural::counted(more, QStringLiteral("находка"),
+                                                     QStringLiteral("находки"),
+                                                     QStringLiteral("находок")));
+        }
+        lines << PublishedWalkChecker::reachText(checked).replace(0, 1, u'И') + u'.';
+        text += u'\n' + lines.join(u'\n');
+        m_openCheck->setVisible(!checked.findings.empty());
     }
     m_status->setText(text);
     emit publishingFinished();

@@ -18,7 +18,8 @@ namespace pelorin {
 // "Опубликовать прогулку": chooses the site's folder and names the walk (both remembered for
 // each walk folder),
 // publishes the walk's saved pages on a worker thread with a progress bar and a way to stop,
-// and tells what was done.
+// and tells what was done and how the site walks from its start page: each link dropped,
+// each page the start cannot reach, each dead end, with a way to the walk check.
 class PublishDialog : public QDialog {
     Q_OBJECT
 
@@ -27,7 +28,8 @@ public:
     ~PublishDialog() override;
 
     // Shows the dialog for the walk of folder; tells the user when no folder is loaded.
-    static void open(const QString &folder, const QString &startFile, QWidget *parent);
+    // Returns whether the user asked to open the walk check.
+    static bool open(const QString &folder, const QString &startFile, QWidget *parent);
 
     // The site folder last used for the walk of folder, empty when none.
     static QString rememberedSiteFolder(const QString &folder);
@@ -35,6 +37,8 @@ public:
     static QString rememberedTitle(const QString &folder);
 
     bool isPublishing() const { return m_worker != nullptr; }
+    // The user closed the dialog to see the walk check.
+    bool checkRequested() const { return m_checkRequested; }
 
 signals:
     void publishingFinished();
@@ -58,6 +62,8 @@ private:
     QLabel *m_status;
     QPushButton *m_publish;
     QPushButton *m_close;
+    QPushButton *m_openCheck;
+    bool m_checkRequested = false;
     QThread *m_worker = nullptr;
     std::atomic_bool m_cancel{false};
     SitePublisher::Summary m_summary;

@@ -9,6 +9,7 @@
 #include "WidgetBuilder.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -26,12 +27,18 @@ LinkPanelWidget::LinkPanelWidget(QWidget *parent)
     : QWidget(parent)
     , m_boxes(WidgetBuilder::panel(QStringLiteral("Panel10"), this))
     , m_titleEdit(new QLineEdit(m_boxes))
+    , m_titleLabel(new QLabel(QStringLiteral("Ссылка:"), m_boxes))
     , m_commentEdit(new QLineEdit(CommentPlaceholder, m_boxes))
     , m_grid(WidgetBuilder::panel(QStringLiteral("Panel11"), this)) {
     setObjectName(QStringLiteral("Panel4"));
     m_boxes->setFixedHeight(49);
     m_titleEdit->setObjectName(QStringLiteral("Edit1"));
     m_titleEdit->setGeometry(3, 2, 157, 21);
+    // The box shows the name of the chosen cell's link, which nothing else says.
+    m_titleLabel->setObjectName(QStringLiteral("TitleLabel"));
+    m_titleLabel->setBuddy(m_titleEdit);
+    m_titleEdit->setToolTip(QStringLiteral("Название ссылки выбранной клетки: подсказка над её "
+                                           "областью на странице"));
     m_commentEdit->setObjectName(QStringLiteral("Edit4"));
     m_commentEdit->setGeometry(2, 24, 159, 21);
     m_commentEdit->setEnabled(false);
@@ -61,7 +68,10 @@ void LinkPanelWidget::arrange() {
     // Both boxes start 2 pixels in and end 2 pixels before the panel's edge, so that their
     // right border is not cut off.
     const int boxWidth = m_boxes->width() - 4;
-    m_titleEdit->setGeometry(2, m_titleEdit->y(), boxWidth, m_titleEdit->height());
+    const int labelWidth = m_titleLabel->sizeHint().width();
+    m_titleLabel->setGeometry(2, m_titleEdit->y(), labelWidth, m_titleEdit->height());
+    m_titleEdit->setGeometry(2 + labelWidth + 4, m_titleEdit->y(), boxWidth - labelWidth - 4,
+                             m_titleEdit->height());
     m_commentEdit->resize(boxWidth, m_commentEdit->height());
 
     const int cw = m_grid->width() / 3 - 1;

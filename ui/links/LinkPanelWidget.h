@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+class QLabel;
 class QLineEdit;
 
 namespace pelorin {
@@ -14,8 +15,9 @@ class DirectionCellWidget;
 class PhotoBlockWidget;
 class WalkDocument;
 
-// The link editor's panel Panel4: the title box and the comment box in Panel10 above the
-// link grid Panel11, whose nine cell panels hold the direction cells in direction order.
+// The link editor's panel Panel4: the title box with its label and the comment box in
+// Panel10 above the link grid Panel11, whose nine cell panels hold the direction cells in
+// direction order.
 class LinkPanelWidget : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +27,7 @@ public:
     explicit LinkPanelWidget(QWidget *parent = nullptr);
 
     QLineEdit *titleEdit() const { return m_titleEdit; }
+    QLabel *titleLabel() const { return m_titleLabel; }
     QLineEdit *commentEdit() const { return m_commentEdit; }
     // HrefCells: the cell image of each direction, and the panel that holds it.
     const std::array<DirectionCellWidget *, DirectionCount> &cells() const { return m_cells; }
@@ -40,8 +43,9 @@ public:
     void showNoPhoto();
 
 private:
-    QWidget *m_boxes;                                            // Panel10
-    QLineEdit *m_titleEdit;                                      // Edit1
+    QWidget *m_boxes;       // Panel10
+    QLineEdit *m_titleEdit; // Edit1
+    QLabel *m_titleLabel;
     QLineEdit *m_commentEdit;                                    // Edit4
     QWidget *m_grid;                                             // Panel11
     std::array<QWidget *, DirectionCount> m_cellPanels{};        // PanelUpLeft..PanelDownRight

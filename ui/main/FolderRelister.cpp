@@ -7,6 +7,7 @@
 #include "FolderLoader.h"
 #include "FolderWatcher.h"
 #include "PhotoBlockWidget.h"
+#include "RussianPlural.h"
 #include "UnsavedEdits.h"
 #include "WalkDocument.h"
 
@@ -214,15 +215,24 @@ QString FolderRelister::relistedText(const QStringList &before, const QStringLis
     const QString comma = QStringLiteral(", ");
     QStringList photos;
     if (const QStringList added = missingFrom(after, before); !added.isEmpty())
-        photos << QStringLiteral("появились %1").arg(added.join(comma));
+        photos << RussianPlural::form(added.size(), QStringLiteral("появился %1"),
+                                      QStringLiteral("появились %1"),
+                                      QStringLiteral("появились %1"))
+                      .arg(added.join(comma));
     if (const QStringList removed = missingFrom(before, after); !removed.isEmpty())
-        photos << QStringLiteral("удалены %1").arg(removed.join(comma));
+        photos << RussianPlural::form(removed.size(), QStringLiteral("удалён %1"),
+                                      QStringLiteral("удалены %1"), QStringLiteral("удалены %1"))
+                      .arg(removed.join(comma));
     QStringList parts{
         photos.isEmpty()
             ? QStringLiteral("Папка перечитана")
             : QStringLiteral("Папка перечитана: %1").arg(photos.join(QStringLiteral("; ")))};
     if (!lostEdits.isEmpty())
-        parts << QStringLiteral("Несохранённые правки пропали вместе с фотографиями: %1")
+        parts << RussianPlural::form(
+                     lostEdits.size(),
+                     QStringLiteral("Несохранённые правки пропали вместе с фотографией: %1"),
+                     QStringLiteral("Несохранённые правки пропали вместе с фотографиями: %1"),
+                     QStringLiteral("Несохранённые правки пропали вместе с фотографиями: %1"))
                      .arg(lostEdits.join(comma));
     if (!closedPhoto.isEmpty())
         parts << (after.contains(closedPhoto)

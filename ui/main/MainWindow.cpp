@@ -537,8 +537,9 @@ void MainWindow::openAbout() {
 
 void MainWindow::publishWalk() {
     const int start = m_document.startPhoto();
-    PublishDialog::open(m_document.folder(),
-                        start >= 0 ? m_document.record(start).PhotoFile : QString(), this);
+    if (PublishDialog::open(m_document.folder(),
+                            start >= 0 ? m_document.record(start).PhotoFile : QString(), this))
+        m_walkTools->showCheckView();
 }
 
 void MainWindow::fillRecentFolders() {

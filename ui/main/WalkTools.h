@@ -28,7 +28,8 @@ public:
     void showMapView();
     // "Сохранить схему…": asks for a PNG or SVG file and writes the map there.
     void saveMap();
-    // The current photo becomes the walk's start, which is never reported unreachable.
+    // The current photo becomes the walk's start, from which the check finds the photos a
+    // visitor cannot reach.
     void markStart();
     // Makes photo current, as a double click on its thumbnail does, and frames direction.
     void goToFinding(int photo, int direction);

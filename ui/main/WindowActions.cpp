@@ -28,7 +28,7 @@ WindowActions::WindowActions(WalkDocument &document, QWidget &window)
     initCommandPictures();
     m_openPage =
         make("Menu_Open_HTM", QStringLiteral("&Открыть страницу"), QString(), QKeySequence::Open);
-    m_openPicture = make("Menu_Open_JPG", QStringLiteral("Открыть &рисунок"), QString(),
+    m_openPicture = make("Menu_Open_JPG", QStringLiteral("Открыть &фотографию"), QString(),
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     m_loadPhotos = make("Menu_Load", QStringLiteral("&Загрузить фотографии"),
                         QStringLiteral("Загрузить фотографии"), QKeySequence(Qt::Key_F5),
@@ -39,7 +39,7 @@ WindowActions::WindowActions(WalkDocument &document, QWidget &window)
     m_savePage =
         make("Menu_Save", QStringLiteral("&Сохранить"), QStringLiteral("Сохранить страницу"),
              QKeySequence::Save, QStringLiteral(":/toolbar/save-page.svg"));
-    m_saveAllPages = make("N4", QStringLiteral("Сохранить &все..."), QString(),
+    m_saveAllPages = make("N4", QStringLiteral("Сохранить &все"), QString(),
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     m_regenerateAllPages = make("RegenerateAllPages", QStringLiteral("П&ересоздать все страницы"));
     m_publishWalk = make("Menu_Publish", QStringLiteral("Оп&убликовать прогулку…"));

@@ -28,10 +28,11 @@ const QCommandLineOption
 
 const QCommandLineOption StartOption(
     QStringLiteral("start"),
-    QStringLiteral("С --check: фотография, с которой начинается прогулка (о ней не сообщается, "
-                   "что до неё не дойти; без ключа — начало, запомненное в папке окном "
-                   "программы); с --publish: фотография, на которую ведёт кнопка "
-                   "начала прогулки."),
+    QStringLiteral("С --check: фотография, с которой начинается прогулка: недостижимы "
+                   "фотографии, к которым от неё не ведёт ни один путь по ссылкам (без ключа — "
+                   "начало, запомненное в папке окном программы, иначе первая фотография со "
+                   "страницей); с --publish: фотография, на которую ведёт кнопка начала "
+                   "прогулки и от которой проверяется опубликованная прогулка."),
     QStringLiteral("ФАЙЛ"));
 
 const QCommandLineOption PublishOption(
@@ -39,8 +40,8 @@ const QCommandLineOption PublishOption(
     QStringLiteral("Опубликовать прогулку папки ПАПКА как сайт в папке, названной следующим "
                    "аргументом, без окна: снимки для сети и страницы для телефона и компьютера; "
                    "повторный запуск переписывает только изменённое. Код 0 — опубликовано всё, "
-                   "1 — часть фотографий не прочитана и пропущена, 2 — публиковать нечего или "
-                   "некуда."),
+                   "1 — часть фотографий не прочитана и пропущена, ссылка убрана или страница "
+                   "недостижима из начала, 2 — публиковать нечего или некуда."),
     QStringLiteral("ПАПКА"));
 
 const QCommandLineOption TitleOption(
@@ -56,6 +57,11 @@ const QCommandLineOption KeepDateOption(
 const QCommandLineOption KeepPositionOption(
     QStringLiteral("keep-position"),
     QStringLiteral("С --publish: оставить в снимках место съёмки (координаты GPS)."));
+
+const QCommandLineOption StrictOption(
+    QStringLiteral("strict"),
+    QStringLiteral("С --publish: публиковать только прогулку без находок (ссылок в никуда, "
+                   "недостижимых фотографий, тупиков); иначе ничего не записывать, код 2."));
 
 const QCommandLineOption SuggestOption(
     QStringLiteral("suggest"),
@@ -78,6 +84,7 @@ void describe(QCommandLineParser &arguments) {
     arguments.addOption(TitleOption);
     arguments.addOption(KeepDateOption);
     arguments.addOption(KeepPositionOption);
+    arguments.addOption(StrictOption);
     arguments.addOption(SuggestOption);
     arguments.addPositionalArgument(QStringLiteral("папка"),
                                     QStringLiteral("Папка, которую открыть (по умолчанию — "
@@ -134,7 +141,8 @@ int main(int argc, char **argv) {
             return pelorin::PublishCommand::run(
                 arguments.value(PublishOption), rest.first(),
                 {arguments.value(StartOption), arguments.isSet(KeepDateOption),
-                 arguments.isSet(KeepPositionOption), arguments.value(TitleOption)},
+                 arguments.isSet(KeepPositionOption), arguments.value(TitleOption),
+                 arguments.isSet(StrictOption)},
                 out, err);
         }
         if (arguments.isSet(CheckOption))

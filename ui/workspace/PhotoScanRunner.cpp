@@ -4,6 +4,7 @@
 #include "CachedThumbnailDecoder.h"
 #include "JpegDecoder.h"
 #include "PhotoBlockWidget.h"
+#include "RussianPlural.h"
 #include "ScanCancelButton.h"
 #include "TextFlag.h"
 #include "ThumbnailCodec.h"
@@ -103,13 +104,23 @@ QString PhotoScanRunner::outcomeText(const QStringList &refused, const QStringLi
                                      const QStringList &skipped) {
     QStringList parts;
     if (!refused.isEmpty())
-        parts
-            << QStringLiteral("Не открыты фотографии: %1").arg(refused.join(QStringLiteral(", ")));
+        parts << RussianPlural::form(refused.size(), QStringLiteral("Не открыта фотография: %1"),
+                                     QStringLiteral("Не открыты фотографии: %1"),
+                                     QStringLiteral("Не открыты фотографии: %1"))
+                     .arg(refused.join(QStringLiteral(", ")));
     if (!damaged.isEmpty())
-        parts << QStringLiteral("Повреждены и показаны, насколько удалось прочитать: %1")
+        parts << RussianPlural::form(
+                     damaged.size(),
+                     QStringLiteral("Повреждена и показана, насколько удалось прочитать: %1"),
+                     QStringLiteral("Повреждены и показаны, насколько удалось прочитать: %1"),
+                     QStringLiteral("Повреждены и показаны, насколько удалось прочитать: %1"))
                      .arg(damaged.join(QStringLiteral(", ")));
     if (!skipped.isEmpty())
-        parts << QStringLiteral("Пропущены файлы с именами не в UTF-8 (переименуйте их): %1")
+        parts << RussianPlural::form(
+                     skipped.size(),
+                     QStringLiteral("Пропущен файл с именем не в UTF-8 (переименуйте его): %1"),
+                     QStringLiteral("Пропущены файлы с именами не в UTF-8 (переименуйте их): %1"),
+                     QStringLiteral("Пропущены файлы с именами не в UTF-8 (переименуйте их): %1"))
                      .arg(skipped.join(QStringLiteral(", ")));
     return parts.join(QStringLiteral(". "));
 }

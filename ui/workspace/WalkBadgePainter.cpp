@@ -26,15 +26,17 @@ QColor WalkBadgePainter::color(WalkFinding::Kind kind) {
         return QColor(0x9a, 0x9a, 0x9a);
     case WalkFinding::OrphanPage:
         return QColor(0x70, 0x50, 0x30);
+    case WalkFinding::Pending:
+        return QColor(0x2e, 0x8b, 0x57);
     }
     return Qt::black;
 }
 
 QString WalkBadgePainter::letter(WalkFinding::Kind kind) {
     static const QString letters[WalkFinding::KindCount] = {
-        QStringLiteral("Б"), QStringLiteral("Д"), QStringLiteral("У"),
-        QStringLiteral("С"), QStringLiteral("О"), QStringLiteral("Т"),
-        QStringLiteral("Н"), QStringLiteral("П"), QStringLiteral("Ф")};
+        QStringLiteral("Б"), QStringLiteral("Д"), QStringLiteral("У"), QStringLiteral("С"),
+        QStringLiteral("О"), QStringLiteral("Т"), QStringLiteral("Н"), QStringLiteral("П"),
+        QStringLiteral("Ф"), QStringLiteral("Ж")};
     return letters[kind];
 }
 
@@ -46,9 +48,10 @@ QString WalkBadgePainter::title(WalkFinding::Kind kind) {
         QStringLiteral("Ссылка ведёт на эту же страницу"),
         QStringLiteral("Односторонняя ссылка: обратного пути нет"),
         QStringLiteral("Тупик: со страницы никуда не уйти"),
-        QStringLiteral("Недостижима: на страницу не ведёт ни одна ссылка"),
+        QStringLiteral("Недостижима: из начала прогулки сюда не ведёт ни один путь"),
         QStringLiteral("Страницы ещё нет"),
-        QStringLiteral("Страница осталась, а её фотографии в папке нет")};
+        QStringLiteral("Страница осталась, а её фотографии в папке нет"),
+        QStringLiteral("Ссылка на страницу, которая ещё не сохранена: её запишет сохранение")};
     return titles[kind];
 }
 

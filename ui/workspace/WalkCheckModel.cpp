@@ -29,7 +29,8 @@ QString groupTitle(int kind) {
         QStringLiteral("Тупики"),
         QStringLiteral("Недостижимые фотографии"),
         QStringLiteral("Фотографии без страницы"),
-        QStringLiteral("Страницы без фотографии")};
+        QStringLiteral("Страницы без фотографии"),
+        QStringLiteral("Ещё не сохранено")};
     return titles[kind];
 }
 
@@ -255,8 +256,10 @@ QVariant WalkCheckModel::findingData(const WalkFinding &finding, int column, int
     }
     if (column != FixColumn || finding.kind != WalkFinding::OneWay)
         return {};
+    // The button names the direction of the link it adds, which the line does not show.
     if (role == FixRole)
-        return QStringLiteral("Обратная ссылка");
+        return QStringLiteral("Обратно: %1")
+            .arg(directionTitle(oppositeDirection(finding.direction)));
     if (role == Qt::ToolTipRole) {
         // Says why before the button is pressed, when the return link cannot be added.
         const ReturnLinkBuilder::Verdict verdict =

@@ -22,6 +22,8 @@ WalkCheckWidget::WalkCheckWidget(QWidget *parent)
     header()->resizeSection(WalkCheckModel::DirectionColumn, 110);
     header()->resizeSection(WalkCheckModel::OtherColumn, 160);
     setRootIsDecorated(true);
+    // Photos named by a camera differ at the end: cut in the middle, as the photo block does.
+    setTextElideMode(Qt::ElideMiddle);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -35,11 +35,10 @@ void WalkWatcher::schedule() {
 
 void WalkWatcher::check() {
     m_scheduled = false;
-    if (!m_checker) {
+    // A check of the whole walk starts from the table as it is now: the table may have
+    // been emptied since the last check, and the start with it.
+    if (!m_checker || m_checkAll) {
         m_checker.emplace(m_table, m_start);
-    } else if (m_checkAll) {
-        m_checker->setStart(m_start);
-        m_checker->checkAll();
     } else {
         for (const int photo : m_changed)
             m_checker->recordChanged(photo);

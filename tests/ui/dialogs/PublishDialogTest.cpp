@@ -20,6 +20,7 @@ class PublishDialogTest : public QObject {
 private slots:
     void publishesAndRemembersTheSiteFolder();
     void tellsWhyNothingWasPublished();
+    void tellsTheSiteAsAVisitorWalksIt();
 };
 
 namespace {
@@ -55,9 +56,12 @@ void PublishDialogTest::publishesAndRemembersTheSiteFolder() {
         title->setText(QStringLiteral(" Вдоль реки "));
         publishInto(dialog, site.path());
         QCOMPARE(status(dialog),
-                 QStringLiteral("Прогулка опубликована в %1: фотографий 2, новых снимков для сети "
-                                "2, записано файлов 8, удалено 0.")
+                 QStringLiteral("Прогулка опубликована в %1: 2 фотографии, новых снимков для сети "
+                                "2, записано 8 файлов, удалено 0 файлов.\n"
+                                "Из начала доступно 2 из 2.")
                      .arg(site.path()));
+        // Nothing to look into.
+        QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("OpenWalkCheck"))->isHidden());
         QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("Publish"))->isEnabled());
     }
     QVERIFY(QFileInfo::exists(site.path() + QStringLiteral("/a.html")));
@@ -75,6 +79,33 @@ void PublishDialogTest::publishesAndRemembersTheSiteFolder() {
              QStringLiteral("Вдоль реки"));
     QCOMPARE(PublishDialog::rememberedSiteFolder(walk.path() + QStringLiteral("/other")),
              QString());
+}
+
+// b.jpg was deleted after a's page was written; c and d link only each other.
+void PublishDialogTest::tellsTheSiteAsAVisitorWalksIt() {
+    QTemporaryDir walk, site;
+    for (const char *name : {"a.jpg", "c.jpg", "d.jpg"})
+        writeQuarteredPhoto(walk.path(), QString::fromLatin1(name), QSize(300, 200), {});
+    writeWalkPage(walk.path(), QStringLiteral("a.jpg"), {QStringLiteral("4 b.jpg")});
+    writeWalkPage(walk.path(), QStringLiteral("c.jpg"), {QStringLiteral("5 d.jpg")});
+    writeWalkPage(walk.path(), QStringLiteral("d.jpg"), {QStringLiteral("3 c.jpg")});
+    PublishDialog dialog(walk.path(), {});
+    publishInto(dialog, site.path());
+    const QStringList lines = status(dialog).split(u'\n');
+    QCOMPARE(lines.mid(1),
+             (QStringList{"a.jpg, «Вперёд»: ссылка на b.htm убрана — этой страницы нет в "
+                          "опубликованной прогулке",
+                          "a.jpg: тупик — со страницы никуда не уйти",
+                          "c.jpg: из начала прогулки до этой фотографии не дойти",
+                          "d.jpg: из начала прогулки до этой фотографии не дойти",
+                          "Из начала доступно 1 из 3."}));
+    // The way to the findings in the window.
+    auto *openCheck = dialog.findChild<QPushButton *>(QStringLiteral("OpenWalkCheck"));
+    QVERIFY(!openCheck->isHidden());
+    QVERIFY(!dialog.checkRequested());
+    openCheck->click();
+    QVERIFY(dialog.checkRequested());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 void PublishDialogTest::tellsWhyNothingWasPublished() {

@@ -2,9 +2,14 @@
 #include "Application.h"
 #include "IndexError.h"
 #include "ModalDialogCloser.h"
+#include "TestFiles.h"
+#include "WalkStartFile.h"
+#include "WorkspaceFixture.h"
 
+#include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
 
@@ -16,6 +21,8 @@ class ApplicationTest : public QObject {
 private slots:
     void reportsEscapedErrorAndGoesOn_data();
     void reportsEscapedErrorAndGoesOn();
+    void quitWithAStartShowsNoMessage_data();
+    void quitWithAStartShowsNoMessage();
 };
 
 void ApplicationTest::reportsEscapedErrorAndGoesOn_data() {
@@ -67,6 +74,41 @@ void ApplicationTest::reportsEscapedErrorAndGoesOn() {
         QTest::mouseClick(working, Qt::LeftButton);
         QCOMPARE(works, round);
     }
+}
+
+void ApplicationTest::quitWithAStartShowsNoMessage_data() {
+    QTest::addColumn<QString>("start");
+    QTest::newRow("the first photo") << "p0.jpg";
+    QTest::newRow("a later photo") << "p2.jpg";
+}
+
+// The window closed by its Exit command with a start photo remembered in the folder: the
+// work is emptied on the way out, and nothing may be checked of the photos that are gone.
+void ApplicationTest::quitWithAStartShowsNoMessage() {
+    QFETCH(QString, start);
+    QTemporaryDir dir;
+    for (int n = 0; n < 3; ++n)
+        test::writePhoto(dir.path(), QStringLiteral("p%1.jpg").arg(n), {80, 60});
+    test::writePage(dir.path(), "p0.htm", test::linkedRecord({{Right, 1}}));
+    test::writePage(dir.path(), "p1.htm", test::linkedRecord({{Left, 0}}));
+    WalkStartFile::write(dir.path(), start);
+    auto window = test::openWindow(dir.path());
+    QCOMPARE(window->document().record(window->document().startPhoto()).PhotoFile, start);
+    QCoreApplication::processEvents();
+
+    QString shown;
+    ModalDialogCloser closer([&shown](QWidget *dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            shown = box->text();
+    });
+    auto *exit = window->findChild<QAction *>(QStringLiteral("Menu_Exit"));
+    QVERIFY(exit);
+    exit->trigger();
+    QVERIFY(!window->isVisible());
+    // The checks the closing asked for run now.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY2(!closer.sawDialog(), qPrintable(shown));
 }
 
 int main(int argc, char **argv) {

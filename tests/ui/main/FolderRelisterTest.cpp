@@ -129,8 +129,8 @@ void FolderRelisterTest::photosChangedElsewhereAreListed() {
     QCOMPARE(document.history().count(), 0);
     QVERIFY(!window->actions().undo()->isEnabled());
     const QString said = window->statusBar()->currentMessage();
-    for (const char *part : {"Папка перечитана: появились 0a.jpg, 0b.jpg; удалены a.jpg",
-                             "Несохранённые правки пропали вместе с фотографиями: a.jpg",
+    for (const char *part : {"Папка перечитана: появились 0a.jpg, 0b.jpg; удалён a.jpg",
+                             "Несохранённые правки пропали вместе с фотографией: a.jpg",
                              "Прежние правки отменить больше нельзя"})
         QVERIFY2(said.contains(QString::fromUtf8(part)), qPrintable(said));
 }
@@ -139,10 +139,10 @@ void FolderRelisterTest::loadCommandKeepsOpenPhoto_data() {
     QTest::addColumn<QString>("removed");
     QTest::addColumn<int>("current");
     QTest::addColumn<QString>("said");
-    QTest::newRow("another photo removed") << "a.jpg" << 0 << "Папка перечитана: удалены a.jpg";
+    QTest::newRow("another photo removed") << "a.jpg" << 0 << "Папка перечитана: удалён a.jpg";
     QTest::newRow("the open photo removed")
         << "b.jpg" << -1
-        << "Папка перечитана: удалены b.jpg. Открытая фотография b.jpg закрыта: её больше "
+        << "Папка перечитана: удалён b.jpg. Открытая фотография b.jpg закрыта: её больше "
            "нет в папке";
 }
 
@@ -368,7 +368,7 @@ void FolderRelisterTest::historyFollowsItsPhotos() {
 
     QCOMPARE(photoFiles(document), QStringList({"a0.jpg", "b.jpg", "c.jpg"}));
     QVERIFY(!undoDuringScan);
-    QCOMPARE(window->statusBar()->currentMessage(), "Папка перечитана: появились a0.jpg");
+    QCOMPARE(window->statusBar()->currentMessage(), "Папка перечитана: появился a0.jpg");
     QCOMPARE(document.history().count(), 2);
     QCOMPARE(document.history().isClean(), clean);
     QCOMPARE(document.record(1).Modified, modified);
@@ -445,13 +445,12 @@ void FolderRelisterTest::relistedText_data() {
         << false << "Папка перечитана";
     QTest::newRow("added and removed")
         << QStringList{"a.jpg", "b.jpg", "c.jpg"} << QStringList{"0.jpg", "b.jpg", "c.jpg", "d.jpg"}
-        << QStringList{} << "" << false
-        << "Папка перечитана: появились 0.jpg, d.jpg; удалены a.jpg";
+        << QStringList{} << "" << false << "Папка перечитана: появились 0.jpg, d.jpg; удалён a.jpg";
     QTest::newRow("edits lost, open photo gone, history dropped")
         << QStringList{"a.jpg", "b.jpg"} << QStringList{"b.jpg"} << QStringList{"a.jpg"} << "a.jpg"
         << true
-        << "Папка перечитана: удалены a.jpg. Несохранённые правки пропали вместе с "
-           "фотографиями: a.jpg. Открытая фотография a.jpg закрыта: её больше нет в папке. "
+        << "Папка перечитана: удалён a.jpg. Несохранённые правки пропали вместе с "
+           "фотографией: a.jpg. Открытая фотография a.jpg закрыта: её больше нет в папке. "
            "Прежние правки отменить больше нельзя";
     QTest::newRow("open photo not loaded")
         << QStringList{"a.jpg"} << QStringList{"a.jpg"} << QStringList{} << "a.jpg" << false

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -73,6 +74,7 @@ private slots:
     void toolBar_data();
     void toolBar();
     void menuCaptions();
+    void titleBoxIsLabelled();
     void arrangesPanels_data();
     void arrangesPanels();
     void switchesViews_data();
@@ -200,6 +202,21 @@ void MainWindowTest::toolBar() {
     QVERIFY2(drawn > 20, qPrintable(name));
 }
 
+// The box above the link grid holds the chosen link's name: a label says so, beside it.
+void MainWindowTest::titleBoxIsLabelled() {
+    const auto window = startedWindow();
+    auto *label = window->findChild<QLabel *>(QStringLiteral("TitleLabel"));
+    QVERIFY(label);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("Ссылка:"));
+    QCOMPARE(label->buddy(), window->titleBox());
+    QCOMPARE(label->parentWidget(), window->titleBox()->parentWidget());
+    QVERIFY(label->geometry().right() < window->titleBox()->geometry().left());
+    QVERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY(window->titleBox()->geometry().right() < window->titleBox()->parentWidget()->width());
+    QVERIFY(window->titleBox()->width() > label->width());
+}
+
 void MainWindowTest::menuCaptions() {
     const auto window = startedWindow();
     QStringList bar;
@@ -212,11 +229,11 @@ void MainWindowTest::menuCaptions() {
     QStringList items;
     for (const QAction *action : file->actions())
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(items, QStringList({"&Открыть страницу", "Открыть &рисунок", "&Недавние папки",
-                                 "&Загрузить фотографии", "С&генерировать текст", "&Сохранить",
-                                 "Сохранить &все...", "П&ересоздать все страницы",
-                                 "Оп&убликовать прогулку…", "-", "Предварительный &просмотр", "-",
-                                 "В&ыход"}));
+    QCOMPARE(items,
+             QStringList({"&Открыть страницу", "Открыть &фотографию", "&Недавние папки",
+                          "&Загрузить фотографии", "С&генерировать текст", "&Сохранить",
+                          "Сохранить &все", "П&ересоздать все страницы", "Оп&убликовать прогулку…",
+                          "-", "Предварительный &просмотр", "-", "В&ыход"}));
     QCOMPARE(file->actions().at(0)->objectName(), QStringLiteral("Menu_Open_HTM"));
     QCOMPARE(file->actions().at(3)->objectName(), QStringLiteral("Menu_Load"));
     QCOMPARE(file->actions().at(4)->objectName(), QStringLiteral("Menu_Generate"));

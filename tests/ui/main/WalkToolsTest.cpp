@@ -109,6 +109,8 @@ class WalkToolsTest : public QObject {
 private slots:
     void badgesAndCheckViewFollowTheTable();
     void pageFindingsAndNeighboursByPageName();
+    void linksToPagesNotSavedYetArePending();
+    void checkViewCutsNamesInTheMiddle();
     void returnLinkAfterADrop();
     void returnLinkAtEachDropWhenAlwaysOn();
     void returnLinkRefusedSaysWhy();
@@ -152,7 +154,8 @@ void WalkToolsTest::badgesAndCheckViewFollowTheTable() {
     window->photoSelector()->openPhoto(1);
     window->linkEditor()->doubleClickCell(window->hrefCell(Left));
     settle();
-    QCOMPARE(block->badges(0), bit(WalkFinding::OneWay) | bit(WalkFinding::Unreachable));
+    // p0 is where the walk begins: it is reached without any link to it.
+    QCOMPARE(block->badges(0), bit(WalkFinding::OneWay));
     QCOMPARE(block->badges(1), bit(WalkFinding::DeadEnd));
 
     // The photo block hides the view again.
@@ -187,9 +190,10 @@ void WalkToolsTest::pageFindingsAndNeighboursByPageName() {
     QCOMPARE(block->badges(1), 0u);
     QCOMPARE(block->badges(2), bit(WalkFinding::DamagedPage) | bit(WalkFinding::Unreachable));
     QCOMPARE(block->badges(3), bit(WalkFinding::NoPage));
-    QCOMPARE(WalkBadgePainter::legend(block->badges(2)),
-             QStringLiteral("Д — Страница не прочитана или её данные повреждены: ссылки не "
-                            "видны\nН — Недостижима: на страницу не ведёт ни одна ссылка"));
+    QCOMPARE(
+        WalkBadgePainter::legend(block->badges(2)),
+        QStringLiteral("Д — Страница не прочитана или её данные повреждены: ссылки не "
+                       "видны\nН — Недостижима: из начала прогулки сюда не ведёт ни один путь"));
 
     action(*window, "Menu_View_WalkCheck")->trigger();
     WalkCheckWidget *view = window->walkTools()->checkView();
@@ -217,6 +221,67 @@ void WalkToolsTest::pageFindingsAndNeighboursByPageName() {
     QCOMPARE(window->document().table().at(1).LinkPhoto[Left], QStringLiteral("0"));
     QCOMPARE(window->hrefCell(Left)->picture(), block->thumbnail(0));
     QCOMPARE(window->document().table().at(1).Modified, QStringLiteral("0"));
+}
+
+// Before the first save: links to photos whose pages the next save writes are pending, and
+// the walk is checked as it will be once saved. p0 and p1 link each other, p1 leads on to
+// p2, which has edits of its own but no links, and p0 up to p3, which nothing edits.
+void WalkToolsTest::linksToPagesNotSavedYetArePending() {
+    QTemporaryDir dir;
+    for (int n = 0; n < 4; ++n)
+        writePhoto(dir.path(), QStringLiteral("p%1.jpg").arg(n), {80, 60});
+    auto window = openWindow(dir.path());
+    WalkDocument &document = window->document();
+    QVERIFY(document.setLink(0, Right, 1));
+    QVERIFY(document.setLink(1, Left, 0));
+    QVERIFY(document.setLink(1, Right, 2));
+    QVERIFY(document.setLink(0, Up, 3));
+    document.setStretch(2, WalkDocument::Stretch::Vertical, true);
+    settle();
+    PhotoBlockWidget *block = window->photoBlock();
+    QCOMPARE(block->badges(0), bit(WalkFinding::Pending) | bit(WalkFinding::Broken));
+    QCOMPARE(block->badges(1), bit(WalkFinding::Pending) | bit(WalkFinding::OneWay));
+    QCOMPARE(block->badges(2), bit(WalkFinding::DeadEnd));
+    QCOMPARE(block->badges(3), bit(WalkFinding::NoPage));
+    QCOMPARE(WalkBadgePainter::legend(bit(WalkFinding::Pending)),
+             QStringLiteral("Ж — Ссылка на страницу, которая ещё не сохранена: её запишет "
+                            "сохранение"));
+
+    action(*window, "Menu_View_WalkCheck")->trigger();
+    WalkCheckWidget *view = window->walkTools()->checkView();
+    const auto groups = [view] {
+        QStringList titles;
+        for (int i = 0; i < view->model()->rowCount(); ++i)
+            titles << view->model()->index(i, 0).data().toString();
+        return titles;
+    };
+    QCOMPARE(groups(),
+             (QStringList{"Ссылки на несуществующие страницы: 1", "Односторонние ссылки: 1",
+                          "Тупики: 1", "Фотографии без страницы: 1", "Ещё не сохранено: 3"}));
+    QCOMPARE(view->findingIndex(4).data().toString(), QStringLiteral("p0.jpg"));
+    QCOMPARE(view->findingIndex(4, WalkCheckModel::DirectionColumn).data().toString(),
+             QStringLiteral("Вправо"));
+    QCOMPARE(view->findingIndex(4, WalkCheckModel::OtherColumn).data().toString(),
+             QStringLiteral("p1.jpg"));
+
+    // Saved, the walk is what the check said it would be.
+    action(*window, "N4")->trigger();
+    settle();
+    QCOMPARE(block->badges(0), bit(WalkFinding::Broken));
+    QCOMPARE(block->badges(1), bit(WalkFinding::OneWay));
+    QCOMPARE(block->badges(2), bit(WalkFinding::DeadEnd));
+    QCOMPARE(groups(),
+             (QStringList{"Ссылки на несуществующие страницы: 1", "Односторонние ссылки: 1",
+                          "Тупики: 1", "Фотографии без страницы: 1"}));
+}
+
+// Names a camera gives differ at their end: the check view cuts them in the middle, as the
+// photo block does, not at the end.
+void WalkToolsTest::checkViewCutsNamesInTheMiddle() {
+    QTemporaryDir dir;
+    writeWalk(dir.path());
+    auto window = openWindow(dir.path());
+    QCOMPARE(window->walkTools()->checkView()->textElideMode(), Qt::ElideMiddle);
 }
 
 void WalkToolsTest::returnLinkAfterADrop() {
@@ -294,7 +359,7 @@ void WalkToolsTest::returnLinkRefusedSaysWhy() {
     QVERIFY(fix.isValid());
     // Drawn as a push button, which looks like one at rest.
     QVERIFY(qobject_cast<WalkFixDelegate *>(view->itemDelegateForColumn(fix.column())));
-    QCOMPARE(fix.data(WalkCheckModel::FixRole).toString(), QStringLiteral("Обратная ссылка"));
+    QCOMPARE(fix.data(WalkCheckModel::FixRole).toString(), QStringLiteral("Обратно: Вниз"));
     QCOMPARE(fix.data(Qt::ToolTipRole).toString(),
              QStringLiteral("Обратную ссылку добавить нельзя: ") + why);
     window->statusBar()->clearMessage();

@@ -207,12 +207,12 @@ void FolderSharingTest::changesElsewhereAreShown() {
                               30000);
     // The saved comment's step is gone with the page read again.
     QVERIFY2(
-        said.join('|').contains("прочитаны заново: a.htm. Прежние правки отменить больше нельзя"),
+        said.join('|').contains("прочитана заново: a.htm. Прежние правки отменить больше нельзя"),
         qPrintable(said.join('|')));
     QVERIFY(!window->document().history().canUndo());
 
     writePhoto(folder.path(), "c.jpg", QSize(64, 48));
-    QTRY_VERIFY_WITH_TIMEOUT(said.join('|').contains("появились c.jpg"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(said.join('|').contains("появился c.jpg"), 30000);
     QCOMPARE(window->document().record(0).Modified, "0");
 }
 

@@ -109,9 +109,9 @@ void PhotoScanRunnerTest::badPhotosAreNamedAndScanGoesOn() {
     QVERIFY(block.isMarkShown(1));
     QVERIFY(sameColour(block.thumbnail(4).pixelColor(78, 58), QColor(160, 160, 160)));
     QCOMPARE(statusBar.currentMessage(),
-             QStringLiteral("Не открыты фотографии: p1.jpg. Повреждены и показаны, насколько "
-                            "удалось прочитать: p3.jpg. Пропущены файлы с именами не в UTF-8 "
-                            "(переименуйте их): \uFFFD.jpg"));
+             QStringLiteral("Не открыта фотография: p1.jpg. Повреждена и показана, насколько "
+                            "удалось прочитать: p3.jpg. Пропущен файл с именем не в UTF-8 "
+                            "(переименуйте его): \uFFFD.jpg"));
 }
 
 void PhotoScanRunnerTest::thumbnailsComeCompressed() {

@@ -72,7 +72,7 @@ void WalkCheckModelTest::linesFollowAnEdit_data() {
         << QStringList{"Ошибок в прогулке нет"} << 2 << 1;
     QTest::newRow("a link taken away")
         << "a* b*" << QStringList{"a right b", "b left a"} << QStringList{"a right b"}
-        << QStringList{"Односторонние ссылки: 1", "  a.jpg|Вправо|b.jpg [Обратная ссылка]",
+        << QStringList{"Односторонние ссылки: 1", "  a.jpg|Вправо|b.jpg [Обратно: Влево]",
                        "Тупики: 1", "  b.jpg||"}
         << 1 << 2;
     // Two one-way lines far apart change; the line between them stays.
@@ -81,13 +81,15 @@ void WalkCheckModelTest::linesFollowAnEdit_data() {
         << QStringList{"a right b", "b left a", "c right d", "d right e", "e right a"}
         << QStringList{"a right b", "c right d", "d right e", "e right a", "e left d"}
         << QStringList{"Односторонние ссылки: 3",
-                       "  a.jpg|Вправо|b.jpg [Обратная ссылка]",
-                       "  c.jpg|Вправо|d.jpg [Обратная ссылка]",
-                       "  e.jpg|Вправо|a.jpg [Обратная ссылка]",
+                       "  a.jpg|Вправо|b.jpg [Обратно: Влево]",
+                       "  c.jpg|Вправо|d.jpg [Обратно: Влево]",
+                       "  e.jpg|Вправо|a.jpg [Обратно: Влево]",
                        "Тупики: 1",
                        "  b.jpg||",
-                       "Недостижимые фотографии: 1",
-                       "  c.jpg||"}
+                       "Недостижимые фотографии: 3",
+                       "  c.jpg||",
+                       "  d.jpg||",
+                       "  e.jpg||"}
         << 1 << 2;
     QTest::newRow("a broken link taken away")
         << "a* b" << QStringList{"a right b", "a left x.htm"} << QStringList{"a right b"}
@@ -163,7 +165,7 @@ void WalkCheckModelTest::fixButtonAsksForTheReturnLink() {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.showFindings(table, WalkChecker::check(table, 2));
     const QModelIndex line = view.findingIndex(0, WalkCheckModel::FixColumn);
-    QCOMPARE(line.data(WalkCheckModel::FixRole).toString(), QStringLiteral("Обратная ссылка"));
+    QCOMPARE(line.data(WalkCheckModel::FixRole).toString(), QStringLiteral("Обратно: Вверх"));
     QCOMPARE(line.data(Qt::ToolTipRole).toString(),
              QStringLiteral("Добавить ссылку Вверх с a.jpg обратно на c.jpg (Ctrl+R)"));
     QSignalSpy asked(&view, &WalkCheckWidget::returnLinkRequested);
