@@ -17,7 +17,8 @@ namespace pelorin {
 
 // "Опубликовать прогулку": chooses the site's folder (remembered for each walk folder),
 // publishes the walk's saved pages on a worker thread with a progress bar and a way to stop,
-// and tells what was done.
+// and tells what was done. Files of the site's names that a folder held before any
+// publishing into it are replaced only when the user says so.
 class PublishDialog : public QDialog {
     Q_OBJECT
 
@@ -41,6 +42,7 @@ public slots:
     void reject() override;
 
 private:
+    void publish(bool replaceOthers);
     void chooseSiteFolder();
     void showProgress(int done, int total);
     void finishPublishing();

@@ -39,8 +39,8 @@ const QCommandLineOption PublishOption(
     QStringLiteral("Опубликовать прогулку папки ПАПКА как сайт в папке, названной следующим "
                    "аргументом, без окна: снимки для сети и страницы для телефона и компьютера; "
                    "повторный запуск переписывает только изменённое. Код 0 — опубликовано всё, "
-                   "1 — часть фотографий не прочитана и пропущена, 2 — публиковать нечего или "
-                   "некуда."),
+                   "1 — часть фотографий или страниц не прочитана или часть файлов не записана, "
+                   "2 — публиковать нечего или некуда."),
     QStringLiteral("ПАПКА"));
 
 const QCommandLineOption KeepDateOption(
@@ -51,6 +51,12 @@ const QCommandLineOption KeepDateOption(
 const QCommandLineOption KeepPositionOption(
     QStringLiteral("keep-position"),
     QStringLiteral("С --publish: оставить в снимках место съёмки (координаты GPS)."));
+
+const QCommandLineOption ForceOption(
+    QStringLiteral("force"),
+    QStringLiteral("С --publish: при первой публикации в папку заменить файлы с именами файлов "
+                   "сайта, которые в ней уже есть (без ключа публикация их называет и ничего не "
+                   "записывает)."));
 
 const QCommandLineOption SuggestOption(
     QStringLiteral("suggest"),
@@ -72,6 +78,7 @@ void describe(QCommandLineParser &arguments) {
     arguments.addOption(PublishOption);
     arguments.addOption(KeepDateOption);
     arguments.addOption(KeepPositionOption);
+    arguments.addOption(ForceOption);
     arguments.addOption(SuggestOption);
     arguments.addPositionalArgument(QStringLiteral("папка"),
                                     QStringLiteral("Папка, которую открыть (по умолчанию — "
@@ -125,11 +132,11 @@ int main(int argc, char **argv) {
                     << Qt::endl;
                 return 2;
             }
-            return pelorin::PublishCommand::run(arguments.value(PublishOption), rest.first(),
-                                                {arguments.value(StartOption),
-                                                 arguments.isSet(KeepDateOption),
-                                                 arguments.isSet(KeepPositionOption)},
-                                                out, err);
+            return pelorin::PublishCommand::run(
+                arguments.value(PublishOption), rest.first(),
+                {arguments.value(StartOption), arguments.isSet(KeepDateOption),
+                 arguments.isSet(KeepPositionOption), arguments.isSet(ForceOption)},
+                out, err);
         }
         if (arguments.isSet(CheckOption))
             return pelorin::CheckCommand::run(arguments.value(CheckOption),
