@@ -160,6 +160,7 @@ void makePictures(PictureJob &job, const PublishManifest::Photo *previous,
             picturesStand(*previous, job.stem, site)) {
             job.made = *previous;
             job.made.stamp = source.stamp;
+            job.made.settings = settings;
             job.outcome = PictureJob::Reused;
             return;
         }

@@ -877,6 +877,12 @@ void SitePublisherTest::republishFromTheStamp() {
     writeWalkPage(source.path(), QStringLiteral("p.jpg"), {QStringLiteral("5 q.jpg")});
     writeWalkPage(source.path(), QStringLiteral("q.jpg"), {QStringLiteral("3 p.jpg")});
     QCOMPARE(publish(source.path(), site.path()).picturesMade, 2);
+    // A manifest without stamps, as an earlier version wrote it: read once, then trusted.
+    editManifestPhoto(site.path(), QStringLiteral("p.jpg"), [](QJsonObject &entry) {
+        entry.remove(QStringLiteral("stamp"));
+        entry.remove(QStringLiteral("settings"));
+    });
+    QCOMPARE(publish(source.path(), site.path()).picturesMade, 0);
 
     // The stamp as the last run found it: the digest the manifest gives is taken, unread.
     editManifestPhoto(site.path(), QStringLiteral("p.jpg"), [](QJsonObject &entry) {
