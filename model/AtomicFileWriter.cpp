@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -31,7 +30,7 @@ bool isTemporaryName(const char *name) {
         std::strlen(name) != prefix + AtomicFileWriter::TemporaryLetters)
         return false;
     for (const char *letter = name + prefix; *letter; ++letter)
-        if (!std::isalnum(uchar(*letter)))
+        if (!std::strchr(TemporaryAlphabet, *letter))
             return false;
     return true;
 }
