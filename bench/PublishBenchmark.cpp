@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times publishing a walk against libvips making the same three widths of the same photos,
-// in the same run. Not a test: run it by hand on an otherwise idle machine (see README.md).
+// in the same run, and publishing it again unchanged. Not a test: run it by hand on an
+// otherwise idle machine (see README.md).
 
 #include "PageDataBlock.h"
 #include "PageNames.h"
@@ -82,10 +83,22 @@ int main(int argc, char **argv) {
     const QCommandLineOption dirOption(QStringLiteral("dir"),
                                        QStringLiteral("Work folder (default: a temporary one)."),
                                        QStringLiteral("FOLDER"));
+    // Small photos make a walk of thousands quick to set up for the unchanged run.
+    const QCommandLineOption sizeOption(QStringLiteral("size"),
+                                        QStringLiteral("Photo size (default 4000x3000)."),
+                                        QStringLiteral("WxH"), QStringLiteral("4000x3000"));
     parser.addOption(photosOption);
     parser.addOption(dirOption);
+    const QCommandLineOption noVipsOption(QStringLiteral("no-vips"),
+                                          QStringLiteral("Leave out the run of vips."));
+    parser.addOption(sizeOption);
+    parser.addOption(noVipsOption);
     parser.process(app);
     const int count = parser.value(photosOption).toInt();
+    const QStringList sizeParts = parser.value(sizeOption).split(QLatin1Char('x'));
+    const QSize size(sizeParts.value(0).toInt(), sizeParts.value(1).toInt());
+    if (size.isEmpty())
+        qFatal("--size wants WxH, such as 4000x3000");
     if (parser.isSet(dirOption))
         QDir().mkpath(parser.value(dirOption));
     QTemporaryDir temporary(parser.isSet(dirOption)
@@ -99,12 +112,13 @@ int main(int argc, char **argv) {
     work.mkpath(QStringLiteral("vips"));
     const QString folder = work.filePath(QStringLiteral("walk"));
 
-    std::printf("Writing %d synthetic photos of 4000x3000 with pages...\n", count);
+    std::printf("Writing %d synthetic photos of %dx%d with pages...\n", count, size.width(),
+                size.height());
     QStringList photos;
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("photo%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
         const QString path = QDir(folder).filePath(name);
-        SyntheticPhotoWriter::write(path, QSize(4000, 3000), quint32(i + 1), 90);
+        SyntheticPhotoWriter::write(path, size, quint32(i + 1), 90);
         photos << path;
         // A chain: each photo leads right to the next and back left.
         PhotoRecord record = PhotoRecord::blank();
@@ -132,14 +146,19 @@ int main(int argc, char **argv) {
     clock.restart();
     SitePublisher::publish(folder, work.filePath(QStringLiteral("site")), {});
     const double againMs = clock.nsecsElapsed() / 1e6;
-    const double vipsMs = timeVips(photos, work.filePath(QStringLiteral("vips")));
+    const bool vips = !parser.isSet(noVipsOption);
+    const double vipsMs = vips ? timeVips(photos, work.filePath(QStringLiteral("vips"))) : 0;
     const QString loadAfter = loadAverage();
 
     std::printf("cores: %d, load average before: %s, after: %s\n", QThread::idealThreadCount(),
                 qPrintable(loadBefore), qPrintable(loadAfter));
     std::printf("pelorin --publish:       %8.1f ms per photo (%d photos, %d failures)\n",
                 publishMs / count, summary.photos, int(summary.failures.size()));
-    std::printf("  again, nothing changed: %7.1f ms per photo\n", againMs / count);
+    std::printf("  again, nothing changed: %7.1f ms per photo, %.0f ms in all "
+                "(goal: 500 ms for 1,000 photos)\n",
+                againMs / count, againMs);
+    if (!vips)
+        return 0;
     if (vipsMs < 0)
         return 1;
     std::printf("vips thumbnail (3 widths): %6.1f ms per photo\n", vipsMs / count);

@@ -47,6 +47,7 @@ int PublishCommand::run(const QString &folder, const QString &outDir, const Opti
     publishing.keepCaptureDate = options.keepCaptureDate;
     publishing.keepPosition = options.keepPosition;
     publishing.title = options.title;
+    publishing.replaceOthers = options.replaceOthers;
     SitePublisher::Summary summary;
     try {
         summary = SitePublisher::publish(folder, outDir, publishing, [&err](int done, int total) {
@@ -60,15 +61,37 @@ int PublishCommand::run(const QString &folder, const QString &outDir, const Opti
         err << "pelorin: " << error.message() << Qt::endl;
         return 2;
     }
+    if (!summary.clashes.isEmpty()) {
+        err << "pelorin: " << SitePublisher::clashMessage(outDir, summary.clashes)
+            << QStringLiteral("; ничего не записано. Чтобы заменить их, добавьте ключ --force")
+            << Qt::endl;
+        return 2;
+    }
+    for (const QString &note : summary.notes)
+        err << "pelorin: " << note << Qt::endl;
+    for (const QString &page : summary.damagedPages)
+        err << "pelorin: " << page << QStringLiteral(" — ссылки страницы опубликованы не все")
+            << Qt::endl;
     for (const QString &failure : summary.failures)
         err << "pelorin: " << failure << QStringLiteral(" — фотография не опубликована")
             << Qt::endl;
-    const qsizetype published = summary.photos - summary.failures.size();
+    for (const QString &file : summary.unwritten)
+        err << "pelorin: " << file << QStringLiteral(" — на сайте осталось прежнее") << Qt::endl;
+    // Nothing published, or nothing of what had to be written: the site is as it was.
+    if (summary.published == 0 || (summary.written.isEmpty() && !summary.unwritten.isEmpty())) {
+        err << "pelorin: "
+            << QStringLiteral("прогулка не опубликована в %1: %2; сайт остался прежним")
+                   .arg(outDir, summary.published == 0
+                                    ? QStringLiteral("ни одной фотографии опубликовать не удалось")
+                                    : QStringLiteral("ни одного файла записать не удалось"))
+            << Qt::endl;
+        return 2;
+    }
     err << "pelorin: "
         << QStringLiteral("прогулка опубликована в %1: %2, новых снимков для сети %3, "
                           "записано %4, удалено %5")
                .arg(outDir,
-                    RussianPlural::counted(published, QStringLiteral("фотография"),
+                    RussianPlural::counted(summary.published, QStringLiteral("фотография"),
                                            QStringLiteral("фотографии"),
                                            QStringLiteral("фотографий")),
                     QString::number(summary.picturesMade),
@@ -81,7 +104,10 @@ int PublishCommand::run(const QString &folder, const QString &outDir, const Opti
     const PublishedWalkChecker::Result checked =
         PublishedWalkChecker::check(summary.walk, summary.start);
     tellFindings(summary.walk, checked, err);
-    return summary.failures.isEmpty() && !checked.isBroken() ? 0 : 1;
+    return summary.failures.isEmpty() && summary.unwritten.isEmpty() &&
+                   summary.damagedPages.isEmpty() && !checked.isBroken()
+               ? 0
+               : 1;
 }
 
 } // namespace pelorin

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SitePublisher.h"
 
-#include "AtomicFileWriter.h"
 #include "Error.h"
 #include "FileError.h"
 #include "FormatError.h"
 #include "PageNames.h"
 #include "PhotoTable.h"
+#include "PlainFileReader.h"
 #include "PublishManifest.h"
 #include "PublishedPhoto.h"
 #include "SiteAssets.h"
+#include "SiteFolder.h"
 #include "SiteIndexGenerator.h"
 #include "SitePageGenerator.h"
 #include "TextFlag.h"
@@ -20,10 +21,10 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
@@ -35,23 +36,62 @@ namespace pelorin {
 
 namespace {
 
-const QString ImageFolder = QStringLiteral("images");
-
 QString digest(const QByteArray &bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
 }
 
-// The photo's bytes and the options its pictures depend on.
-QString sourceDigest(const QString &path, const SitePublisher::Options &options) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+// The options a photo's pictures depend on, as they go into its digest.
+QString pictureSettings(const SitePublisher::Options &options) {
+    return QLatin1String(options.keepCaptureDate ? "date" : "-") +
+           QLatin1String(options.keepPosition ? "position" : "-") +
+           QString::number(WebImageEncoder::Quality);
+}
+
+struct Source {
+    QString digest; // of the photo's bytes and the picture settings
+    QString stamp;  // the file's size, times and identity
+};
+
+// The photo's source. Whatever stands under its name is opened without waiting on it, and
+// its first bytes must be a JPEG's before it is read whole; a photo whose stamp and
+// settings are those of the last run keeps its digest without being read.
+Source readSource(const QString &path, const QString &settings,
+                  const PublishManifest::Photo *previous) {
+    PlainFileReader reader(path);
+    const struct stat &status = reader.status();
+    Source source;
+    source.stamp = QStringLiteral("%1 %2.%3 %4.%5 %6 %7")
+                       .arg(qint64(status.st_size))
+                       .arg(qint64(status.st_mtim.tv_sec))
+                       .arg(qint64(status.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'))
+                       .arg(qint64(status.st_ctim.tv_sec))
+                       .arg(qint64(status.st_ctim.tv_nsec), 9, 10, QLatin1Char('0'))
+                       .arg(quint64(status.st_ino))
+                       .arg(quint64(status.st_dev));
+    uchar head[3] = {};
+    if (::pread(reader.descriptor(), head, sizeof head, 0) != sizeof head || head[0] != 0xff ||
+        head[1] != 0xd8 || head[2] != 0xff)
+        throw FormatError(QStringLiteral("Фотография %1 не открыта: это не JPEG").arg(path));
+    if (previous && !previous->source.isEmpty() && previous->stamp == source.stamp &&
+        previous->settings == settings) {
+        source.digest = previous->source;
+        return source;
+    }
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(&file);
-    hash.addData(QByteArrayView(options.keepCaptureDate ? "date" : "-"));
-    hash.addData(QByteArrayView(options.keepPosition ? "position" : "-"));
-    hash.addData(QByteArray::number(WebImageEncoder::Quality));
-    return QString::fromLatin1(hash.result().toHex());
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(reader.descriptor(), buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            PlainFileReader::fail(path, FileError::systemReason(errno));
+        hash.addData(QByteArrayView(buffer, got));
+    }
+    hash.addData(settings.toLatin1());
+    source.digest = QString::fromLatin1(hash.result().toHex());
+    return source;
 }
 
 // A name for a photo's files that no other photo's and no file of the site's own takes,
@@ -83,17 +123,107 @@ struct PictureJob {
     int tablePhoto;
     QString path;
     QString stem;
-    QString source;      // digest, filled by the job
-    bool reused = false; // the pictures from the last run still stand
-    bool done = false;
+    enum Outcome {
+        NotReached, // stopped before
+        Made,       // its pictures made and written
+        Reused,     // the pictures from the last run still stand
+        Unreadable, // the photo could not be read
+        Unwritten,  // a picture could not be written
+    } outcome = NotReached;
     QString failure;
-    PublishManifest::Photo made; // filled by the job
+    QStringList written; // pictures written
+    PublishManifest::Photo made;
 };
 
-void removeFile(const QString &path) {
-    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-        throw FileError(QStringLiteral("Не удалось удалить файл %1: %2")
-                            .arg(path, FileError::systemReason(errno)));
+// Whether the last run's pictures of a photo stand in the site as that run made them.
+bool picturesStand(const PublishManifest::Photo &previous, const QString &stem,
+                   const SiteFolder &site) {
+    if (previous.stem != stem ||
+        previous.widths != WebImageEncoder::widthsFor(previous.uprightSize.width()))
+        return false;
+    for (const int width : previous.widths)
+        if (!site.isFile(PublishedPhoto::imageName(stem, width)))
+            return false;
+    return true;
+}
+
+void makePictures(PictureJob &job, const PublishManifest::Photo *previous,
+                  const SitePublisher::Options &options, const SiteFolder &site) {
+    const QString settings = pictureSettings(options);
+    try {
+        const Source source = readSource(job.path, settings, previous);
+        if (previous && previous->source == source.digest &&
+            picturesStand(*previous, job.stem, site)) {
+            job.made = *previous;
+            job.made.stamp = source.stamp;
+            job.made.settings = settings;
+            job.outcome = PictureJob::Reused;
+            return;
+        }
+        const WebImageEncoder::Result result =
+            WebImageEncoder::encode(job.path, options.keepCaptureDate, options.keepPosition);
+        job.made = {source.digest, source.stamp, settings, job.stem, result.uprightSize, {}};
+        for (const WebImageEncoder::Image &image : result.images) {
+            const int width = image.size.width();
+            const QString name = PublishedPhoto::imageName(job.stem, width);
+            job.made.widths.push_back(width);
+            try {
+                site.write(name, image.jpeg);
+            } catch (const FileError &error) {
+                job.failure = error.message();
+                job.outcome = PictureJob::Unwritten;
+                return;
+            }
+            job.written << name;
+        }
+        job.outcome = PictureJob::Made;
+    } catch (const Error &error) {
+        job.failure = error.message();
+        job.outcome = PictureJob::Unreadable;
+    }
+}
+
+// Files of the site's names that stand in its folder: the pages, the start page, the
+// style sheet and script, and pictures of any width.
+QStringList clashingFiles(const SiteFolder &site, const std::vector<PictureJob> &jobs) {
+    QStringList names{SiteIndexGenerator::PageName, SiteAssets::StyleName, SiteAssets::ScriptName};
+    QSet<QString> stems;
+    for (const PictureJob &job : jobs) {
+        names << job.stem + QStringLiteral(".html");
+        stems.insert(job.stem);
+    }
+    QStringList clashes;
+    for (const QString &name : names)
+        if (site.exists(name))
+            clashes << name;
+    static const QRegularExpression picture(QStringLiteral("^(.+)-[0-9]+\\.jpg$"));
+    for (const QString &name : site.imageNames()) {
+        const QRegularExpressionMatch match = picture.match(name);
+        if (match.hasMatch() && stems.contains(match.captured(1)))
+            clashes << SiteFolder::ImageFolder + QLatin1Char('/') + name;
+    }
+    clashes.sort();
+    return clashes;
+}
+
+// The manifest written, a failure told with the other files not written.
+void writeManifest(const PublishManifest &manifest, const SiteFolder &site,
+                   SitePublisher::Summary &summary) {
+    try {
+        manifest.write(site);
+    } catch (const FileError &error) {
+        summary.unwritten << error.message();
+    }
+}
+
+// What the last run wrote and this one did not replace stays known to the next run.
+void keepUnreplaced(const PublishManifest &old, PublishManifest &manifest) {
+    for (auto it = old.photos.begin(); it != old.photos.end(); ++it)
+        if (!manifest.photos.contains(it.key()))
+            manifest.photos.insert(it.key(), it.value());
+    for (auto it = old.files.begin(); it != old.files.end(); ++it)
+        if (!manifest.files.contains(it.key()))
+            manifest.files.insert(it.key(), it.value());
 }
 
 } // namespace
@@ -101,14 +231,11 @@ void removeFile(const QString &path) {
 SitePublisher::Summary SitePublisher::publish(const QString &folder, const QString &outDir,
                                               const Options &options, const Progress &progress,
                                               const std::atomic_bool *cancel) {
+    Summary summary;
     PhotoTable table;
     WalkFolderReader::read(folder, table);
-    const QDir out(outDir);
-    if (!QDir().mkpath(out.filePath(ImageFolder)))
-        throw FileError(
-            QStringLiteral("Не удалось создать папку %1").arg(out.filePath(ImageFolder)));
-    AtomicFileWriter::removeLeftovers(out.path());
-    AtomicFileWriter::removeLeftovers(out.filePath(ImageFolder));
+    for (const PhotoTable::PageFault &fault : table.pageFaults())
+        summary.damagedPages << fault.reason;
 
     // The walk: every photo with a page, one per page (photos whose names differ only in
     // the extension share one).
@@ -137,58 +264,45 @@ SitePublisher::Summary SitePublisher::publish(const QString &folder, const QStri
                                   .arg(options.startFile, folder));
     }
 
-    const PublishManifest old = PublishManifest::read(outDir);
-    QSet<QString> taken{QStringLiteral("index"), ImageFolder};
+    SiteFolder site(outDir);
+    const PublishManifest old = PublishManifest::read(site, summary.notes);
+    QSet<QString> taken{QFileInfo(SiteIndexGenerator::PageName).completeBaseName(),
+                        SiteFolder::ImageFolder};
     std::vector<PictureJob> jobs;
     for (const int n : walkPhotos) {
         const QString &file = table.at(n).PhotoFile;
-        jobs.push_back(
-            {n, QDir(folder).filePath(file), uniqueStem(file, taken), {}, false, false, {}, {}});
+        jobs.push_back({n,
+                        QDir(folder).filePath(file),
+                        uniqueStem(file, taken),
+                        PictureJob::NotReached,
+                        {},
+                        {},
+                        {}});
     }
+    summary.photos = int(jobs.size());
+    // A folder no run published into may hold the user's own files under the site's names.
+    if (!old.found && !options.replaceOthers) {
+        summary.clashes = clashingFiles(site, jobs);
+        if (!summary.clashes.isEmpty())
+            return summary;
+    }
+    site.makeImageFolder();
+    site.removeLeftovers();
 
     // The pictures, a photo per thread; photos whose source and pictures are as the last
-    // run left them are only read for their digest.
+    // run left them are only checked.
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     QMutex progressLock;
     int finished = 0;
     const int total = int(jobs.size());
     for (PictureJob &job : jobs) {
-        pool.start([&job, &options, &old, &out, &progress, &progressLock, &finished, total, cancel,
+        pool.start([&job, &options, &old, &site, &progress, &progressLock, &finished, total, cancel,
                     &table] {
             if (cancel && cancel->load())
                 return;
-            const QString &file = table.at(job.tablePhoto).PhotoFile;
-            job.source = sourceDigest(job.path, options);
-            const auto previous = old.photos.constFind(file);
-            if (!job.source.isEmpty() && previous != old.photos.cend() &&
-                previous->source == job.source && previous->stem == job.stem) {
-                bool present = true;
-                for (const int width : previous->widths)
-                    present =
-                        present &&
-                        QFileInfo::exists(out.filePath(PublishedPhoto::imageName(job.stem, width)));
-                job.reused = present;
-            }
-            try {
-                if (job.reused) {
-                    job.made = *previous;
-                } else {
-                    const WebImageEncoder::Result result = WebImageEncoder::encode(
-                        job.path, options.keepCaptureDate, options.keepPosition);
-                    job.made = {job.source, job.stem, result.uprightSize, {}};
-                    for (const WebImageEncoder::Image &image : result.images) {
-                        const int width = image.size.width();
-                        job.made.widths.push_back(width);
-                        AtomicFileWriter::write(
-                            out.filePath(PublishedPhoto::imageName(job.stem, width)), image.jpeg,
-                            AtomicFileWriter::Link::Replaced);
-                    }
-                }
-                job.done = true;
-            } catch (const Error &error) {
-                job.failure = error.message();
-            }
+            const auto previous = old.photos.constFind(table.at(job.tablePhoto).PhotoFile);
+            makePictures(job, previous == old.photos.cend() ? nullptr : &*previous, options, site);
             const QMutexLocker locker(&progressLock);
             ++finished;
             if (progress)
@@ -197,36 +311,38 @@ SitePublisher::Summary SitePublisher::publish(const QString &folder, const QStri
     }
     pool.waitForDone();
 
-    Summary summary;
     PublishManifest manifest;
-    // The pictures made, and what the last run made of the photos not reached.
-    for (const PictureJob &job : jobs) {
+    // The pictures made, and the last run's of photos whose new ones could not be written.
+    std::vector<bool> inSite(jobs.size(), false);
+    for (size_t n = 0; n < jobs.size(); ++n) {
+        PictureJob &job = jobs[n];
         const QString &file = table.at(job.tablePhoto).PhotoFile;
-        if (job.done) {
-            manifest.photos.insert(file, job.made);
-            for (const int width : job.made.widths) {
-                const QString name = PublishedPhoto::imageName(job.stem, width);
-                manifest.files.insert(name, job.source);
-                if (!job.reused)
-                    summary.written << name;
-            }
-            if (!job.reused)
-                ++summary.picturesMade;
-        } else if (!job.failure.isEmpty()) {
+        summary.written << job.written;
+        if (job.outcome == PictureJob::Unreadable)
             summary.failures << job.failure;
+        if (job.outcome == PictureJob::Unwritten) {
+            summary.unwritten << job.failure;
+            for (const QString &name : job.written)
+                manifest.files.insert(name, job.made.source);
+            const auto previous = old.photos.constFind(file);
+            if (previous == old.photos.cend() || !picturesStand(*previous, job.stem, site))
+                continue;
+            job.made = *previous;
         }
+        if (job.outcome == PictureJob::Made)
+            ++summary.picturesMade;
+        if (job.outcome == PictureJob::NotReached || job.outcome == PictureJob::Unreadable)
+            continue;
+        inSite[n] = true;
+        manifest.photos.insert(file, job.made);
+        for (const int width : job.made.widths)
+            manifest.files.insert(PublishedPhoto::imageName(job.stem, width), job.made.source);
     }
-    summary.photos = int(jobs.size());
     if (cancel && cancel->load()) {
         // Everything the last run wrote stays, and is known to the next run.
         summary.cancelled = true;
-        for (auto it = old.photos.begin(); it != old.photos.end(); ++it)
-            if (!manifest.photos.contains(it.key()))
-                manifest.photos.insert(it.key(), it.value());
-        for (auto it = old.files.begin(); it != old.files.end(); ++it)
-            if (!manifest.files.contains(it.key()))
-                manifest.files.insert(it.key(), it.value());
-        manifest.write(outDir);
+        keepUnreplaced(old, manifest);
+        writeManifest(manifest, site, summary);
         return summary;
     }
 
@@ -237,9 +353,10 @@ SitePublisher::Summary SitePublisher::publish(const QString &folder, const QStri
     walk.title = options.title.trimmed().isEmpty()
                      ? QFileInfo(QDir(folder).absolutePath()).fileName()
                      : options.title.trimmed();
-    for (const PictureJob &job : jobs) {
-        if (!job.done)
+    for (size_t n = 0; n < jobs.size(); ++n) {
+        if (!inSite[n])
             continue;
+        const PictureJob &job = jobs[n];
         published[size_t(job.tablePhoto)] = int(walk.photos.size());
         PublishedPhoto photo;
         photo.photoFile = table.at(job.tablePhoto).PhotoFile;
@@ -250,6 +367,7 @@ SitePublisher::Summary SitePublisher::publish(const QString &folder, const QStri
         photo.title = photoTitle(table, job.tablePhoto, targets);
         walk.photos.push_back(photo);
     }
+    summary.published = int(walk.photos.size());
     // A link leads to the walk's photo of its target's page.
     for (int n = 0; n < table.count(); ++n) {
         const auto at = walkByBase.constFind(pageBaseName(table.at(n).PhotoFile));
@@ -272,21 +390,28 @@ SitePublisher::Summary SitePublisher::publish(const QString &folder, const QStri
     summary.walk = table;
     for (int n = 0; n < table.count(); ++n)
         summary.walk.at(n).HasPage = flagText(false);
-    for (const PictureJob &job : jobs)
-        if (job.done)
-            summary.walk.at(job.tablePhoto).HasPage = flagText(true);
+    for (size_t n = 0; n < jobs.size(); ++n)
+        if (inSite[n])
+            summary.walk.at(jobs[n].tablePhoto).HasPage = flagText(true);
     summary.start = isOn(summary.walk.at(startPhoto).HasPage) ? startPhoto : -1;
 
     // The pages, the start page, the style sheet and the script: written when their text
-    // differs from what the last run wrote or the file is gone.
+    // differs from what the last run wrote or the file is gone. One that cannot be written
+    // keeps its last version.
     const auto put = [&](const QString &name, const QString &text) {
         const QByteArray bytes = text.toUtf8();
         const QString sum = digest(bytes);
-        manifest.files.insert(name, sum);
-        if (old.files.value(name) == sum && QFileInfo::exists(out.filePath(name)))
+        if (old.files.value(name) == sum && site.isFile(name)) {
+            manifest.files.insert(name, sum);
             return;
-        AtomicFileWriter::write(out.filePath(name), bytes, AtomicFileWriter::Link::Replaced);
-        summary.written << name;
+        }
+        try {
+            site.write(name, bytes);
+            manifest.files.insert(name, sum);
+            summary.written << name;
+        } catch (const FileError &error) {
+            summary.unwritten << error.message();
+        }
     };
     if (!walk.photos.empty()) {
         for (size_t n = 0; n < walk.photos.size(); ++n)
@@ -296,18 +421,50 @@ SitePublisher::Summary SitePublisher::publish(const QString &folder, const QStri
         put(SiteAssets::ScriptName, SiteAssets::script());
     }
 
-    // Files of the last run that this one did not make: photos gone or left out.
-    for (auto it = old.files.begin(); it != old.files.end(); ++it) {
-        // Only names inside the site: the manifest is a file anyone may have edited.
-        const QString name = QDir::cleanPath(it.key());
-        if (manifest.files.contains(it.key()) || name.startsWith(QLatin1String("../")) ||
-            name == QLatin1String("..") || QDir::isAbsolutePath(name))
-            continue;
-        removeFile(out.filePath(it.key()));
-        summary.removed << it.key();
+    // Files of the last run that this one did not make (photos gone or left out) go only
+    // once everything else is in place: a run that could not write a file or publish any
+    // photo keeps them, and they stay known to the next run.
+    if (!summary.unwritten.isEmpty() || walk.photos.empty()) {
+        keepUnreplaced(old, manifest);
+    } else {
+        for (auto it = old.files.begin(); it != old.files.end(); ++it) {
+            if (manifest.files.contains(it.key()))
+                continue;
+            try {
+                switch (site.remove(it.key())) {
+                case SiteFolder::Removal::Removed:
+                    summary.removed << it.key();
+                    break;
+                case SiteFolder::Removal::Missing:
+                    break;
+                case SiteFolder::Removal::NotAFile:
+                    summary.notes << QStringLiteral("%1 не удалён: это не обычный файл, и "
+                                                    "программа его не записывала")
+                                         .arg(site.filePath(it.key()));
+                    break;
+                }
+            } catch (const FileError &error) {
+                summary.unwritten << error.message();
+                manifest.files.insert(it.key(), it.value());
+            }
+        }
     }
-    manifest.write(outDir);
+    // A run that could write nothing it had to leaves the site as it was.
+    if (!summary.written.isEmpty() || summary.unwritten.isEmpty())
+        writeManifest(manifest, site, summary);
     return summary;
+}
+
+QString SitePublisher::clashMessage(const QString &outDir, const QStringList &clashes) {
+    // A screenful at most: the first names tell what the folder is.
+    constexpr int Shown = 10;
+    QString names = clashes.mid(0, Shown).join(QStringLiteral(", "));
+    if (clashes.size() > Shown)
+        names += QStringLiteral(" и ещё %1").arg(clashes.size() - Shown);
+    return QStringLiteral("В папке %1 уже есть файлы, которые публикация заменила бы: %2. "
+                          "Публикации в эту папку ещё не было (нет файла %3), так что записала "
+                          "их не она")
+        .arg(outDir, names, PublishManifest::FileName);
 }
 
 } // namespace pelorin

@@ -14,9 +14,11 @@ namespace pelorin {
 // the old file as it was and no temporary file behind.
 class AtomicFileWriter {
 public:
-    // Names of the temporary files start so; a process killed while writing, or stopped by
-    // a file size limit, leaves one behind.
-    static constexpr const char *TemporaryPrefix = ".pelorin-";
+    // The temporary files are named TemporaryPrefix and TemporaryLetters letters and
+    // digits; a process killed while writing, or stopped by a file size limit, leaves one
+    // behind.
+    static constexpr const char *TemporaryPrefix = ".pelorin-tmp-";
+    static constexpr int TemporaryLetters = 8;
 
     // Writes bytes under path with the given mode (before the umask), flushed to the disk,
     // then renamed over path: a symbolic link named path is itself replaced, never
@@ -35,13 +37,26 @@ public:
     // FileError naming the file.
     static void write(const QString &path, const QByteArray &bytes, Link link);
 
+    // As write with Link::Replaced, for name in the open folder folder (a descriptor):
+    // the folder is never looked up again by its path, so a link put in place of it or of
+    // one of its parents is not followed. path names the file in messages.
+    static void writeIn(int folder, const QString &name, const QString &path,
+                        const QByteArray &bytes);
+
     // The error of a write to path that failed for the system's reason errorNumber.
     static FileError writeError(const QString &path, int errorNumber);
 
-    // Removes from folder the temporary files of this program last changed before this
-    // process started: those of a writer that stopped halfway. A file being written by
-    // another running copy of the program is younger and stays.
+    // Removes from folder the temporary files of this program that no writer can still be
+    // using: plain files named exactly as the writer names them, unchanged for half an
+    // hour. A file being written by a running copy of the program is younger and stays, and
+    // a file of the user's that only starts like ours is never touched.
     static void removeLeftovers(const QString &folder);
+    // The same in the open folder folder (a descriptor).
+    static void removeLeftoversIn(int folder);
+
+private:
+    static void replaceIn(int folder, const QString &name, const QString &path,
+                          const QByteArray &bytes, mode_t mode);
 };
 
 } // namespace pelorin

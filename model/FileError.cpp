@@ -53,6 +53,8 @@ QString FileError::kindReason(mode_t mode) {
         return QStringLiteral("это устройство");
     if (S_ISSOCK(mode))
         return QStringLiteral("это сокет");
+    if (S_ISLNK(mode))
+        return QStringLiteral("это символическая ссылка");
     return QStringLiteral("это не обычный файл");
 }
 

@@ -13,13 +13,23 @@ namespace pelorin {
 
 PlainFileReader::PlainFileReader(const QString &path)
     : m_path(path) {
-    const QByteArray name = QFile::encodeName(path);
-    m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    open(AT_FDCWD, path, 0);
+}
+
+PlainFileReader::PlainFileReader(int folder, const QString &name, const QString &path)
+    : m_path(path) {
+    open(folder, name, O_NOFOLLOW);
+}
+
+void PlainFileReader::open(int folder, const QString &name, int openFlags) {
+    m_fd = ::openat(folder, QFile::encodeName(name).constData(),
+                    O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | openFlags);
     if (m_fd < 0)
-        fail(path, FileError::systemReason(errno));
+        fail(m_path, (openFlags & O_NOFOLLOW) && errno == ELOOP ? FileError::kindReason(S_IFLNK)
+                                                                : FileError::systemReason(errno));
     const auto refuse = [&](const QString &reason) {
         ::close(m_fd);
-        fail(path, reason);
+        fail(m_path, reason);
     };
     if (::fstat(m_fd, &m_status) != 0)
         refuse(FileError::systemReason(errno));

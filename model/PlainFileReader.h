@@ -16,6 +16,9 @@ namespace pelorin {
 class PlainFileReader {
 public:
     explicit PlainFileReader(const QString &path);
+    // Opens name in the open folder folder (a descriptor), without following a symbolic
+    // link in its place, which is refused; path names the file in messages.
+    PlainFileReader(int folder, const QString &name, const QString &path);
     ~PlainFileReader();
     PlainFileReader(const PlainFileReader &) = delete;
     PlainFileReader &operator=(const PlainFileReader &) = delete;
@@ -36,6 +39,8 @@ public:
     [[noreturn]] static void fail(const QString &path, const QString &reason);
 
 private:
+    void open(int folder, const QString &name, int openFlags);
+
     QString m_path;
     int m_fd = -1;
     struct stat m_status {};

@@ -2,6 +2,7 @@
 #include "SitePublisher.h"
 #include "FileCallRecorder.h"
 #include "FileError.h"
+#include "FileSizeLimit.h"
 #include "FormatError.h"
 #include "JpegDecoder.h"
 #include "PublishCommand.h"
@@ -19,6 +20,9 @@
 #include <QTest>
 #include <QTextStream>
 #include <QUrl>
+#include <atomic>
+#include <fcntl.h>
+#include <functional>
 #include <libexif/exif-data.h>
 #include <sys/stat.h>
 
@@ -124,6 +128,62 @@ ExifFound readExif(const QString &path) {
     return found;
 }
 
+// Every file of a folder, hidden ones and those of its folders included, with its bytes.
+QMap<QString, QByteArray> contents(const QString &folder) {
+    QMap<QString, QByteArray> result;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        result.insert(QDir(folder).relativeFilePath(path), fileBytes(path));
+    }
+    return result;
+}
+
+QJsonObject readManifest(const QString &site) {
+    return QJsonDocument::fromJson(fileBytes(site + QStringLiteral("/.pelorin-publish.json")))
+        .object();
+}
+
+void writeManifest(const QString &site, const QJsonObject &root) {
+    writeFile(site, QStringLiteral(".pelorin-publish.json"), QJsonDocument(root).toJson());
+}
+
+// The manifest's entry of a photo, changed by edit.
+void editManifestPhoto(const QString &site, const QString &photo,
+                       const std::function<void(QJsonObject &)> &edit) {
+    QJsonObject root = readManifest(site);
+    QJsonObject photos = root.value(QStringLiteral("photos")).toObject();
+    QJsonObject entry = photos.value(photo).toObject();
+    edit(entry);
+    photos.insert(photo, entry);
+    root.insert(QStringLiteral("photos"), photos);
+    writeManifest(site, root);
+}
+
+// A photo whose bytes hold a comment of four letters, which can be changed in place
+// without changing its size or pixels.
+const QByteArray CommentSegment("\xff\xfe\x00\x06"
+                                "abcd",
+                                8);
+
+// Under path, what no program should wait on or read whole: "pipe" a named pipe, "pipe link"
+// a link to one, "device" a link to /dev/zero, "sparse" a file of size bytes taking no disk.
+void putOddFile(const QString &path, const QString &kind, qint64 size) {
+    const QString pipe = kind == QLatin1String("pipe") ? path : path + QStringLiteral(".pipe");
+    if (kind.startsWith(QLatin1String("pipe")))
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    if (kind == QLatin1String("pipe link"))
+        QVERIFY(QFile::link(pipe, path));
+    if (kind == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    if (kind == QLatin1String("sparse")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+}
+
 SitePublisher::Summary publish(const QString &folder, const QString &out,
                                const SitePublisher::Options &options = {}) {
     return SitePublisher::publish(folder, out, options);
@@ -150,6 +210,21 @@ private slots:
     void walkThatCannotBePublished();
     void linksAndLeftoversInTheSite();
     void commandExitCodes();
+    void fullDiskKeepsTheOldSite();
+    void removalsWaitForEveryWrite();
+    void nothingOutsideTheSite();
+    void manifestThatCannotBeRead_data();
+    void manifestThatCannotBeRead();
+    void firstRunIntoAFolderOfOthers();
+    void damagedPagesAreNamed_data();
+    void damagedPagesAreNamed();
+    void photoThatIsNoPhoto_data();
+    void photoThatIsNoPhoto();
+    void republishFromTheStamp();
+    void optionsChangeRemakesPictures();
+    void cancelledRunKeepsTheManifest();
+    void filesDeletedByHandAreMadeAgain();
+    void namesThatDifferOnlyInCase();
 };
 
 void SitePublisherTest::everyAddressEscaped() {
@@ -399,6 +474,9 @@ void SitePublisherTest::picturesAtTheirWidths_data() {
         << QSize(3000, 2000) << QList<QSize>{{640, 427}, {1280, 853}, {1920, 1280}};
     QTest::newRow("exactly the widest")
         << QSize(1920, 1080) << QList<QSize>{{640, 360}, {1280, 720}, {1920, 1080}};
+    QTest::newRow("exactly the narrowest") << QSize(640, 480) << QList<QSize>{{640, 480}};
+    QTest::newRow("exactly the middle width")
+        << QSize(1280, 960) << QList<QSize>{{640, 480}, {1280, 960}};
     QTest::newRow("between two widths")
         << QSize(1000, 500) << QList<QSize>{{640, 320}, {1000, 500}};
     QTest::newRow("narrower than all") << QSize(300, 400) << QList<QSize>{{300, 400}};
@@ -605,20 +683,24 @@ void SitePublisherTest::walkThatCannotBePublished() {
 }
 
 // A link in the place of a site's file is replaced, and the file it led to keeps its bytes;
-// the temporary files of a run that stopped halfway go, one being written now stays.
+// the temporary files of a run that stopped halfway go, one being written now stays, and so
+// does a file of the user's whose name only starts like theirs.
 void SitePublisherTest::linksAndLeftoversInTheSite() {
     QTemporaryDir source, site, outside;
     writeQuarteredPhoto(source.path(), QStringLiteral("p.jpg"), QSize(300, 400), {});
     writeWalkPage(source.path(), QStringLiteral("p.jpg"), {});
+    publish(source.path(), site.path());
     const QString usersFile = outside.filePath(QStringLiteral("users.html"));
     putFile(usersFile, "the user's own");
-    QVERIFY(QDir().mkpath(site.filePath(QStringLiteral("images"))));
     const QStringList linked{QStringLiteral("p.html"), QStringLiteral("images/p-300.jpg")};
-    for (const QString &name : linked)
+    for (const QString &name : linked) {
+        QVERIFY(QFile::remove(site.filePath(name)));
         QVERIFY(QFile::link(usersFile, site.filePath(name)));
-    const QStringList leftovers{QStringLiteral(".pelorin-a1B2c3"),
-                                QStringLiteral("images/.pelorin-d4E5f6")};
-    for (const QString &name : leftovers) {
+    }
+    const QStringList leftovers{QStringLiteral(".pelorin-tmp-a1B2c3D4"),
+                                QStringLiteral("images/.pelorin-tmp-d4E5f6G7")};
+    const QString backup = site.filePath(QStringLiteral(".pelorin-backup"));
+    for (const QString &name : leftovers + QStringList{QStringLiteral(".pelorin-backup")}) {
         QFile file(site.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write("cut short"), 9);
@@ -626,7 +708,7 @@ void SitePublisherTest::linksAndLeftoversInTheSite() {
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                                  QFileDevice::FileModificationTime));
     }
-    const QString beingWritten = site.filePath(QStringLiteral(".pelorin-q9W8e7"));
+    const QString beingWritten = site.filePath(QStringLiteral(".pelorin-tmp-q9W8e7R6"));
     putFile(beingWritten, "being written");
 
     FileCallRecorder::reset();
@@ -644,6 +726,7 @@ void SitePublisherTest::linksAndLeftoversInTheSite() {
     for (const QString &name : leftovers)
         QVERIFY2(!QFileInfo::exists(site.filePath(name)), qPrintable(name));
     QCOMPARE(fileBytes(beingWritten), QByteArray("being written"));
+    QCOMPARE(fileBytes(backup), QByteArray("cut short"));
 }
 
 void SitePublisherTest::commandExitCodes() {
@@ -668,6 +751,393 @@ void SitePublisherTest::commandExitCodes() {
                                  {QStringLiteral("zz.jpg"), false, false, {}}, out, err),
              2);
     QVERIFY(errText.contains(QStringLiteral("zz.jpg")));
+}
+
+// A full disk: nothing of the last run's site goes, neither the pictures of a changed photo
+// nor the files of a photo gone from the walk, and a run that wrote nothing says so.
+void SitePublisherTest::fullDiskKeepsTheOldSite() {
+    QTemporaryDir source, site;
+    writeSmallWalk(source.path());
+    publish(source.path(), site.path());
+    // Since then: c's photo changed (turned round: other bytes, same size), b gone.
+    writeQuarteredPhoto(source.path(), QStringLiteral("c.jpg"), QSize(900, 600), exifSegment(3));
+    QVERIFY(QFile::remove(source.filePath(QStringLiteral("b.jpg"))));
+    QVERIFY(QFile::remove(source.filePath(QStringLiteral("b.htm"))));
+    const QMap<QString, QByteArray> before = contents(site.path());
+    QVERIFY(before.contains(QStringLiteral("images/b-640.jpg")));
+
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    int status = -1;
+    {
+        FileSizeLimit full{1};
+        status = PublishCommand::run(source.path(), site.path(), {}, out, err);
+    }
+    QCOMPARE(status, 2);
+    QVERIFY2(contents(site.path()) == before, qPrintable(errText));
+    QVERIFY2(errText.contains(site.filePath(QStringLiteral("images/c-640.jpg"))),
+             qPrintable(errText));
+
+    // With room again: c's new pictures, and b's files go.
+    SitePublisher::Summary summary = publish(source.path(), site.path());
+    QCOMPARE(summary.unwritten, QStringList());
+    QCOMPARE(summary.picturesMade, 1);
+    summary.removed.sort();
+    QCOMPARE(summary.removed,
+             (QStringList{QStringLiteral("b.html"), QStringLiteral("images/b-1200.jpg"),
+                          QStringLiteral("images/b-640.jpg")}));
+    const DecodedPhoto turned =
+        JpegDecoder::decodeFull(site.filePath(QStringLiteral("images/c-640.jpg")));
+    QVERIFY(sameColour(pixelAt(turned, 2, 2), BottomRight));
+}
+
+// A page that cannot be written keeps the files of photos gone from the walk, and their
+// manifest entries, until a run writes everything.
+void SitePublisherTest::removalsWaitForEveryWrite() {
+    QTemporaryDir source, site;
+    writeSmallWalk(source.path());
+    publish(source.path(), site.path());
+    QVERIFY(QFile::remove(source.filePath(QStringLiteral("c.jpg"))));
+    QVERIFY(QFile::remove(source.filePath(QStringLiteral("c.htm"))));
+    // a's page changes (its link to c goes), but a folder stands in its place.
+    QVERIFY(QFile::remove(site.filePath(QStringLiteral("a.html"))));
+    QVERIFY(QDir(site.path()).mkdir(QStringLiteral("a.html")));
+
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    QCOMPARE(PublishCommand::run(source.path(), site.path(), {}, out, err), 1);
+    QVERIFY2(errText.contains(site.filePath(QStringLiteral("a.html"))), qPrintable(errText));
+    for (const QString &name : {QStringLiteral("c.html"), QStringLiteral("images/c-640.jpg"),
+                                QStringLiteral("images/c-900.jpg")}) {
+        QVERIFY2(QFileInfo::exists(site.filePath(name)), qPrintable(name));
+        QVERIFY2(readManifest(site.path()).value(QStringLiteral("files")).toObject().contains(name),
+                 qPrintable(name));
+    }
+    QVERIFY(
+        !readText(site.filePath(QStringLiteral("index.html"))).contains(QStringLiteral("c.html")));
+
+    QVERIFY(QDir(site.path()).rmdir(QStringLiteral("a.html")));
+    SitePublisher::Summary summary = publish(source.path(), site.path());
+    QCOMPARE(summary.unwritten, QStringList());
+    summary.removed.sort();
+    QCOMPARE(summary.removed,
+             (QStringList{QStringLiteral("c.html"), QStringLiteral("images/c-640.jpg"),
+                          QStringLiteral("images/c-900.jpg")}));
+    QVERIFY(QFileInfo(site.filePath(QStringLiteral("a.html"))).isFile());
+}
+
+// Whatever the manifest says and whatever links stand in the site, nothing outside it is
+// removed or written, and a name that cannot be a file of the site is told and passed over.
+void SitePublisherTest::nothingOutsideTheSite() {
+    QTemporaryDir source, site, victim;
+    writeQuarteredPhoto(source.path(), QStringLiteral("p.jpg"), QSize(300, 200), {});
+    writeWalkPage(source.path(), QStringLiteral("p.jpg"), {});
+    // The pictures' folder a link to another folder, which holds a file of a picture's name.
+    putFile(victim.filePath(QStringLiteral("p-300.jpg")), "the user's own");
+    QVERIFY(QFile::link(victim.path(), site.filePath(QStringLiteral("images"))));
+    publish(source.path(), site.path());
+    QCOMPARE(fileBytes(victim.filePath(QStringLiteral("p-300.jpg"))), QByteArray("the user's own"));
+    QVERIFY(!QFileInfo(site.filePath(QStringLiteral("images"))).isSymLink());
+    QCOMPARE(JpegDecoder::readSize(site.filePath(QStringLiteral("images/p-300.jpg"))),
+             QSize(300, 200));
+
+    // Links to the other folder in the site, and a manifest naming files through them.
+    putFile(victim.filePath(QStringLiteral("precious.txt")), "mine");
+    QVERIFY(QDir(victim.path()).mkdir(QStringLiteral("inner")));
+    QVERIFY(QFile::link(victim.path(), site.filePath(QStringLiteral("link"))));
+    QVERIFY(QFile::link(victim.filePath(QStringLiteral("inner")),
+                        site.filePath(QStringLiteral("dlink"))));
+    QVERIFY(QFile::link(victim.filePath(QStringLiteral("precious.txt")),
+                        site.filePath(QStringLiteral("images/flink.jpg"))));
+    const QStringList bad{QStringLiteral("link/precious.txt"),
+                          QStringLiteral("dlink/../precious.txt"),
+                          QStringLiteral("images/../link/precious.txt"),
+                          QStringLiteral("images"),
+                          QStringLiteral("images/"),
+                          QStringLiteral("."),
+                          QString(),
+                          QStringLiteral("../precious.txt"),
+                          victim.filePath(QStringLiteral("precious.txt")),
+                          QStringLiteral(".pelorin-publish.json")};
+    const QStringList notFiles{QStringLiteral("link"), QStringLiteral("images/flink.jpg")};
+    QJsonObject root = readManifest(site.path());
+    QJsonObject files = root.value(QStringLiteral("files")).toObject();
+    for (const QString &name : bad + notFiles)
+        files.insert(name, QStringLiteral("x"));
+    root.insert(QStringLiteral("files"), files);
+    writeManifest(site.path(), root);
+
+    SitePublisher::Summary summary = publish(source.path(), site.path());
+    QCOMPARE(fileBytes(victim.filePath(QStringLiteral("precious.txt"))), QByteArray("mine"));
+    for (const QString &name : notFiles)
+        QVERIFY2(QFileInfo(site.filePath(name)).isSymLink(), qPrintable(name));
+    QCOMPARE(summary.removed, QStringList());
+    const QString notes = summary.notes.join(u'\n');
+    for (const QString &name : bad)
+        QVERIFY2(notes.contains(QStringLiteral("«%1»").arg(name)), qPrintable(notes));
+    for (const QString &name : notFiles)
+        QVERIFY2(notes.contains(site.filePath(name)), qPrintable(notes));
+    // Passed over once, never again.
+    summary = publish(source.path(), site.path());
+    QCOMPARE(summary.notes, QStringList());
+    QCOMPARE(summary.unwritten, QStringList());
+}
+
+void SitePublisherTest::manifestThatCannotBeRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a link to a device") << "device";
+    QTest::newRow("larger than any walk's") << "sparse";
+    QTest::newRow("not a manifest") << "text";
+}
+
+// Read without waiting or filling the memory, and published into as a folder without one.
+void SitePublisherTest::manifestThatCannotBeRead() {
+    QFETCH(QString, kind);
+    QTemporaryDir source, site;
+    writeQuarteredPhoto(source.path(), QStringLiteral("p.jpg"), QSize(300, 200), {});
+    writeWalkPage(source.path(), QStringLiteral("p.jpg"), {});
+    const QString manifest = site.filePath(QStringLiteral(".pelorin-publish.json"));
+    if (kind == QLatin1String("text"))
+        putFile(manifest, "{\"files\": {\"p.html\": ");
+    else
+        putOddFile(manifest, kind, 65 * 1024 * 1024);
+    const SitePublisher::Summary summary = publish(source.path(), site.path());
+    QCOMPARE(summary.notes.size(), 1);
+    QVERIFY2(summary.notes.first().contains(manifest), qPrintable(summary.notes.first()));
+    QVERIFY(QFileInfo::exists(site.filePath(QStringLiteral("p.html"))));
+}
+
+// A folder that holds files under the site's names, and no manifest: nothing is written
+// unless the user says so; files of other names are no reason to ask.
+void SitePublisherTest::firstRunIntoAFolderOfOthers() {
+    QTemporaryDir source, site;
+    writeQuarteredPhoto(source.path(), QStringLiteral("a.jpg"), QSize(300, 200), {});
+    writeWalkPage(source.path(), QStringLiteral("a.jpg"), {});
+    const QStringList clashing{QStringLiteral("a.html"), QStringLiteral("images/a-64.jpg"),
+                               QStringLiteral("index.html"), QStringLiteral("walk.css")};
+    QVERIFY(QDir(site.path()).mkdir(QStringLiteral("images")));
+    for (const QString &name :
+         clashing + QStringList{QStringLiteral("notes.txt"), QStringLiteral("images/b-640.jpg"),
+                                QStringLiteral("A.html")})
+        putFile(site.filePath(name), "mine");
+    const QMap<QString, QByteArray> before = contents(site.path());
+
+    const SitePublisher::Summary summary = publish(source.path(), site.path());
+    QCOMPARE(summary.clashes, clashing);
+    QCOMPARE(summary.written, QStringList());
+    QCOMPARE(contents(site.path()), before);
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    QCOMPARE(PublishCommand::run(source.path(), site.path(), {}, out, err), 2);
+    for (const QString &name : clashing)
+        QVERIFY2(errText.contains(name), qPrintable(errText));
+    QVERIFY2(errText.contains(QStringLiteral("--force")), qPrintable(errText));
+    QCOMPARE(contents(site.path()), before);
+
+    errText.clear();
+    QCOMPARE(PublishCommand::run(source.path(), site.path(), {{}, false, false, true}, out, err),
+             0);
+    QVERIFY(readText(site.filePath(QStringLiteral("index.html")))
+                .contains(QStringLiteral("Начать прогулку")));
+    for (const QString &name : {QStringLiteral("notes.txt"), QStringLiteral("images/b-640.jpg"),
+                                QStringLiteral("A.html"), QStringLiteral("images/a-64.jpg")})
+        QCOMPARE(fileBytes(site.filePath(name)), QByteArray("mine"));
+
+    QTemporaryDir others;
+    putFile(others.filePath(QStringLiteral("notes.txt")), "mine");
+    QCOMPARE(publish(source.path(), others.path()).clashes, QStringList());
+    QVERIFY(QFileInfo::exists(others.filePath(QStringLiteral("a.html"))));
+    QCOMPARE(fileBytes(others.filePath(QStringLiteral("notes.txt"))), QByteArray("mine"));
+}
+
+void SitePublisherTest::damagedPagesAreNamed_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("cut short") << "cut";
+    QTest::newRow("over 4 MB") << "large";
+}
+
+void SitePublisherTest::damagedPagesAreNamed() {
+    QFETCH(QString, damage);
+    QTemporaryDir source, site;
+    writeQuarteredPhoto(source.path(), QStringLiteral("a.jpg"), QSize(300, 200), {});
+    writeQuarteredPhoto(source.path(), QStringLiteral("b.jpg"), QSize(300, 200), {});
+    writeWalkPage(source.path(), QStringLiteral("a.jpg"), {QStringLiteral("5 b.jpg")});
+    writeWalkPage(source.path(), QStringLiteral("b.jpg"), {QStringLiteral("3 a.jpg")});
+    const QString page = source.filePath(QStringLiteral("b.htm"));
+    const QByteArray bytes = fileBytes(page);
+    putFile(page, damage == QLatin1String("cut") ? bytes.left(200)
+                                                 : bytes + QByteArray(5 * 1024 * 1024, ' '));
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    QCOMPARE(PublishCommand::run(source.path(), site.path(), {}, out, err), 1);
+    QVERIFY2(errText.contains(page), qPrintable(errText));
+    QVERIFY(QFileInfo::exists(site.filePath(QStringLiteral("a.html"))));
+}
+
+void SitePublisherTest::photoThatIsNoPhoto_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to a pipe") << "pipe link";
+    QTest::newRow("a link to a device") << "device";
+    QTest::newRow("8 GB of nothing") << "sparse";
+}
+
+// Refused at once, never waited on nor read whole.
+void SitePublisherTest::photoThatIsNoPhoto() {
+    QFETCH(QString, kind);
+    QTemporaryDir source, site;
+    writeQuarteredPhoto(source.path(), QStringLiteral("a.jpg"), QSize(300, 200), {});
+    writeWalkPage(source.path(), QStringLiteral("a.jpg"), {QStringLiteral("5 c.jpg")});
+    writeWalkPage(source.path(), QStringLiteral("c.jpg"), {QStringLiteral("3 a.jpg")});
+    const QString photo = source.filePath(QStringLiteral("c.jpg"));
+    putOddFile(photo, kind, qint64(8) * 1024 * 1024 * 1024);
+    const SitePublisher::Summary summary = publish(source.path(), site.path());
+    QVERIFY(!QFileInfo::exists(site.filePath(QStringLiteral("c.html"))));
+    QVERIFY(QFileInfo::exists(site.filePath(QStringLiteral("a.html"))));
+    QCOMPARE(summary.published, 1);
+    QCOMPARE(summary.failures.size(), 1);
+    QVERIFY2(summary.failures.first().contains(photo), qPrintable(summary.failures.first()));
+}
+
+// A photo is read again only when its size, times or identity changed, and then its bytes
+// decide whether its pictures are made again.
+void SitePublisherTest::republishFromTheStamp() {
+    QTemporaryDir source, site;
+    const QString p = writeQuarteredPhoto(source.path(), QStringLiteral("p.jpg"), QSize(700, 500),
+                                          CommentSegment);
+    writeQuarteredPhoto(source.path(), QStringLiteral("q.jpg"), QSize(700, 500), {});
+    writeWalkPage(source.path(), QStringLiteral("p.jpg"), {QStringLiteral("5 q.jpg")});
+    writeWalkPage(source.path(), QStringLiteral("q.jpg"), {QStringLiteral("3 p.jpg")});
+    QCOMPARE(publish(source.path(), site.path()).picturesMade, 2);
+    // A manifest without stamps, as an earlier version wrote it: read once, then trusted.
+    editManifestPhoto(site.path(), QStringLiteral("p.jpg"), [](QJsonObject &entry) {
+        entry.remove(QStringLiteral("stamp"));
+        entry.remove(QStringLiteral("settings"));
+    });
+    QCOMPARE(publish(source.path(), site.path()).picturesMade, 0);
+
+    // The stamp as the last run found it: the digest the manifest gives is taken, unread.
+    editManifestPhoto(site.path(), QStringLiteral("p.jpg"), [](QJsonObject &entry) {
+        entry.insert(QStringLiteral("source"), QStringLiteral("00"));
+    });
+    // Another stamp, the same bytes: read again, and nothing to make.
+    editManifestPhoto(site.path(), QStringLiteral("q.jpg"), [](QJsonObject &entry) {
+        entry.insert(QStringLiteral("stamp"), QStringLiteral("1 2.3 4.5 6 7"));
+    });
+    SitePublisher::Summary summary = publish(source.path(), site.path());
+    QCOMPARE(summary.picturesMade, 0);
+    QCOMPARE(summary.written, QStringList());
+    const QJsonObject photos = readManifest(site.path()).value(QStringLiteral("photos")).toObject();
+    QCOMPARE(photos.value(QStringLiteral("p.jpg")).toObject().value(QStringLiteral("source")),
+             QJsonValue(QStringLiteral("00")));
+    QVERIFY(photos.value(QStringLiteral("q.jpg")).toObject().value(QStringLiteral("stamp")) !=
+            QJsonValue(QStringLiteral("1 2.3 4.5 6 7")));
+
+    struct stat original {};
+    QCOMPARE(::stat(QFile::encodeName(p).constData(), &original), 0);
+    const auto sameTimes = [&] {
+        const timespec times[2] = {original.st_atim, original.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), times, 0), 0);
+    };
+    // Replaced by another photo of the same size and time: a new file.
+    QByteArray other = fileBytes(p);
+    other.replace("abcd", "wxyz");
+    putFile(source.filePath(QStringLiteral("new.tmp")), other);
+    QVERIFY(::rename(QFile::encodeName(source.filePath(QStringLiteral("new.tmp"))).constData(),
+                     QFile::encodeName(p).constData()) == 0);
+    sameTimes();
+    QCOMPARE(publish(source.path(), site.path()).picturesMade, 1);
+    // Changed in place, its time set back: the same file, changed since.
+    QCOMPARE(::stat(QFile::encodeName(p).constData(), &original), 0);
+    {
+        QFile file(p);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(other.indexOf("wxyz")));
+        QCOMPARE(file.write("abcd"), 4);
+    }
+    sameTimes();
+    QCOMPARE(publish(source.path(), site.path()).picturesMade, 1);
+    QCOMPARE(publish(source.path(), site.path()).picturesMade, 0);
+}
+
+// The pictures keep only what was asked for, also when the options change between runs.
+void SitePublisherTest::optionsChangeRemakesPictures() {
+    QTemporaryDir source, site;
+    writeQuarteredPhoto(source.path(), QStringLiteral("p.jpg"), QSize(1000, 700),
+                        fullExifSegment());
+    writeWalkPage(source.path(), QStringLiteral("p.jpg"), {});
+    const QString picture = site.filePath(QStringLiteral("images/p-640.jpg"));
+    const QList<std::pair<bool, bool>> runs{
+        {false, false}, {false, true}, {true, true}, {true, false}, {false, false}};
+    for (const auto &[keepDate, keepPosition] : runs) {
+        const SitePublisher::Summary summary =
+            publish(source.path(), site.path(), {keepDate, keepPosition, {}});
+        QCOMPARE(summary.picturesMade, 1);
+        const ExifFound found = readExif(picture);
+        QCOMPARE(found.date, keepDate);
+        QCOMPARE(found.position, keepPosition);
+    }
+}
+
+// Stopped before any photo, a run keeps what the last one wrote known, so that the next
+// run still removes the files of a photo gone meanwhile.
+void SitePublisherTest::cancelledRunKeepsTheManifest() {
+    QTemporaryDir source, site;
+    writeSmallWalk(source.path());
+    publish(source.path(), site.path());
+    QVERIFY(QFile::remove(source.filePath(QStringLiteral("c.jpg"))));
+    QVERIFY(QFile::remove(source.filePath(QStringLiteral("c.htm"))));
+    const std::atomic_bool cancel{true};
+    QVERIFY(SitePublisher::publish(source.path(), site.path(), {}, {}, &cancel).cancelled);
+    QVERIFY(QFileInfo::exists(site.filePath(QStringLiteral("c.html"))));
+    SitePublisher::Summary summary = publish(source.path(), site.path());
+    summary.removed.sort();
+    QCOMPARE(summary.removed,
+             (QStringList{QStringLiteral("c.html"), QStringLiteral("images/c-640.jpg"),
+                          QStringLiteral("images/c-900.jpg")}));
+}
+
+void SitePublisherTest::filesDeletedByHandAreMadeAgain() {
+    QTemporaryDir source, site;
+    writeSmallWalk(source.path());
+    publish(source.path(), site.path());
+    const QStringList deleted{QStringLiteral("b.html"), QStringLiteral("images/a-1280.jpg"),
+                              QStringLiteral("index.html")};
+    for (const QString &name : deleted)
+        QVERIFY(QFile::remove(site.filePath(name)));
+    const SitePublisher::Summary summary = publish(source.path(), site.path());
+    QCOMPARE(summary.picturesMade, 1);
+    for (const QString &name : deleted) {
+        QVERIFY2(QFileInfo::exists(site.filePath(name)), qPrintable(name));
+        QVERIFY2(summary.written.contains(name), qPrintable(name));
+    }
+}
+
+// On a disk or server that does not tell letter cases apart, no two files of the site
+// are one, and no photo's page is the start page.
+void SitePublisherTest::namesThatDifferOnlyInCase() {
+    QTemporaryDir source, site;
+    const QStringList photos{QStringLiteral("A.jpg"), QStringLiteral("a.jpg"),
+                             QStringLiteral("Index.jpg"), QStringLiteral("a_.jpg"),
+                             QStringLiteral("IMAGES.jpg")};
+    for (const QString &photo : photos) {
+        writeQuarteredPhoto(source.path(), photo, QSize(300, 200), {});
+        writeWalkPage(source.path(), photo, {});
+    }
+    const SitePublisher::Summary summary = publish(source.path(), site.path());
+    QCOMPARE(summary.published, photos.size());
+    QSet<QString> folded;
+    QDirIterator it(site.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        folded.insert(QDir(site.path()).relativeFilePath(it.next()).toLower());
+        ++files;
+    }
+    QCOMPARE(folded.size(), files);
+    QCOMPARE(QDir(site.path()).entryList({QStringLiteral("*.html")}).size(), photos.size() + 1);
+    QVERIFY(readText(site.filePath(QStringLiteral("index.html")))
+                .contains(QStringLiteral("Начать прогулку")));
 }
 
 int main(int argc, char **argv) {

@@ -2,9 +2,9 @@
 #include "AtomicFileWriter.h"
 #include "FileCallRecorder.h"
 #include "FileSizeLimit.h"
-#include "TestFiles.h"
 #include "PhotoScanner.h"
 #include "PhotoTable.h"
+#include "TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -81,13 +81,17 @@ void AtomicFileWriterTest::scanRemovesLeftovers_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("age");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("ours, an hour old") << ".pelorin-a1B2c3" << 3600 << false;
-    QTest::newRow("ours, a day old") << ".pelorin-XXXXXX" << 86400 << false;
-    QTest::newRow("ours, being written now") << ".pelorin-q9W8e7" << -5 << true;
-    QTest::newRow("not ours: a longer name") << ".pelorin-a1B2c3d" << 3600 << true;
-    QTest::newRow("not ours: no dot") << "pelorin-a1B2c3" << 3600 << true;
+    QTest::newRow("ours, an hour old") << ".pelorin-tmp-a1B2c3D4" << 3600 << false;
+    QTest::newRow("ours, a day old") << ".pelorin-tmp-XXXXXXXX" << 86400 << false;
+    QTest::newRow("ours, being written now") << ".pelorin-tmp-q9W8e7R6" << -5 << true;
+    QTest::newRow("ours, written a minute ago") << ".pelorin-tmp-m1N2b3V4" << 60 << true;
+    QTest::newRow("not ours: a longer name") << ".pelorin-tmp-a1B2c3D4e" << 3600 << true;
+    QTest::newRow("not ours: a shorter name") << ".pelorin-tmp-a1B2c3D" << 3600 << true;
+    QTest::newRow("not ours: not a letter") << ".pelorin-tmp-a1B2-3D4" << 3600 << true;
+    QTest::newRow("not ours: a backup") << ".pelorin-backup" << 86400 << true;
+    QTest::newRow("not ours: no dot") << "pelorin-tmp-a1B2c3D4" << 3600 << true;
     QTest::newRow("not ours: a page") << "walk.htm" << 3600 << true;
-    QTest::newRow("a link with our name") << "<link>.pelorin-l1n2k3" << 3600 << true;
+    QTest::newRow("a link with our name") << "<link>.pelorin-tmp-l1n2k3J4" << 3600 << true;
 }
 
 void AtomicFileWriterTest::scanRemovesLeftovers() {

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -42,19 +43,27 @@ extern "C" int fdatasync(int fd) {
     return real(fd);
 }
 
+// Counts a rename of the file at (folder, from); false when renames are to fail.
+bool noteRename(int folder, const char *from) {
+    const std::lock_guard<std::mutex> lock(guard);
+    if (renameError != 0) {
+        errno = renameError;
+        return false;
+    }
+    struct stat file {};
+    if (fstatat(folder, from, &file, AT_SYMLINK_NOFOLLOW) == 0)
+        ++(syncedFiles.count({file.st_dev, file.st_ino}) ? synced : unsynced);
+    return true;
+}
+
 extern "C" int rename(const char *from, const char *to) {
     static const auto real = next<int (*)(const char *, const char *)>("rename");
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (renameError != 0) {
-            errno = renameError;
-            return -1;
-        }
-        struct stat file {};
-        if (lstat(from, &file) == 0)
-            ++(syncedFiles.count({file.st_dev, file.st_ino}) ? synced : unsynced);
-    }
-    return real(from, to);
+    return noteRename(AT_FDCWD, from) ? real(from, to) : -1;
+}
+
+extern "C" int renameat(int fromFolder, const char *from, int toFolder, const char *to) {
+    static const auto real = next<int (*)(int, const char *, int, const char *)>("renameat");
+    return noteRename(fromFolder, from) ? real(fromFolder, from, toFolder, to) : -1;
 }
 
 namespace pelorin::test {

@@ -3,8 +3,8 @@
 
 namespace pelorin::test {
 
-// A test program linked with this library has its fsync, fdatasync and rename calls passed
-// through here: renames are counted by whether the file renamed was flushed to the disk
+// A test program linked with this library has its fsync, fdatasync, rename and renameat calls
+// passed through here: renames are counted by whether the file renamed was flushed to the disk
 // before, and can be made to fail, as on a disk that gives out between the two steps.
 class FileCallRecorder {
 public:

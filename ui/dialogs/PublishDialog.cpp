@@ -140,6 +140,10 @@ void PublishDialog::chooseSiteFolder() {
 }
 
 void PublishDialog::startPublishing() {
+    publish(false);
+}
+
+void PublishDialog::publish(bool replaceOthers) {
     const QString site = m_siteFolder->text().trimmed();
     if (site.isEmpty()) {
         m_status->setText(QStringLiteral("Выберите папку, в которую публиковать."));
@@ -164,6 +168,7 @@ void PublishDialog::startPublishing() {
     options.keepCaptureDate = m_keepDate->isChecked();
     options.keepPosition = m_keepPosition->isChecked();
     options.title = m_title->text().trimmed();
+    options.replaceOthers = replaceOthers;
     const QString folder = m_folder;
     m_worker = QThread::create([this, folder, site, options] {
         try {
@@ -209,17 +214,29 @@ void PublishDialog::finishPublishing() {
           static_cast<QWidget *>(m_publish)})
         input->setEnabled(true);
     m_close->setText(QStringLiteral("Закрыть"));
+    const QString site = m_siteFolder->text().trimmed();
     QString text;
     if (!m_error.isEmpty()) {
         text = QStringLiteral("Прогулка не опубликована: %1").arg(m_error);
+    } else if (!m_summary.clashes.isEmpty()) {
+        // Files the user may have put there himself go only when he says so.
+        const QString clashes = SitePublisher::clashMessage(site, m_summary.clashes);
+        if (QMessageBox::question(this, QStringLiteral("Опубликовать прогулку"),
+                                  clashes + QStringLiteral(".\n\nЗаменить их?"),
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) == QMessageBox::Yes) {
+            publish(true);
+            return;
+        }
+        text = QStringLiteral("Прогулка не опубликована, ничего не записано. %1.").arg(clashes);
     } else if (m_summary.cancelled) {
         text = QStringLiteral("Публикация остановлена. Готовые снимки сохранены; следующая "
                               "публикация продолжит с места остановки.");
     } else {
         text = QStringLiteral("Прогулка опубликована в %1: %2, новых снимков для сети %3, "
                               "записано %4, удалено %5.")
-                   .arg(m_siteFolder->text().trimmed(),
-                        RussianPlural::counted(m_summary.photos - m_summary.failures.size(),
+                   .arg(site,
+                        RussianPlural::counted(m_summary.published,
                                                QStringLiteral("фотография"),
                                                QStringLiteral("фотографии"),
                                                QStringLiteral("фотографий")),
@@ -230,6 +247,15 @@ void PublishDialog::finishPublishing() {
                                                QStringLiteral("файла"), QStringLiteral("файлов")));
         if (!m_summary.failures.isEmpty())
             text += QStringLiteral("\nНе опубликованы:\n") + m_summary.failures.join(u'\n');
+        if (!m_summary.unwritten.isEmpty())
+            text += QStringLiteral("\nНе записаны (на сайте осталось прежнее):\n") +
+                    m_summary.unwritten.join(u'\n');
+        if (!m_summary.damagedPages.isEmpty())
+            text += QStringLiteral("\nСтраницы прочитаны не целиком, их ссылки опубликованы не "
+                                   "все:\n") +
+                    m_summary.damagedPages.join(u'\n');
+        if (!m_summary.notes.isEmpty())
+            text += QStringLiteral("\n") + m_summary.notes.join(u'\n');
         // The site as a visitor walks it from its start page.
         const PublishedWalkChecker::Result checked =
             PublishedWalkChecker::check(m_summary.walk, m_summary.start);

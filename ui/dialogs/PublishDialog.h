@@ -19,7 +19,9 @@ namespace pelorin {
 // each walk folder),
 // publishes the walk's saved pages on a worker thread with a progress bar and a way to stop,
 // and tells what was done and how the site walks from its start page: each link dropped,
-// each page the start cannot reach, each dead end, with a way to the walk check.
+// each page the start cannot reach, each dead end, with a way to the walk check. Files of
+// the site's names that a folder held before any publishing into it are replaced only when
+// the user says so.
 class PublishDialog : public QDialog {
     Q_OBJECT
 
@@ -48,6 +50,7 @@ public slots:
     void reject() override;
 
 private:
+    void publish(bool replaceOthers);
     void chooseSiteFolder();
     void showProgress(int done, int total);
     void finishPublishing();

@@ -40,8 +40,9 @@ const QCommandLineOption PublishOption(
     QStringLiteral("Опубликовать прогулку папки ПАПКА как сайт в папке, названной следующим "
                    "аргументом, без окна: снимки для сети и страницы для телефона и компьютера; "
                    "повторный запуск переписывает только изменённое. Код 0 — опубликовано всё, "
-                   "1 — часть фотографий не прочитана и пропущена, ссылка убрана или страница "
-                   "недостижима из начала, 2 — публиковать нечего или некуда."),
+                   "1 — часть фотографий или страниц не прочитана, часть файлов не записана, "
+                   "ссылка убрана или страница недостижима из начала, 2 — публиковать нечего "
+                   "или некуда."),
     QStringLiteral("ПАПКА"));
 
 const QCommandLineOption TitleOption(
@@ -62,6 +63,11 @@ const QCommandLineOption StrictOption(
     QStringLiteral("strict"),
     QStringLiteral("С --publish: публиковать только прогулку без находок (ссылок в никуда, "
                    "недостижимых фотографий, тупиков); иначе ничего не записывать, код 2."));
+const QCommandLineOption ForceOption(
+    QStringLiteral("force"),
+    QStringLiteral("С --publish: при первой публикации в папку заменить файлы с именами файлов "
+                   "сайта, которые в ней уже есть (без ключа публикация их называет и ничего не "
+                   "записывает)."));
 
 const QCommandLineOption SuggestOption(
     QStringLiteral("suggest"),
@@ -85,6 +91,7 @@ void describe(QCommandLineParser &arguments) {
     arguments.addOption(KeepDateOption);
     arguments.addOption(KeepPositionOption);
     arguments.addOption(StrictOption);
+    arguments.addOption(ForceOption);
     arguments.addOption(SuggestOption);
     arguments.addPositionalArgument(QStringLiteral("папка"),
                                     QStringLiteral("Папка, которую открыть (по умолчанию — "
@@ -142,7 +149,7 @@ int main(int argc, char **argv) {
                 arguments.value(PublishOption), rest.first(),
                 {arguments.value(StartOption), arguments.isSet(KeepDateOption),
                  arguments.isSet(KeepPositionOption), arguments.value(TitleOption),
-                 arguments.isSet(StrictOption)},
+                 arguments.isSet(StrictOption), arguments.isSet(ForceOption)},
                 out, err);
         }
         if (arguments.isSet(CheckOption))

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PublishDialog.h"
+#include "ModalDialogCloser.h"
 #include "PublishFixture.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +24,7 @@ private slots:
     void publishesAndRemembersTheSiteFolder();
     void tellsWhyNothingWasPublished();
     void tellsTheSiteAsAVisitorWalksIt();
+    void asksBeforeReplacingOthersFiles();
 };
 
 namespace {
@@ -118,6 +122,37 @@ void PublishDialogTest::tellsWhyNothingWasPublished() {
     publishInto(dialog, walk.path() + QStringLiteral("/site"));
     QVERIFY2(status(dialog).startsWith(QStringLiteral("Прогулка не опубликована: В папке ")),
              qPrintable(status(dialog)));
+}
+
+// A first publishing into a folder that holds files under the site's names replaces them
+// only when the user says so.
+void PublishDialogTest::asksBeforeReplacingOthersFiles() {
+    QTemporaryDir walk, site;
+    writeQuarteredPhoto(walk.path(), QStringLiteral("a.jpg"), QSize(300, 200), {});
+    writeWalkPage(walk.path(), QStringLiteral("a.jpg"), {});
+    const QString usersPage = site.filePath(QStringLiteral("index.html"));
+    putFile(usersPage, "mine");
+    PublishDialog dialog(walk.path(), {});
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString question;
+        ModalDialogCloser closer([&](QWidget *box) {
+            question = static_cast<QMessageBox *>(box)->text();
+            static_cast<QMessageBox *>(box)->button(answer)->click();
+        });
+        publishInto(dialog, site.path());
+        QVERIFY2(question.contains(QStringLiteral("index.html")), qPrintable(question));
+        if (answer == QMessageBox::No) {
+            QCOMPARE(fileBytes(usersPage), QByteArray("mine"));
+            QVERIFY(!QFileInfo::exists(site.filePath(QStringLiteral("a.html"))));
+            QVERIFY2(status(dialog).startsWith(QStringLiteral("Прогулка не опубликована")),
+                     qPrintable(status(dialog)));
+        } else {
+            QVERIFY(fileBytes(usersPage).contains("Начать прогулку"));
+            QVERIFY(QFileInfo::exists(site.filePath(QStringLiteral("a.html"))));
+            QVERIFY2(status(dialog).startsWith(QStringLiteral("Прогулка опубликована")),
+                     qPrintable(status(dialog)));
+        }
+    }
 }
 
 QTEST_MAIN(PublishDialogTest)
