@@ -71,7 +71,9 @@ void PublishWalkCheckTest::deletedPhotoAndIslandAreTold() {
     QVERIFY(run.out.isEmpty());
 
     // From the island's photo the rest is out of reach.
-    const CommandRun fromIsland = publish(source.path(), site.path(), {"d.jpg", false, false});
+    PublishCommand::Options fromD;
+    fromD.startFile = QStringLiteral("d.jpg");
+    const CommandRun fromIsland = publish(source.path(), site.path(), fromD);
     QCOMPARE(fromIsland.exitCode, 1);
     QVERIFY2(fromIsland.err.contains("pelorin: a.jpg: из начала прогулки до этой фотографии не "
                                      "дойти\n") &&
@@ -141,8 +143,9 @@ void PublishWalkCheckTest::countsInTheirForms() {
     QVERIFY(QFile::remove(QDir(source.path()).filePath("b.jpg")));
     QVERIFY(QFile::remove(QDir(source.path()).filePath("b.htm")));
     const CommandRun third = publish(source.path(), site.path());
-    // The index written again; b's page and its one picture removed.
-    QVERIFY2(third.err.contains(QStringLiteral("записано 1 файл, удалено 2 файла")),
+    // The index and a's page (which counts the walk's photos) written again; b's page and its
+    // one picture removed.
+    QVERIFY2(third.err.contains(QStringLiteral("записано 2 файла, удалено 2 файла")),
              qPrintable(third.err));
 }
 

@@ -936,8 +936,9 @@ void SitePublisherTest::firstRunIntoAFolderOfOthers() {
     QCOMPARE(contents(site.path()), before);
 
     errText.clear();
-    QCOMPARE(PublishCommand::run(source.path(), site.path(), {{}, false, false, true}, out, err),
-             0);
+    PublishCommand::Options force;
+    force.replaceOthers = true;
+    QCOMPARE(PublishCommand::run(source.path(), site.path(), force, out, err), 0);
     QVERIFY(readText(site.filePath(QStringLiteral("index.html")))
                 .contains(QStringLiteral("Начать прогулку")));
     for (const QString &name : {QStringLiteral("notes.txt"), QStringLiteral("images/b-640.jpg"),
@@ -1070,8 +1071,10 @@ void SitePublisherTest::optionsChangeRemakesPictures() {
     const QList<std::pair<bool, bool>> runs{
         {false, false}, {false, true}, {true, true}, {true, false}, {false, false}};
     for (const auto &[keepDate, keepPosition] : runs) {
-        const SitePublisher::Summary summary =
-            publish(source.path(), site.path(), {keepDate, keepPosition, {}});
+        SitePublisher::Options options;
+        options.keepCaptureDate = keepDate;
+        options.keepPosition = keepPosition;
+        const SitePublisher::Summary summary = publish(source.path(), site.path(), options);
         QCOMPARE(summary.picturesMade, 1);
         const ExifFound found = readExif(picture);
         QCOMPARE(found.date, keepDate);
