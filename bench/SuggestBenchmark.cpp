@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Times proposing the links of a made-up walk of 200 and of 5,000 photos. Not a test: run
-// it by hand on an otherwise idle machine (see README.md).
+// Times proposing the links of a made-up walk of 200 and of 5,000 photos, and of crowds of
+// 2,500, 5,000 and 10,000 photos taken at one instant within 15 m. Not a test: run it by
+// hand on an otherwise idle machine (see README.md).
 
 #include "LinkSuggestionGenerator.h"
 #include "PhotoTable.h"
@@ -52,6 +53,40 @@ void madeUpWalk(int photos, PhotoTable &table, std::vector<PhotoCapture> &captur
     }
 }
 
+// Photos taken in the same second, scattered over a disc 15 m across, facing every way.
+void crowd(int photos, PhotoTable &table, std::vector<PhotoCapture> &captures) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    constexpr double radius = 6371000, degree = 180 / std::numbers::pi, latitude = 55.75;
+    for (int n = 0; n < photos; ++n) {
+        const double r = 7.5 * std::sqrt(unit(random)), angle = 2 * std::numbers::pi * unit(random);
+        table.AddBlankRecord();
+        table.at(n).PhotoFile = QStringLiteral("IMG_%1.jpg").arg(n, 5, 10, QLatin1Char('0'));
+        PhotoCapture capture;
+        capture.time = 1.7e9;
+        capture.latitude = latitude + r * std::cos(angle) / radius * degree;
+        capture.longitude =
+            37.62 + r * std::sin(angle) / (radius * std::cos(latitude / degree)) * degree;
+        capture.heading = 360 * unit(random);
+        captures.push_back(capture);
+    }
+}
+
+void measure(const char *what, int photos, const PhotoTable &table,
+             const std::vector<PhotoCapture> &captures, int runs) {
+    std::vector<double> times;
+    size_t proposals = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        proposals = LinkSuggestionGenerator::suggest(table, captures).size();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%s of %d photos: median %.2f ms of %d runs (fastest %.2f ms), %zu proposals\n",
+                what, photos, times[times.size() / 2], runs, times.front(), proposals);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -68,17 +103,13 @@ int main(int argc, char **argv) {
         PhotoTable table;
         std::vector<PhotoCapture> captures;
         madeUpWalk(photos, table, captures);
-        std::vector<double> times;
-        size_t proposals = 0;
-        for (int i = 0; i < runs; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            proposals = LinkSuggestionGenerator::suggest(table, captures).size();
-            times.push_back(clock.nsecsElapsed() / 1e6);
-        }
-        std::sort(times.begin(), times.end());
-        std::printf("%d photos: median %.2f ms of %d runs (fastest %.2f ms), %zu proposals\n",
-                    photos, times[times.size() / 2], runs, times.front(), proposals);
+        measure("A walk", photos, table, captures, runs);
+    }
+    for (const int photos : {2500, 5000, 10000}) {
+        PhotoTable table;
+        std::vector<PhotoCapture> captures;
+        crowd(photos, table, captures);
+        measure("A crowd", photos, table, captures, runs);
     }
     return 0;
 }

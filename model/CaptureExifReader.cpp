@@ -165,12 +165,16 @@ PhotoCapture CaptureExifReader::read(const QString &path) {
 }
 
 std::vector<PhotoCapture> CaptureExifReader::readPhotos(const QString &folder,
-                                                        const PhotoTable &table) {
+                                                        const PhotoTable &table,
+                                                        const std::function<bool(int)> &going) {
     const QDir dir(folder);
     std::vector<PhotoCapture> captures;
     captures.reserve(size_t(table.count()));
-    for (int n = 0; n < table.count(); ++n)
+    for (int n = 0; n < table.count(); ++n) {
         captures.push_back(read(dir.filePath(table.at(n).PhotoFile)));
+        if (going && !going(n + 1))
+            break;
+    }
     return captures;
 }
 

@@ -4,6 +4,7 @@
 #include "PhotoCapture.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace pelorin {
@@ -18,8 +19,11 @@ class PhotoTable;
 class CaptureExifReader {
 public:
     static PhotoCapture read(const QString &path);
-    // What every photo of table, a photo table of folder, records, by photo index.
-    static std::vector<PhotoCapture> readPhotos(const QString &folder, const PhotoTable &table);
+    // What every photo of table, a photo table of folder, records, by photo index. going,
+    // when given, hears how many photos are read after each one; once it answers false the
+    // reading stops, and the list is shorter.
+    static std::vector<PhotoCapture> readPhotos(const QString &folder, const PhotoTable &table,
+                                                const std::function<bool(int)> &going = {});
 };
 
 } // namespace pelorin

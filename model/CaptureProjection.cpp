@@ -8,8 +8,6 @@ namespace pelorin {
 
 namespace {
 
-constexpr double EarthRadius = 6371000; // metres
-
 double toRadians(double degrees) {
     return degrees * std::numbers::pi / 180;
 }
@@ -17,12 +15,29 @@ double toRadians(double degrees) {
 } // namespace
 
 double CaptureProjection::wrap(double degrees) {
+    if (degrees > -180 && degrees <= 180)
+        return degrees; // as good as always, and far cheaper than fmod
     double angle = std::fmod(degrees, 360.0);
     if (angle > 180)
         angle -= 360;
     else if (angle <= -180)
         angle += 360;
     return angle;
+}
+
+double CaptureProjection::cosine(double latitude) {
+    return std::cos(toRadians(latitude));
+}
+
+QPointF CaptureProjection::offset(const PhotoCapture &from, const PhotoCapture &to) {
+    return offset(from, cosine(*from.latitude), to, cosine(*to.latitude));
+}
+
+QPointF CaptureProjection::offset(const PhotoCapture &from, double fromCosine,
+                                  const PhotoCapture &to, double toCosine) {
+    return {EarthRadius * ((fromCosine + toCosine) / 2) *
+                toRadians(wrap(*to.longitude - *from.longitude)),
+            EarthRadius * toRadians(*to.latitude - *from.latitude)};
 }
 
 std::vector<std::optional<QPointF>>

@@ -20,6 +20,9 @@ struct DecodedPhoto {
     // already (the scan does, on its worker threads); pixels are then left empty, while
     // imageSize still gives the picture's size.
     QByteArray compressed;
+    // The ICC profile the photo carries (JpegDecoder::decodeCovering only): the colours of the
+    // pixels; empty for none, or when its pieces do not fit together.
+    QByteArray colourProfile;
 
     int bytesPerLine() const { return imageSize.width() * 4; }
 };

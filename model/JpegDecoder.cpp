@@ -120,10 +120,13 @@ struct DecodeState {
     long maxMemory = JpegDecoder::MaxDecoderMemory;
     // Keep the EXIF block's segment in exif.
     bool keepExif = false;
+    // Keep the ICC profile in colourProfile.
+    bool keepColourProfile = false;
     QSize pixelSize;
     QSize outputSize;
     QByteArray pixels;
     QByteArray exif;
+    QByteArray colourProfile;
 };
 
 // Where the compressed data comes from: a file, or bytes held in memory.
@@ -167,8 +170,35 @@ void cmykToBgrx(uchar *row, int width, bool inverted) {
     }
 }
 
-// Reads the header (and the EXIF block when asked). Returns false when the decoder gave up;
-// its errors say why.
+// The ICC profile of the APP2 segments saved, pieced together by their numbers; nothing when
+// a piece is missing, given twice or numbered beyond their count.
+QByteArray colourProfileOf(j_decompress_ptr cinfo) {
+    static constexpr char Name[] = "ICC_PROFILE"; // and its NUL
+    constexpr unsigned Header = sizeof Name + 2;  // then the piece's number and the count
+    std::vector<const jpeg_marker_struct *> pieces;
+    for (jpeg_saved_marker_ptr marker = cinfo->marker_list; marker; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 2 || marker->data_length < Header ||
+            std::memcmp(marker->data, Name, sizeof Name) != 0)
+            continue;
+        const unsigned number = marker->data[sizeof Name], count = marker->data[sizeof Name + 1];
+        if (pieces.empty())
+            pieces.assign(count, nullptr);
+        if (count != pieces.size() || number == 0 || number > count || pieces[number - 1])
+            return {};
+        pieces[number - 1] = marker;
+    }
+    QByteArray profile;
+    for (const jpeg_marker_struct *piece : pieces) {
+        if (!piece)
+            return {};
+        profile.append(reinterpret_cast<const char *>(piece->data) + Header,
+                       qsizetype(piece->data_length - Header));
+    }
+    return profile;
+}
+
+// Reads the header (and the EXIF block and ICC profile when asked). Returns false when the decoder
+// gave up; its errors say why.
 bool readHeaderProtected(Decompressor *decoder, Source source, DecodeState *state) {
     jpeg_decompress_struct *cinfo = &decoder->cinfo;
     if (setjmp(decoder->errors.jump))
@@ -184,6 +214,8 @@ bool readHeaderProtected(Decompressor *decoder, Source source, DecodeState *stat
                      static_cast<unsigned long>(source.bytes->size()));
     if (state->keepExif)
         jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xffff);
+    if (state->keepColourProfile)
+        jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xffff);
     jpeg_read_header(cinfo, TRUE);
     state->pixelSize =
         QSize(static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height));
@@ -197,6 +229,8 @@ bool readHeaderProtected(Decompressor *decoder, Source source, DecodeState *stat
             break;
         }
     }
+    if (state->keepColourProfile)
+        state->colourProfile = colourProfileOf(cinfo);
     return true;
 }
 
@@ -452,6 +486,7 @@ QByteArray averageAll(const DecodeState &state, QSize box) {
 struct StoredPhoto {
     DecodedPhoto photo;
     int orientation = ExifBlock::Upright;
+    QByteArray colourProfile;
 };
 
 // uprightBox: for Covering, what the upright picture must cover both ways.
@@ -461,6 +496,7 @@ StoredPhoto decodeOrThrow(const QString &path, DecodeMode mode, QSize uprightBox
     DecodeState state;
     state.mode = mode;
     state.keepExif = true;
+    state.keepColourProfile = mode == DecodeMode::Covering;
     const bool headerRead = readHeaderProtected(&decoder, Source{file.get(), nullptr}, &state);
     const int orientation = ExifBlock(state.exif).orientation();
     // Turning a size back is the same swap as turning it upright.
@@ -474,6 +510,7 @@ StoredPhoto decodeOrThrow(const QString &path, DecodeMode mode, QSize uprightBox
     stored.photo.imageSize = state.outputSize;
     stored.photo.pixels = std::move(state.pixels);
     stored.orientation = orientation;
+    stored.colourProfile = std::move(state.colourProfile);
     return stored;
 }
 
@@ -626,7 +663,9 @@ DecodedPhoto JpegDecoder::decodeThumbnail(const QString &path, QSize box) {
 DecodedPhoto JpegDecoder::decodeCovering(const QString &path, QSize box) {
     StoredPhoto stored =
         refusingBadAlloc(path, [&] { return decodeOrThrow(path, DecodeMode::Covering, box); });
-    return PhotoOrientation::upright(std::move(stored.photo), stored.orientation);
+    DecodedPhoto photo = PhotoOrientation::upright(std::move(stored.photo), stored.orientation);
+    photo.colourProfile = std::move(stored.colourProfile);
+    return photo;
 }
 
 DecodedPhoto JpegDecoder::decodeFull(const QString &path) {

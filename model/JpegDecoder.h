@@ -54,7 +54,8 @@ public:
 
     // The photo decoded once at scaleNumerator(size, box)/8 of its size, box taken upright:
     // the smallest picture libjpeg makes that still covers box both ways (the full size
-    // when even that does not), for resampling to several sizes afterwards.
+    // when even that does not), for resampling to several sizes afterwards, with the ICC
+    // profile it carries in APP2 segments.
     static DecodedPhoto decodeCovering(const QString &path, QSize box);
 
     // The photo at full size, for the preview. CMYK and YCCK photos are turned into RGB.

@@ -3,16 +3,16 @@
 
 #include "CaptureProjection.h"
 #include "Direction.h"
+#include "NearbyCaptureFinder.h"
 #include "PageNames.h"
 #include "PhotoTable.h"
 #include "TextFlag.h"
 
-#include <QSet>
+#include <QHash>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <unordered_map>
 
 namespace pelorin {
 
@@ -38,6 +38,16 @@ constexpr double TurnTolerance = 40;  // degrees around a turn of 90° or 180°
 constexpr double SharpTolerance = 25; // degrees around a sharp turn of 135°
 constexpr double VeerLeast = 20, VeerMost = 70;
 constexpr double ClimbAngle = 20;
+// A phone's altitude errs by metres from photo to photo: a climb counts when the altitudes,
+// each the median of five photos of its sequence, differ by more than ClimbNoise times the
+// sequence's own noise, and by ClimbLeast at least.
+constexpr double ClimbNoise = 3;
+constexpr double ClimbLeast = 1; // metres
+constexpr int ClimbSpan = 2;     // photos each way of the median
+// The photos nearest to a photo that it is judged against, besides those next to it in
+// time: more than ever stand within reach on a walk, few enough that a crowd of photos
+// taken in one spot costs no more than a walk.
+constexpr int NearCount = 64;
 // What the time order adds to a turn's score when the other photo is next to it in time.
 constexpr double TimeNeighbourBonus = 0.5;
 
@@ -58,21 +68,31 @@ struct Photo {
     std::optional<double> time;
     PhotoCapture capture;
     bool placed = false;
-    double x = 0, y = 0; // metres east and north of the walk's centre
+    double cosine = 0; // of the latitude
     std::optional<double> heading;
     bool headingFilled = false;
     int sequence = -1;
     bool duplicate = false;
-    int previous = -1, next = -1; // kept photos of the same sequence, by capture rank
+    int previous = -1, next = -1;   // kept photos of the same sequence, by capture rank
+    std::optional<double> altitude; // the median of the sequence's photos around this one
+    double climbLeast = ClimbLeast; // metres: a smaller difference of altitudes is level
 };
 
+// Both must be placed: each pair is measured on a map of its own, so a walk far from the
+// others of the folder, or across the 180th meridian, keeps its distances.
+QPointF offset(const Photo &a, const Photo &b) {
+    return CaptureProjection::offset(a.capture, a.cosine, b.capture, b.cosine);
+}
+
 double distance(const Photo &a, const Photo &b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
+    const QPointF gap = offset(a, b);
+    return std::sqrt(gap.x() * gap.x() + gap.y() * gap.y());
 }
 
 // Degrees clockwise from north, 0 to below 360.
 double bearing(const Photo &from, const Photo &to) {
-    const double angle = toDegrees(std::atan2(to.x - from.x, to.y - from.y));
+    const QPointF gap = offset(from, to);
+    const double angle = toDegrees(std::atan2(gap.x(), gap.y()));
     return angle < 0 ? angle + 360 : angle;
 }
 
@@ -84,6 +104,10 @@ std::vector<Photo> inCaptureOrder(const PhotoTable &table,
         if (size_t(n) < captures.size())
             photos[size_t(n)].capture = captures[size_t(n)];
         photos[size_t(n)].time = photos[size_t(n)].capture.time;
+        photos[size_t(n)].placed = photos[size_t(n)].capture.hasPosition();
+        if (photos[size_t(n)].placed)
+            photos[size_t(n)].cosine =
+                CaptureProjection::cosine(*photos[size_t(n)].capture.latitude);
         photos[size_t(n)].heading = photos[size_t(n)].capture.heading;
     }
     std::sort(photos.begin(), photos.end(), [&table](const Photo &a, const Photo &b) {
@@ -112,22 +136,6 @@ void spreadSameTimes(std::vector<Photo> &photos) {
         for (size_t n = first + 1; n < end; ++n)
             photos[n].time = start + span * double(n - first) / double(end - first);
         first = end;
-    }
-}
-
-// Metres on a flat map around the centre of the photos that have a position.
-void place(std::vector<Photo> &photos) {
-    std::vector<PhotoCapture> captures;
-    captures.reserve(photos.size());
-    for (const Photo &photo : photos)
-        captures.push_back(photo.capture);
-    const std::vector<std::optional<QPointF>> metres = CaptureProjection::toMetres(captures);
-    for (size_t n = 0; n < photos.size(); ++n) {
-        if (!metres[n])
-            continue;
-        photos[n].placed = true;
-        photos[n].x = metres[n]->x();
-        photos[n].y = metres[n]->y();
     }
 }
 
@@ -172,6 +180,57 @@ void flagDuplicatesAndLinkInTime(std::vector<Photo> &photos) {
         }
         kept = int(n);
     }
+}
+
+double median(std::vector<double> values) {
+    const size_t half = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(half), values.end());
+    if (values.size() % 2 != 0)
+        return values[half];
+    return (values[half] +
+            *std::max_element(values.begin(), values.begin() + std::ptrdiff_t(half))) /
+           2;
+}
+
+// The altitudes of each sequence smoothed, and the least difference of them that is a climb.
+void smoothAltitudes(std::vector<Photo> &photos) {
+    for (size_t first = 0; first < photos.size();) {
+        size_t end = first + 1;
+        while (end < photos.size() && photos[end].sequence == photos[first].sequence)
+            ++end;
+        std::vector<double> raw; // of the kept photos with an altitude, in capture order
+        std::vector<size_t> ranks;
+        for (size_t n = first; n < end; ++n)
+            if (!photos[n].duplicate && photos[n].placed && photos[n].capture.altitude) {
+                raw.push_back(*photos[n].capture.altitude);
+                ranks.push_back(n);
+            }
+        // The noise, from how far each altitude lies from the middle of its neighbours': a
+        // steady climb gives nothing, a flight of stairs only where it starts and ends. For
+        // errors of deviation s, the median of those is 0.6745 * s * sqrt(1.5).
+        std::vector<double> bends;
+        for (size_t k = 1; k + 1 < raw.size(); ++k)
+            bends.push_back(std::abs(raw[k] - (raw[k - 1] + raw[k + 1]) / 2));
+        const double noise = bends.empty() ? 0 : median(bends) / (0.6745 * std::sqrt(1.5));
+        const double least = std::max(ClimbLeast, ClimbNoise * noise);
+        for (size_t k = 0; k < raw.size(); ++k) {
+            const size_t from = k >= ClimbSpan ? k - ClimbSpan : 0;
+            const size_t to = std::min(raw.size(), k + ClimbSpan + 1);
+            photos[ranks[k]].altitude = median(std::vector<double>(
+                raw.begin() + std::ptrdiff_t(from), raw.begin() + std::ptrdiff_t(to)));
+            photos[ranks[k]].climbLeast = least;
+        }
+        first = end;
+    }
+}
+
+// How much higher b was taken than a: 0 when the difference is within the altitude noise of
+// either's sequence, none when an altitude is unknown.
+std::optional<double> climb(const Photo &a, const Photo &b) {
+    if (!a.altitude || !b.altitude)
+        return std::nullopt;
+    const double rise = *b.altitude - *a.altitude;
+    return std::abs(rise) > std::max(a.climbLeast, b.climbLeast) ? rise : 0.0;
 }
 
 // The nearest kept photo with a position before (step -1) or after (step 1) a photo in its
@@ -223,33 +282,6 @@ struct Candidate {
     double confidence;
 };
 
-// The grid of 20-metre squares the placed photos fall in, to find the pairs within reach.
-class ReachGrid {
-public:
-    explicit ReachGrid(const std::vector<Photo> &photos) {
-        for (size_t n = 0; n < photos.size(); ++n)
-            if (photos[n].placed && !photos[n].duplicate)
-                m_squares[key(square(photos[n].x), square(photos[n].y))].push_back(int(n));
-    }
-
-    template <typename Visit> void near(const Photo &photo, Visit visit) const {
-        const qint64 column = square(photo.x), row = square(photo.y);
-        for (qint64 dx = -1; dx <= 1; ++dx)
-            for (qint64 dy = -1; dy <= 1; ++dy) {
-                const auto found = m_squares.find(key(column + dx, row + dy));
-                if (found != m_squares.end())
-                    for (int rank : found->second)
-                        visit(rank);
-            }
-    }
-
-private:
-    static qint64 square(double metres) { return qint64(std::floor(metres / LinkReach)); }
-    static qint64 key(qint64 column, qint64 row) { return column * 4294967296LL + row; }
-
-    std::unordered_map<qint64, std::vector<int>> m_squares;
-};
-
 // What a time neighbour alone gives: forward and down for a photo that cannot be judged by
 // its position and heading.
 double timeOnlyConfidence(const Photo &a, const Photo &b) {
@@ -281,9 +313,8 @@ void judgeTimeNeighbour(const Photo &a, const Photo &b, int rank, int cell,
         const double towards = cell == Forward ? 0 : 180;
         if (d > TrustedReach && std::abs(wrap(bearing(a, b) - *a.heading - towards)) > TrustedAngle)
             return;
-        if (a.capture.altitude && b.capture.altitude &&
-            toDegrees(std::atan2(std::abs(*b.capture.altitude - *a.capture.altitude), d)) >
-                ClimbAngle)
+        if (const std::optional<double> rise = climb(a, b);
+            rise && toDegrees(std::atan2(std::abs(*rise), d)) > ClimbAngle)
             return;
         if (d > LinkReach)
             confidence *= 0.7;
@@ -302,9 +333,7 @@ void judgePair(const Photo &a, const Photo &b, int rank, std::vector<Candidate> 
         return;
     const double rel = d > 0 ? wrap(bearing(a, b) - *a.heading) : 0; // + to the right
     const double dh = wrap(*b.heading - *a.heading);                 // + turned right
-    std::optional<double> rise;
-    if (a.capture.altitude && b.capture.altitude)
-        rise = *b.capture.altitude - *a.capture.altitude;
+    const std::optional<double> rise = climb(a, b);
     const double vert = rise ? toDegrees(std::atan2(*rise, d)) : 0;
     const double other = a.sequence != b.sequence ? 1 : 0;
     const double inTime = a.next == rank || a.previous == rank ? TimeNeighbourBonus : 0;
@@ -363,8 +392,9 @@ void judgePair(const Photo &a, const Photo &b, int rank, std::vector<Candidate> 
         }
     }
 
-    // A climb: stairs, a slope, the floor above.
-    if (rise && vert > ClimbAngle && std::hypot(d, *rise) <= LinkReach && std::abs(dh) <= 90) {
+    // A climb: stairs, a slope, the floor above; ahead, unless taken on the spot.
+    if (rise && vert > ClimbAngle && std::hypot(d, *rise) <= LinkReach && std::abs(dh) <= 90 &&
+        (d < SpotReach || std::abs(rel) <= 90)) {
         const double score = 4 * std::hypot(d, *rise) / LinkReach + 4 * std::abs(dh) / 180 - inTime;
         add(Up, 0, score, turnConfidence(score));
     }
@@ -385,15 +415,26 @@ LinkSuggestionGenerator::suggest(const PhotoTable &table,
                                  const std::vector<PhotoCapture> &captures) {
     std::vector<Photo> photos = inCaptureOrder(table, captures);
     spreadSameTimes(photos);
-    place(photos);
     cutSequences(photos);
     flagDuplicatesAndLinkInTime(photos);
     fillHeadings(photos);
-    const ReachGrid grid(photos);
-
-    std::vector<QString> pages(photos.size());
+    smoothAltitudes(photos);
+    std::vector<PhotoCapture> reachable(photos.size());
     for (size_t n = 0; n < photos.size(); ++n)
-        pages[n] = pageFileName(table.at(photos[n].index).PhotoFile);
+        if (photos[n].placed && !photos[n].duplicate)
+            reachable[n] = photos[n].capture;
+    const NearbyCaptureFinder nearby(reachable, LinkReach, NearCount);
+
+    // Pages by number: photos whose files differ in their extension alone share one.
+    QHash<QString, int> pageNumbers;
+    std::vector<int> pages(photos.size());
+    for (size_t n = 0; n < photos.size(); ++n) {
+        const QString page = pageFileName(table.at(photos[n].index).PhotoFile);
+        auto known = pageNumbers.constFind(page);
+        if (known == pageNumbers.constEnd())
+            known = pageNumbers.insert(page, int(pageNumbers.size()));
+        pages[n] = *known;
+    }
 
     std::vector<LinkSuggestion> suggestions;
     std::vector<Candidate> candidates;
@@ -407,11 +448,14 @@ LinkSuggestionGenerator::suggest(const PhotoTable &table,
                 judgeTimeNeighbour(a, photos[size_t(a.next)], a.next, Forward, candidates);
             if (a.previous >= 0)
                 judgeTimeNeighbour(a, photos[size_t(a.previous)], a.previous, Down, candidates);
-            grid.near(a, [&](int rank) {
-                const Photo &b = photos[size_t(rank)];
-                if (rank != int(n) && b.heading)
-                    judgePair(a, b, rank, candidates);
-            });
+            std::vector<int> others = nearby.nearest(int(n));
+            for (const int rank : {a.next, a.previous})
+                if (rank >= 0 && photos[size_t(rank)].placed &&
+                    std::find(others.begin(), others.end(), rank) == others.end())
+                    others.push_back(rank);
+            for (const int rank : others)
+                if (photos[size_t(rank)].heading)
+                    judgePair(a, photos[size_t(rank)], rank, candidates);
         } else {
             if (a.next >= 0)
                 candidates.push_back(
@@ -424,23 +468,26 @@ LinkSuggestionGenerator::suggest(const PhotoTable &table,
         // Cells with a link keep it; a photo linked already, or sharing this photo's page,
         // is not offered again.
         const PhotoRecord &record = table.at(a.index);
-        QSet<QString> linkedPages{pages[n]};
+        std::vector<int> linkedPages{pages[n]};
         for (int d = 0; d < DirectionCount; ++d)
-            if (isOn(record.LinkOn[d]))
-                linkedPages.insert(record.LinkPage[d]);
+            if (const auto linked = pageNumbers.constFind(record.LinkPage[d]);
+                isOn(record.LinkOn[d]) && linked != pageNumbers.constEnd())
+                linkedPages.push_back(*linked);
+        const auto isLinked = [&linkedPages](int page) {
+            return std::find(linkedPages.begin(), linkedPages.end(), page) != linkedPages.end();
+        };
         std::array<const Candidate *, DirectionCount> chosen{};
         for (const int cell : CellOrder) {
             if (isOn(record.LinkOn[cell]))
                 continue;
             const Candidate *best = nullptr;
             for (const Candidate &candidate : candidates)
-                if (candidate.cell == cell &&
-                    !linkedPages.contains(pages[size_t(candidate.target)]) &&
+                if (candidate.cell == cell && !isLinked(pages[size_t(candidate.target)]) &&
                     (!best || better(candidate, *best)))
                     best = &candidate;
             if (best) {
                 chosen[size_t(cell)] = best;
-                linkedPages.insert(pages[size_t(best->target)]);
+                linkedPages.push_back(pages[size_t(best->target)]);
             }
         }
         for (int d = 0; d < DirectionCount; ++d)

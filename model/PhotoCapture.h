@@ -15,7 +15,10 @@ struct PhotoCapture {
     std::optional<double> altitude;  // metres above sea level
     std::optional<double> heading;   // degrees clockwise from north, 0 to below 360
 
-    bool hasPosition() const { return latitude && longitude; }
+    // A camera without a fix writes 0° N 0° E: the sea off West Africa, where no walk is.
+    bool hasPosition() const {
+        return latitude && longitude && (*latitude != 0 || *longitude != 0);
+    }
 
     bool operator==(const PhotoCapture &) const = default;
 };

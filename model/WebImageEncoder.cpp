@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WebImageEncoder.h"
 
+#include "ColourProfileConverter.h"
 #include "ExifSubsetWriter.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
@@ -35,7 +36,8 @@ int WebImageEncoder::heightFor(QSize uprightSize, int width) {
 WebImageEncoder::Result WebImageEncoder::encode(const QString &path, bool keepCaptureDate,
                                                 bool keepPosition) {
     const QByteArray exif = ExifSubsetWriter::subset(path, keepCaptureDate, keepPosition);
-    const DecodedPhoto photo = JpegDecoder::decodeCovering(path, QSize(Widths[2], 1));
+    DecodedPhoto photo = JpegDecoder::decodeCovering(path, QSize(Widths[2], 1));
+    ColourProfileConverter::toSrgb(photo.pixels, photo.colourProfile);
     Result result;
     result.uprightSize = photo.pixelSize;
     const std::vector<int> widths = widthsFor(photo.pixelSize.width());

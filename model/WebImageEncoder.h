@@ -8,8 +8,9 @@
 
 namespace pelorin {
 
-// A photo made ready for web pages: turned upright, at a few widths, as progressive JPEG
-// without metadata.
+// A photo made ready for web pages: turned upright, in sRGB (a photo of another colour profile
+// is converted; the web pictures carry none), at a few widths, as progressive JPEG without
+// metadata.
 class WebImageEncoder {
 public:
     // The widths a visitor's screen picks from.

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config lld ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
-  libgl-dev libxcb1-dev libjpeg62-turbo-dev libexif-dev zlib1g-dev
+  libgl-dev libxcb1-dev libjpeg62-turbo-dev libexif-dev liblcms2-dev zlib1g-dev
   qt6-translations-l10n
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
@@ -15,8 +15,9 @@ packages=(
   chromium chromium-driver python3-selenium libvips-tools
 )
 # lld links and ccache keeps what was compiled, for builds several times shorter; libxcb1-dev
-# lets the start-up benchmark watch the display for windows mapped; sanitizer
-# runtimes come with gcc; xvfb and xauth serve the headless run; the Qt
+# lets the start-up benchmark watch the display for windows mapped; sanitizer runtimes come
+# with gcc; Little CMS turns photos of other colour profiles into sRGB for the web; xvfb and
+# xauth serve the headless run; the Qt
 # translations make Qt's own dialogs and buttons Russian; clang and its runtime libraries
 # (libFuzzer among them) build the fuzz targets. The validators of the desktop entry and
 # AppStream metadata, dpkg-dev (dpkg-shlibdeps, for the Debian package) and lintian (the

@@ -30,7 +30,8 @@ for file in bin/pelorin share/applications/$id.desktop share/metainfo/$id.metain
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6webenginewidgets6 libjpeg62-turbo libqt6webenginecore6-bin; do
+for library in libqt6widgets6 libqt6webenginewidgets6 libjpeg62-turbo liblcms2-2 \
+    libqt6webenginecore6-bin; do
     case "$depends" in
     *"$library"*) ;;
     *) echo "Depends lacks $library: $depends" >&2; exit 1 ;;

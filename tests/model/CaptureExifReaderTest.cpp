@@ -135,6 +135,15 @@ void CaptureExifReaderTest::read_data() {
     QTest::newRow("latitude beyond the pole")
         << complete().rationals(E::Gps, Latitude, {91, 1, 0, 1, 0, 1}).segment() << Taken << Unknown
         << Unknown << Unknown << 90.5;
+    // What a camera without a fix writes; the equator or the prime meridian alone is a place.
+    QTest::newRow("0 N 0 E") << complete()
+                                    .rationals(E::Gps, Latitude, {0, 1, 0, 1, 0, 1})
+                                    .rationals(E::Gps, Longitude, {0, 1, 0, 1, 0, 1})
+                                    .segment()
+                             << Taken << Unknown << Unknown << Unknown << 90.5;
+    QTest::newRow("on the equator")
+        << complete().rationals(E::Gps, Latitude, {0, 1, 0, 1, 0, 1}).segment() << Taken << 0.0
+        << East << 123.45 << 90.5;
     QTest::newRow("60 minutes")
         << complete().rationals(E::Gps, Longitude, {37, 1, 60, 1, 0, 1}).segment() << Taken
         << Unknown << Unknown << Unknown << 90.5;

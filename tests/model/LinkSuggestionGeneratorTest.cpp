@@ -76,6 +76,12 @@ private slots:
     void among();
     void confidence();
     void noisyWalk();
+    void placesOnEarth_data();
+    void placesOnEarth();
+    void zeroIsNoPosition();
+    void levelStreetWithNoisyAltitude_data();
+    void levelStreetWithNoisyAltitude();
+    void stairs();
 };
 
 void LinkSuggestionGeneratorTest::rules_data() {
@@ -111,6 +117,8 @@ void LinkSuggestionGeneratorTest::rules_data() {
     row("turn back before a step back", "b p0,-5 h0; c p1,8 h180", {"a down c"});
     row("steep climb on a gentle one's side", "b p0,5 h0 z101; c p0,3 h0 z103",
         {"a up c", "a forward b"});
+    row("a climb behind", "b p0,-3 h0 z105", {});
+    row("a climb on the spot", "b p0.2,-0.3 h0 z104", {"a up b"});
     row("every cell",
         "f p0,5 h0; k p0,-5 h0; l p-3,3 h-90; r p3,3 h90; ul p-2,5 h-45; "
         "ur p2,5 h45; dl p-4,-1 h-135; dr p4,-1 h135; u p0,1 h10 z105",
@@ -325,6 +333,111 @@ void LinkSuggestionGeneratorTest::noisyWalk() {
     QVERIFY(leadsOn(Right, RightCorner));
     QVERIFY(leadsOn(Left, LeftCorner));
     QVERIFY(leadsOn(Down, TurnBack));
+}
+
+void LinkSuggestionGeneratorTest::placesOnEarth_data() {
+    QTest::addColumn<QString>("walk");
+    QTest::addColumn<double>("latitude"); // where the walk's metres start
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<QStringList>("expected");
+    // Judged by position and heading alone: no time.
+    QTest::newRow("a step aside at 60 N")
+        << "a p0,0 h0; b p12,0 h0" << 60.0 << 30.0 << QStringList{"a right b", "b left a"};
+    // 179.9999 E and 179.9998 W, 11 m apart.
+    QTest::newRow("across the 180th meridian eastwards")
+        << "a p0,0 h90; b p11,0 h90" << 60.0 << 179.9999 << QStringList{"a forward b", "b down a"};
+    QTest::newRow("across the 180th meridian westwards")
+        << "a p0,0 h270; b p-11,0 h270" << 60.0 << -179.9999
+        << QStringList{"a forward b", "b down a"};
+    QTest::newRow("a world apart")
+        << "a p0,0 h90; b p21,0 h90" << 60.0 << 179.9999 << QStringList{};
+}
+
+void LinkSuggestionGeneratorTest::placesOnEarth() {
+    QFETCH(QString, walk);
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(QStringList, expected);
+    const Walk made = walkOf(parseWalk(walk), latitude, longitude);
+    QCOMPARE(describe(made.table, LinkSuggestionGenerator::suggest(made.table, made.captures)),
+             expected);
+}
+
+void LinkSuggestionGeneratorTest::zeroIsNoPosition() {
+    // A step aside at 60 N, 12 m; the next day two photos of a camera without a fix, which
+    // writes 0 N 0 E.
+    Walk made = walkOf(parseWalk("a t0 p0,0 h0; b t3 p12,0 h0; y t86400 h0; z t86403 h0"), 60, 30);
+    for (const int n : {2, 3}) {
+        made.captures[size_t(n)].latitude = 0;
+        made.captures[size_t(n)].longitude = 0;
+        made.captures[size_t(n)].altitude = 50;
+    }
+    QCOMPARE(describe(made.table, LinkSuggestionGenerator::suggest(made.table, made.captures)),
+             (QStringList{"a right b", "b left a", "y forward z", "z down y"}));
+}
+
+namespace {
+
+// A street 4 m a photo, one every 3 s, northwards at 150 m above the sea; the compass errs by
+// about 5 degrees. GPS errs by about noise metres across and along, and the altitude too.
+Walk levelStreet(int photos, double noise, unsigned seed) {
+    Noise random(seed);
+    std::vector<Shot> shots;
+    for (int n = 0; n < photos; ++n) {
+        const QPointF at(random.next(noise), 4.0 * n + random.next(noise));
+        shots.push_back({QStringLiteral("s%1").arg(n, 2, 10, QLatin1Char('0')), 3.0 * n, at,
+                         random.next(5), 150 + random.next(noise)});
+    }
+    return walkOf(shots);
+}
+
+} // namespace
+
+void LinkSuggestionGeneratorTest::levelStreetWithNoisyAltitude_data() {
+    QTest::addColumn<unsigned>("seed");
+    for (const unsigned seed : {1u, 2u, 3u, 5u})
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void LinkSuggestionGeneratorTest::levelStreetWithNoisyAltitude() {
+    QFETCH(unsigned, seed);
+    const Walk made = levelStreet(20, 2, seed);
+    const QStringList proposed =
+        describe(made.table, LinkSuggestionGenerator::suggest(made.table, made.captures));
+    QCOMPARE(proposed.filter(QStringLiteral(" up ")), QStringList());
+    int next = 0;
+    for (int n = 0; n + 1 < 20; ++n)
+        next += proposed.contains(QStringLiteral("s%1 forward s%2")
+                                      .arg(n, 2, 10, QLatin1Char('0'))
+                                      .arg(n + 1, 2, 10, QLatin1Char('0')));
+    QVERIFY2(next >= 18, qPrintable(proposed.join(u',')));
+}
+
+void LinkSuggestionGeneratorTest::stairs() {
+    // Four photos along a level hall, six up a flight of stairs, 3 m on and 3 m up each,
+    // and four along the hall above; the altitude errs by about 0.3 m.
+    Noise random(29);
+    std::vector<Shot> shots;
+    double north = 0, up = 20;
+    for (int n = 0; n < 14; ++n) {
+        const bool climbing = n >= 4 && n < 10;
+        north += climbing ? 3 : 4;
+        up += climbing ? 3 : 0;
+        shots.push_back({QStringLiteral("s%1").arg(n, 2, 10, QLatin1Char('0')), 3.0 * n,
+                         QPointF(0, north), random.next(5), up + random.next(0.3)});
+    }
+    const Walk made = walkOf(shots);
+    const QStringList ups =
+        describe(made.table, LinkSuggestionGenerator::suggest(made.table, made.captures))
+            .filter(QStringLiteral(" up "));
+    // Up from the hall below and from each step but the top one, to a photo higher up the
+    // stairs; none along the hall above.
+    QVERIFY2(ups.size() >= 5, qPrintable(ups.join(u',')));
+    for (const QString &line : ups) {
+        const int from = line.section(u' ', 0, 0).mid(1).toInt();
+        const int to = line.section(u' ', 2, 2).mid(1).toInt();
+        QVERIFY2(from < 10 && to > from && to >= 4 && to <= 10, qPrintable(line));
+    }
 }
 
 QTEST_GUILESS_MAIN(LinkSuggestionGeneratorTest)

@@ -29,6 +29,8 @@ private slots:
     void cells_data();
     void cells();
     void shorterCaptureList();
+    void acrossTheMeridian();
+    void zeroIsNoPosition();
 };
 
 void WalkMapPositionLayoutTest::cells_data() {
@@ -84,6 +86,24 @@ void WalkMapPositionLayoutTest::shorterCaptureList() {
     const WalkMapLayout::Result result = WalkMapPositionLayout::place({shots.captures[0]}, 3);
     QCOMPARE(result.cells, (std::vector<QPoint>{{0, 0}, {0, 2}, {1, 2}}));
     QCOMPARE(result.apart, (std::vector<bool>{false, true, true}));
+}
+
+void WalkMapPositionLayoutTest::acrossTheMeridian() {
+    // b on the 180th meridian at 60 N, a 4 m west of it, c 4 m east.
+    const Walk shots = walkOf(parseWalk(QStringLiteral("a p-4,0; b p0,0; c p4,0")), 60, 180);
+    QVERIFY(*shots.captures[2].longitude < -179.9999);
+    QCOMPARE(describeCells(shots, WalkMapPositionLayout::place(shots.captures, 3)),
+             QStringLiteral("a -1,0; b 0,0; c 1,0"));
+}
+
+void WalkMapPositionLayoutTest::zeroIsNoPosition() {
+    // z comes from a camera without a fix, which writes 0 N 0 E, long after the others.
+    Walk shots =
+        walkOf(parseWalk(QStringLiteral("a t0 p-4,0; b t3 p0,0; c t6 p4,0; z t1000 p0,0")), 60, 30);
+    shots.captures[3].latitude = 0;
+    shots.captures[3].longitude = 0;
+    QCOMPARE(describeCells(shots, WalkMapPositionLayout::place(shots.captures, 4)),
+             QStringLiteral("a -1,0; b 0,0; c 1,0; z* -1,2"));
 }
 
 QTEST_APPLESS_MAIN(WalkMapPositionLayoutTest)

@@ -60,14 +60,20 @@ inline std::vector<Shot> parseWalk(const QString &text) {
 // Latitude and longitude of a point given in metres from a spot in Moscow.
 inline constexpr double OriginLatitude = 55.75, OriginLongitude = 37.62;
 
-inline PhotoCapture captureOf(const Shot &shot) {
+// Metres are measured from originLatitude, originLongitude; longitudes beyond the 180th
+// meridian wrap round.
+inline PhotoCapture captureOf(const Shot &shot, double originLatitude = OriginLatitude,
+                              double originLongitude = OriginLongitude) {
     constexpr double radius = 6371000, degree = 180 / std::numbers::pi;
     PhotoCapture capture;
     capture.time = shot.time;
     if (shot.at) {
-        capture.latitude = OriginLatitude + shot.at->y() / radius * degree;
-        capture.longitude =
-            OriginLongitude + shot.at->x() / (radius * std::cos(OriginLatitude / degree)) * degree;
+        capture.latitude = originLatitude + shot.at->y() / radius * degree;
+        const double longitude =
+            originLongitude + shot.at->x() / (radius * std::cos(originLatitude / degree)) * degree;
+        capture.longitude = longitude > 180     ? longitude - 360
+                            : longitude <= -180 ? longitude + 360
+                                                : longitude;
         capture.altitude = shot.altitude;
     }
     if (shot.heading)
@@ -81,13 +87,14 @@ struct Walk {
     std::vector<PhotoCapture> captures;
 };
 
-inline Walk walkOf(const std::vector<Shot> &shots) {
+inline Walk walkOf(const std::vector<Shot> &shots, double originLatitude = OriginLatitude,
+                   double originLongitude = OriginLongitude) {
     Walk walk;
     for (const Shot &shot : shots) {
         walk.table.AddBlankRecord();
         walk.table.at(walk.table.count() - 1).PhotoFile =
             shot.name.contains(QLatin1Char('.')) ? shot.name : shot.name + QStringLiteral(".jpg");
-        walk.captures.push_back(captureOf(shot));
+        walk.captures.push_back(captureOf(shot, originLatitude, originLongitude));
     }
     return walk;
 }

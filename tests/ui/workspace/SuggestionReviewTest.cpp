@@ -17,7 +17,10 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,11 +79,23 @@ private slots:
     void mapByPosition();
     void undoBringsProposalsBack();
     void proposalsAmongChosenPhotos();
+    void proposingStopped();
 
 private:
     SuggestionReviewWidget &review() { return *m_window->findChild<SuggestionReviewWidget *>(); }
-    void suggest() {
-        m_window->findChild<QAction *>(QStringLiteral("Menu_SuggestLinks"))->trigger();
+    QAction *suggestAction() {
+        return m_window->findChild<QAction *>(QStringLiteral("Menu_SuggestLinks"));
+    }
+    // Starts proposing (by the menu command, unless start is given) and waits until the
+    // proposals are shown.
+    void suggest(const std::function<void()> &start = {}) {
+        QSignalSpy finished(m_window->findChild<SuggestionTools *>(),
+                            &SuggestionTools::proposingFinished);
+        if (start)
+            start();
+        else
+            suggestAction()->trigger();
+        QVERIFY(finished.wait(60000));
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -104,7 +119,7 @@ void SuggestionReviewTest::proposalsShownForReview() {
     QAction *item = m_window->findChild<QAction *>(QStringLiteral("Menu_SuggestLinks"));
     QVERIFY(edit->actions().contains(item));
     QCOMPARE(item->text(), QStringLiteral("Пред&ложить связи…"));
-    toolButton(*m_window, "button_SuggestLinks")->click();
+    suggest([this] { toolButton(*m_window, "button_SuggestLinks")->click(); });
     QVERIFY(review().isVisible());
     QCOMPARE(lines(*m_window, review()), AllFour);
     auto *list = review().findChild<QTableWidget *>(QStringLiteral("SuggestionList"));
@@ -423,6 +438,36 @@ void SuggestionReviewTest::proposalsAmongChosenPhotos() {
     QCOMPARE(lines(*m_window, review()), AllFour);
     m_window->document().clear();
     QCOMPARE(block.selectedPhotos(), std::vector<int>());
+}
+
+void SuggestionReviewTest::proposingStopped() {
+    auto &tools = *m_window->findChild<SuggestionTools *>();
+    auto *cancel = m_window->findChild<QPushButton *>(QStringLiteral("button_CancelSuggest"));
+    QVERIFY(cancel->isHidden());
+    QSignalSpy finished(&tools, &SuggestionTools::proposingFinished);
+    suggestAction()->trigger();
+    // Under way on its own thread: the window's thread is free, the command waits for it,
+    // and the status bar shows how far it is with a button to stop it.
+    QVERIFY(tools.proposing());
+    QVERIFY(!suggestAction()->isEnabled());
+    QVERIFY(!cancel->isHidden());
+    QVERIFY2(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Предлагаю связи")),
+             qPrintable(m_window->statusBar()->currentMessage()));
+    // Asked again meanwhile, it starts nothing more.
+    tools.suggestLinks();
+    cancel->click();
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!tools.proposing());
+    QCOMPARE(lines(*m_window, review()), QStringList());
+    QVERIFY(!review().isVisible());
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("Предложение связей остановлено"));
+    QVERIFY(suggestAction()->isEnabled());
+    QVERIFY(cancel->isHidden());
+    // Once more, to the end.
+    suggest();
+    QCOMPARE(lines(*m_window, review()), AllFour);
 }
 
 QTEST_MAIN(SuggestionReviewTest)
