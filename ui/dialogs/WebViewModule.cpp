@@ -4,12 +4,17 @@
 // Qt Network) cost a window that never previews a page a fifth of a second at start-up.
 
 #include <QWebEngineHistory>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 // A view that keeps only the page it shows last in its history, so Back never leads to an
-// older page.
+// older page. A page previewed is a file of a folder someone else may have filled: its
+// script may read no other local file and reach nothing on the network.
 extern "C" Q_DECL_EXPORT QWidget *pelorinCreateWebView(QWidget *parent) {
     auto *view = new QWebEngineView(parent);
+    QWebEngineSettings *settings = view->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     QObject::connect(view, &QWebEngineView::loadFinished, view,
                      [view] { view->history()->clear(); });
     return view;
