@@ -3,18 +3,20 @@
 // loads at the first preview: the engine and the libraries it pulls in (Chromium, Qt Quick,
 // Qt Network) cost a window that never previews a page a fifth of a second at start-up.
 
+#include "PreviewRequestInterceptor.h"
+
 #include <QWebEngineHistory>
+#include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 // A view that keeps only the page it shows last in its history, so Back never leads to an
-// older page. A page previewed is a file of a folder someone else may have filled: its
-// script may read no other local file and reach nothing on the network.
+// older page; a page's script reads no local file (PreviewRequestInterceptor) and nothing
+// on the network.
 extern "C" Q_DECL_EXPORT QWidget *pelorinCreateWebView(QWidget *parent) {
     auto *view = new QWebEngineView(parent);
-    QWebEngineSettings *settings = view->settings();
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    view->page()->setUrlRequestInterceptor(new pelorin::PreviewRequestInterceptor(view));
+    view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     QObject::connect(view, &QWebEngineView::loadFinished, view,
                      [view] { view->history()->clear(); });
     return view;
