@@ -38,7 +38,12 @@ FolderLoader::Outcome FolderLoader::load(const QString &folder, const QStringLis
             },
             [&](int index, const FileError &) { emit photoRefused(index, photoFiles.at(index)); },
             m_decode, [this] { return m_cancelled; });
-        outcome.failure = PhotoScanner::refusalMessage(scan, int(photoFiles.size()));
+        QStringList failures{PhotoScanner::refusalMessage(scan, int(photoFiles.size()))};
+        // Settings that could carry script into every page are named with their pages.
+        for (const PhotoTable::PageFault &refusal : scan.table.refusedSettings())
+            failures << refusal.reason;
+        failures.removeAll(QString());
+        outcome.failure = failures.join(QLatin1Char('\n'));
     } catch (const Error &error) {
         // A folder that cannot be read loads as one without photos.
         outcome.failure = error.message();

@@ -23,8 +23,9 @@ public:
         QStringList refused; // photos that could not be opened, bare names
         QStringList damaged; // photos shown only as far as they could be read
         QStringList skipped; // photos the listing could not take, as given to load()
-        // The error to tell the user: the refused photos named with their reasons, or why
-        // the folder could not be read; empty when none.
+        // The error to tell the user: the refused photos named with their reasons and the
+        // pages whose settings were not taken, or why the folder could not be read; empty
+        // when none.
         QString failure;
         bool cancelled = false;
     };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderWatcher.h"
 
+#include "FileError.h"
+
 #include <QDir>
 #include <QFileSystemWatcher>
 #include <QTimer>
@@ -27,9 +29,13 @@ void FolderWatcher::watch(const QString &folder, const QString &photoMask,
     m_folder = folder;
     m_photoMask = photoMask;
     m_pageMask = pageMask;
-    m_known = FolderSnapshot::take(folder, photoMask, pageMask);
     m_watcher->addPath(folder);
-    watchPages();
+    const std::optional<FolderSnapshot> now = takeSnapshot();
+    m_unknown = !now;
+    if (now) {
+        m_known = *now;
+        watchPages();
+    }
 }
 
 void FolderWatcher::stop() {
@@ -39,6 +45,8 @@ void FolderWatcher::stop() {
         m_watcher->removePaths(watched);
     m_folder.clear();
     m_known = FolderSnapshot();
+    m_unknown = false;
+    m_retrying = false;
 }
 
 void FolderWatcher::watchPages() {
@@ -73,12 +81,33 @@ void FolderWatcher::acknowledgePage(const QString &name) {
 void FolderWatcher::look() {
     if (m_folder.isEmpty())
         return;
-    const FolderSnapshot now = FolderSnapshot::take(m_folder, m_photoMask, m_pageMask);
-    const FolderChanges changes = FolderChanges::between(m_known, now);
-    m_known = now;
+    const std::optional<FolderSnapshot> now = takeSnapshot();
+    if (!now)
+        return;
+    // Files not known when the folder was first watched are no change: the work was read
+    // from them.
+    const FolderChanges changes =
+        m_unknown ? FolderChanges() : FolderChanges::between(m_known, *now);
+    m_known = *now;
+    m_unknown = false;
     watchPages();
     if (!changes.isEmpty())
         emit folderChanged(changes);
+}
+
+std::optional<FolderSnapshot> FolderWatcher::takeSnapshot() {
+    try {
+        std::optional<FolderSnapshot> now = FolderSnapshot::take(m_folder, m_photoMask, m_pageMask);
+        m_retrying = false;
+        return now;
+    } catch (const FileError &error) {
+        m_settle->start();
+        if (!m_retrying) {
+            m_retrying = true;
+            emit listingFailed(error.message());
+        }
+        return std::nullopt;
+    }
 }
 
 } // namespace pelorin

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QFileSystemWatcher;
 class QTimer;
@@ -15,7 +16,9 @@ namespace pelorin {
 // Notices photos and pages that another program adds, removes or changes in the folder
 // the window works on. The system reports a burst of changes (an editor saving, a file
 // manager copying); the folder is looked at once the burst has settled, and compared with
-// what it held before.
+// what it held before. A folder that cannot be listed for a moment (its rights changed and
+// back, a disk busy) is no folder emptied: the failure is told, nothing is taken for gone,
+// and the folder is looked at again once SettleTime has passed, until it can be listed.
 class FolderWatcher : public QObject {
     Q_OBJECT
 public:
@@ -39,13 +42,20 @@ public:
 
     // Compares the folder with the known files now, reports changes and knows them since.
     void look();
+    // The last look could not list the folder; another is coming.
+    bool isRetrying() const { return m_retrying; }
 
 signals:
     void folderChanged(const FolderChanges &changes);
+    // The folder could not be listed (message names it and says why); it is tried again.
+    void listingFailed(const QString &message);
 
 private:
     // Pages edited in place change no folder entry: each page is watched as well.
     void watchPages();
+    // The folder as it is now, or nothing when it cannot be listed: then the failure is told
+    // once and a look is coming.
+    std::optional<FolderSnapshot> takeSnapshot();
 
     QFileSystemWatcher *m_watcher;
     QTimer *m_settle;
@@ -53,6 +63,9 @@ private:
     QString m_photoMask;
     QString m_pageMask;
     FolderSnapshot m_known;
+    // The folder could not be listed when it was first watched: its files are not known.
+    bool m_unknown = false;
+    bool m_retrying = false;
 };
 
 } // namespace pelorin

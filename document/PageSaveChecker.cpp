@@ -23,6 +23,7 @@ std::optional<FileStamp> pageStamp(const QString &path, QByteArray *content = nu
 
 void PageSaveChecker::noteFolder(const QString &folder, const std::vector<QString> &photoFiles) {
     m_folder = folder;
+    m_folderStamp = FileStamp::ofEntry(folder);
     m_photoFiles = photoFiles;
     m_entries.assign(photoFiles.size(), Entry());
     const QDir dir(folder);
@@ -63,8 +64,23 @@ void PageSaveChecker::setEntry(int photo, const Entry &entry) {
         m_entries[size_t(photo)] = entry;
 }
 
+PageSaveChecker::Outcome PageSaveChecker::checkFolder() const {
+    if (!m_folderStamp)
+        return {};
+    const std::optional<FileStamp> now = FileStamp::ofEntry(m_folder);
+    if (!now || now->sameFile(*m_folderStamp))
+        return {};
+    return {Verdict::FolderReplaced,
+            QStringLiteral("Папка %1 заменена другой папкой после того, как её прочитали "
+                           "(прежнюю переместили или переименовали): страницы в неё не "
+                           "записываются, правки остаются несохранёнными. Откройте папку заново.")
+                .arg(m_folder)};
+}
+
 PageSaveChecker::Outcome PageSaveChecker::check(int photo, const QString &photoFile,
                                                 QSize pictureSize) const {
+    if (const Outcome folder = checkFolder(); folder.refuses())
+        return folder;
     // A photo the folder did not have when it was read was never ours to check.
     if (photo < 0 || size_t(photo) >= m_entries.size() || m_photoFiles[size_t(photo)] != photoFile)
         return {};
@@ -78,6 +94,12 @@ PageSaveChecker::Outcome PageSaveChecker::check(int photo, const QString &photoF
                     QStringLiteral("Фотографии %1 больше нет в папке: страница %2 не сохранена, "
                                    "чтобы не оставить страницу без фотографии. Обновите папку "
                                    "(F5).")
+                        .arg(photoFile, page)};
+        if (!now->sameFile(*known.photo))
+            return {Verdict::PhotoReplaced,
+                    QStringLiteral("Фотография %1 заменена другим файлом после того, как её "
+                                   "прочитали: страница %2 не сохранена, чтобы правки не достались "
+                                   "другой фотографии. Обновите папку (F5).")
                         .arg(photoFile, page)};
         if (!now->sameAs(*known.photo) && pictureSize.isValid()) {
             QSize size;

@@ -12,17 +12,21 @@ namespace pelorin {
 
 // Decides, before a page is written, whether writing it would lose something: a page
 // changed by another program since it was read or last written, a page written by hand
-// (without a data block), or a page whose photo is gone or was replaced by one of another
-// size (its picture size and link areas would be wrong). It remembers the photos and pages
-// of the folder as they were read, by photo index.
+// (without a data block), a page whose photo is gone or was replaced by one of another
+// size (its picture size and link areas would be wrong), or one whose folder or photo is no
+// longer the file that was read (another folder made under the folder's name, another file
+// put in the photo's place): the edits would land on another photo. It remembers the folder,
+// its photos and pages as they were read, by photo index.
 class PageSaveChecker {
 public:
     enum class Verdict {
-        Write,        // nothing is lost
-        PageChanged,  // ask: overwrite, read the page again, or cancel
-        HandWritten,  // ask: the page holds no data block of ours
-        PhotoGone,    // refuse
-        PhotoResized, // refuse
+        Write,          // nothing is lost
+        PageChanged,    // ask: overwrite, read the page again, or cancel
+        HandWritten,    // ask: the page holds no data block of ours
+        PhotoGone,      // refuse
+        PhotoResized,   // refuse
+        PhotoReplaced,  // refuse
+        FolderReplaced, // refuse
     };
     struct Outcome {
         Verdict verdict = Verdict::Write;
@@ -32,7 +36,8 @@ public:
             return verdict == Verdict::PageChanged || verdict == Verdict::HandWritten;
         }
         bool refuses() const {
-            return verdict == Verdict::PhotoGone || verdict == Verdict::PhotoResized;
+            return verdict == Verdict::PhotoGone || verdict == Verdict::PhotoResized ||
+                   verdict == Verdict::PhotoReplaced || verdict == Verdict::FolderReplaced;
         }
     };
     // What is remembered of one photo and its page.
@@ -54,11 +59,15 @@ public:
 
     // pictureSize: the size the photo's picture has on its page, invalid when unknown.
     Outcome check(int photo, const QString &photoFile, QSize pictureSize) const;
+    // FolderReplaced when the folder's path leads to another folder than the one read;
+    // Write otherwise (also when it leads nowhere now: a write there fails by itself).
+    Outcome checkFolder() const;
 
 private:
     QString pagePath(const QString &photoFile) const;
 
     QString m_folder;
+    std::optional<FileStamp> m_folderStamp;
     std::vector<QString> m_photoFiles;
     std::vector<Entry> m_entries; // by photo index
 };

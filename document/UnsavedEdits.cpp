@@ -53,7 +53,11 @@ UnsavedEdits::Restored UnsavedEdits::restore(WalkDocument &document) const {
             continue;
         }
         table.at(*found) = edit.record;
-        document.saveChecker().setEntry(*found, edit.known);
+        // The page as it was read, to ask before what another program wrote is replaced; the
+        // photo as the new listing found it, which the window shows now.
+        PageSaveChecker::Entry known = edit.known;
+        known.photo = document.saveChecker().entry(*found).photo;
+        document.saveChecker().setEntry(*found, known);
         kept.push_back(*found);
     }
     // The indices stored with the links were those of the listing before.

@@ -10,6 +10,7 @@
 #include "LinkIndexResolver.h"
 #include "PageDataBlock.h"
 #include "PageGenerator.h"
+#include "PageLinkChecker.h"
 #include "PageNames.h"
 #include "PageTemplates.h"
 #include "PageTextEditCommand.h"
@@ -543,6 +544,7 @@ QString WalkDocument::savePage(int photo) {
         } else {
             lines = PageTextFile::splitLines(m_pageText);
         }
+        PageLinkChecker::check(m_folder, page, m_scan.table);
         PageTextFile::writeLines(QDir(m_folder).filePath(page), lines);
         m_saveChecker.notePage(photo);
         record.Modified = flagText(false);

@@ -5,6 +5,7 @@
 #include "FolderListing.h"
 #include "JpegDecoder.h"
 #include "PageGenerator.h"
+#include "PageLinkChecker.h"
 #include "PageNames.h"
 #include "PageTextFile.h"
 #include "ScanResult.h"
@@ -31,6 +32,8 @@ PageRegenerator::regenerate(const QString &folder, const QStringList &headTempla
         if (listener.failed)
             listener.failed(result.failures.constLast());
     };
+    for (const PhotoTable::PageFault &refusal : table.refusedSettings())
+        fail(refusal.page, refusal.reason);
     for (const QString &name : FolderListing::unreadableNames(folder, photoMask))
         fail(name, QStringLiteral("фотография пропущена: её имя не в UTF-8, и программа не может "
                                   "открыть файл по такому имени; переименуйте её"));
@@ -64,6 +67,7 @@ PageRegenerator::regenerate(const QString &folder, const QStringList &headTempla
         const QSize preview = scan.pictureSize(n);
         const QString page = pageFileName(record.PhotoFile);
         try {
+            PageLinkChecker::check(folder, page, table);
             PageTextFile::writeLines(dir.filePath(page),
                                      PageGenerator::GeneratePage(headTemplate, tailTemplate, record,
                                                                  table.settings(), preview,

@@ -44,7 +44,9 @@ public:
     // headTemplate and tailTemplate and the settings the reading leaves. A photo whose size
     // cannot be read is a failure and its page is left; a page that cannot be read, whose
     // block is missing or damaged (it stays as it is) or that cannot be written is a
-    // failure; the run goes on with the others. Throws FileError when folder cannot be read.
+    // failure, as is a page that is a link to another photo's page (PageLinkChecker), and a
+    // page whose settings were refused (the pages are written with the settings kept); the
+    // run goes on with the others. Throws FileError when folder cannot be read.
     static Result regenerate(const QString &folder, const QStringList &headTemplate,
                              const QStringList &tailTemplate,
                              const QString &photoMask = DefaultPhotoMask,

@@ -53,9 +53,9 @@ mode_t newFileMode() {
     return 0644; // the usual umask 022
 }
 
-// The file a name leads to: symbolic links followed to the file they name, which may not
-// exist yet. Throws when the links go round in circles.
-QString followLinks(const QString &path) {
+} // namespace
+
+QString AtomicFileWriter::linkTarget(const QString &path) {
     QString current = path;
     for (int hops = 0; hops < 40; ++hops) {
         const QFileInfo file(current);
@@ -66,10 +66,8 @@ QString followLinks(const QString &path) {
             return current;
         current = target;
     }
-    throw AtomicFileWriter::writeError(path, ELOOP);
+    throw writeError(path, ELOOP);
 }
-
-} // namespace
 
 FileError AtomicFileWriter::writeError(const QString &path, int errorNumber) {
     return FileError(QStringLiteral("Не удалось записать файл %1: %2")
@@ -120,7 +118,7 @@ void AtomicFileWriter::replaceIn(int folder, const QString &name, const QString 
 }
 
 void AtomicFileWriter::write(const QString &path, const QByteArray &bytes, Link link) {
-    const QString target = link == Link::Followed ? followLinks(path) : path;
+    const QString target = link == Link::Followed ? linkTarget(path) : path;
     writeIn(AT_FDCWD, target, target, bytes);
 }
 

@@ -43,6 +43,11 @@ public:
     static void writeIn(int folder, const QString &name, const QString &path,
                         const QByteArray &bytes);
 
+    // The file path leads to: symbolic links followed to the file they name, which may not
+    // exist yet; path itself when it is no link. Throws FileError when the links go round
+    // in circles.
+    static QString linkTarget(const QString &path);
+
     // The error of a write to path that failed for the system's reason errorNumber.
     static FileError writeError(const QString &path, int errorNumber);
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExifBlockReader.h"
 
-#include <QFile>
+#include "FileError.h"
+#include "PlainFileReader.h"
+
 #include <libexif/exif-loader.h>
+#include <optional>
 
 namespace pelorin {
 
@@ -16,21 +19,29 @@ constexpr qint64 ChunkSize = 4096;
 } // namespace
 
 ExifBlockReader::Block ExifBlockReader::read(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe or a device in the photo's place is never waited on or read without end.
+    std::optional<PlainFileReader> file;
+    try {
+        file.emplace(path);
+    } catch (const FileError &) {
         return nullptr;
+    }
     const std::unique_ptr<ExifLoader, void (*)(ExifLoader *)> loader(exif_loader_new(),
                                                                      exif_loader_unref);
     if (!loader)
         return nullptr;
     // The loader asks for more bytes until it holds the block or meets the image data.
-    char chunk[ChunkSize];
-    for (qint64 total = 0; total < ReadLimit;) {
-        const qint64 count = file.read(chunk, ChunkSize);
-        if (count <= 0 || !exif_loader_write(loader.get(), reinterpret_cast<unsigned char *>(chunk),
-                                             static_cast<unsigned int>(count)))
-            break;
-        total += count;
+    try {
+        for (qint64 total = 0; total < ReadLimit;) {
+            QByteArray chunk = file->readUpTo(ChunkSize);
+            if (chunk.isEmpty() ||
+                !exif_loader_write(loader.get(), reinterpret_cast<unsigned char *>(chunk.data()),
+                                   static_cast<unsigned int>(chunk.size())))
+                break;
+            total += chunk.size();
+        }
+    } catch (const FileError &) {
+        // A read that fails part way gives the block as far as it was read.
     }
     const unsigned char *bytes = nullptr;
     unsigned int size = 0;

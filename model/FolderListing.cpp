@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderListing.h"
 
+#include "FileError.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -33,6 +37,20 @@ QStringList FolderListing::list(const QString &folder, const QString &mask) {
     dir.setFilter(QDir::Files); // no hidden or system files, no folders
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     return dir.entryList();
+}
+
+void FolderListing::checkReadable(const QString &folder) {
+    const auto refuse = [&folder](int error) {
+        throw FileError(QStringLiteral("Папку %1 не удаётся прочитать: %2")
+                            .arg(folder, FileError::systemReason(error)));
+    };
+    DIR *stream = ::opendir(QFile::encodeName(folder).constData());
+    if (!stream)
+        refuse(errno);
+    ::closedir(stream);
+    // A folder that can be read but not entered lists names whose files cannot be looked at.
+    if (!QFileInfo(folder).isExecutable())
+        refuse(EACCES);
 }
 
 QStringList FolderListing::unreadableNames(const QString &folder, const QString &mask) {

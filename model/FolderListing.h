@@ -21,6 +21,10 @@ public:
     // are left out; the names are sorted without regard to letter case.
     static QStringList list(const QString &folder, const QString &mask);
 
+    // Throws FileError naming folder, and why, when it cannot be listed now (gone, not a
+    // folder, no right to read it): list() would give it as empty, a folder without photos.
+    static void checkReadable(const QString &folder);
+
     // The plain files of folder matching mask whose names are not valid UTF-8 (windows-1251
     // names copied from Windows, for one): list() leaves them out, as they cannot be
     // opened by a name Qt can hold. Each undecodable byte shows as U+FFFD, so that the user

@@ -3,11 +3,21 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 namespace pelorin {
+
+namespace {
+
+// A lock names a process, a host and a program: a few dozen bytes.
+constexpr qint64 MaxLockFileSize = 4096;
+
+} // namespace
 
 FolderLock::FolderLock() = default;
 
@@ -19,7 +29,10 @@ void FolderLock::unlock() {
 }
 
 bool FolderLock::tryLock(const QString &folder) {
-    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    // One folder reached by two paths (a link) is one folder, with one lock.
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    const QString absolute = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
     if (m_lock && m_folder == absolute)
         return true;
     m_holder.clear();
@@ -39,6 +52,13 @@ bool FolderLock::tryLock(const QString &folder) {
 }
 
 int FolderLock::tryPath(const QString &path, std::unique_ptr<QLockFile> &locked) {
+    // The lock file is read before it is taken over: a pipe or a device under its name
+    // would hold the window waiting on it, a huge file would fill the memory. No lock can
+    // be made there.
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0 &&
+        (!S_ISREG(status.st_mode) || status.st_size > MaxLockFileSize))
+        return -1;
     auto lock = std::make_unique<QLockFile>(path);
     // A window stays open for hours: only a lock whose process is gone is stale, never one
     // that is merely old.

@@ -10,8 +10,10 @@ namespace pelorin {
 
 // Tells a window that another window or process works on the same folder. The lock is a
 // file ".pelorin.lock" in the folder, or, for a folder that cannot be written, one named
-// after the folder in the user's cache. It names the process that holds it; a lock left by
-// a process that no longer runs (killed, crashed) is taken over.
+// after the folder in the user's cache (also when a pipe, a device or a huge file stands
+// under the lock's name in the folder). It names the process that holds it; a lock left by
+// a process that no longer runs (killed, crashed) is taken over. A folder reached through
+// a symbolic link is the folder it leads to.
 class FolderLock {
 public:
     static inline const QString FileName = QStringLiteral(".pelorin.lock");
@@ -28,7 +30,7 @@ public:
     bool tryLock(const QString &folder);
     // Gives up the lock; the folder is no longer held.
     void unlock();
-    // The folder held, empty for none.
+    // The folder held, links resolved; empty for none.
     QString folder() const { return m_folder; }
 
     // Who holds the folder the last tryLock could not lock, in Russian: "процесс 1234

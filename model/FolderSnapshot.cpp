@@ -23,7 +23,11 @@ QMap<QString, FileStamp> stamps(const QString &folder, const QString &mask) {
 
 FolderSnapshot FolderSnapshot::take(const QString &folder, const QString &photoMask,
                                     const QString &pageMask) {
-    return {stamps(folder, photoMask), stamps(folder, pageMask)};
+    FolderListing::checkReadable(folder);
+    FolderSnapshot snapshot{stamps(folder, photoMask), stamps(folder, pageMask)};
+    // Unreadable while it was listed, it may have listed short.
+    FolderListing::checkReadable(folder);
+    return snapshot;
 }
 
 void FolderSnapshot::retakePage(const QString &folder, const QString &name) {

@@ -15,7 +15,9 @@ public:
     QMap<QString, FileStamp> photos;
     QMap<QString, FileStamp> pages;
 
-    // The files of folder listed by the masks (FolderListing::list).
+    // The files of folder listed by the masks (FolderListing::list). Throws FileError naming
+    // folder when it cannot be listed, before or after: a listing that failed is not a
+    // folder whose files are gone.
     static FolderSnapshot take(const QString &folder, const QString &photoMask,
                                const QString &pageMask);
     // Takes page name of folder as it is now (or its absence): a page the program wrote.

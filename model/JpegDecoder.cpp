@@ -4,8 +4,8 @@
 #include "ExifBlock.h"
 #include "FileError.h"
 #include "PhotoOrientation.h"
+#include "PlainFileReader.h"
 
-#include <QFile>
 #include <QRect>
 #include <algorithm>
 #include <bit>
@@ -452,20 +452,20 @@ struct PhotoFile {
 };
 
 PhotoFile openPhoto(const QString &path) {
-    QFile opened(path);
-    // QFile refuses folders and words the reason; the decoder reads through a stream of
-    // its own, so that a file cut short while it is read simply ends early.
-    const int descriptor = opened.open(QIODevice::ReadOnly) ? ::dup(opened.handle()) : -1;
+    // A pipe, a device or a folder in the photo's place is refused at once, never waited
+    // on; the decoder reads through a stream of its own, so that a file cut short while it
+    // is read simply ends early.
+    const PlainFileReader opened(path, QStringLiteral("Фотография %1 не открыта: %2"));
+    const int descriptor = ::dup(opened.descriptor());
     PhotoFile file{
         std::make_unique_for_overwrite<char[]>(ReadBufferSize),
         std::unique_ptr<FILE, FileCloser>(descriptor >= 0 ? ::fdopen(descriptor, "rb") : nullptr)};
     if (!file.stream) {
+        const int error = errno;
         if (descriptor >= 0)
             ::close(descriptor);
-        throw FileError(QStringLiteral("Фотография %1 не открыта: файл не удалось открыть (%2)")
-                            .arg(path, opened.error() != QFileDevice::NoError
-                                           ? opened.errorString()
-                                           : QString::fromLocal8Bit(std::strerror(errno))));
+        throw FileError(QStringLiteral("Фотография %1 не открыта: %2")
+                            .arg(path, FileError::systemReason(error)));
     }
     std::setvbuf(file.get(), file.buffer.get(), _IOFBF, ReadBufferSize);
     return file;

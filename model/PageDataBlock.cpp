@@ -4,6 +4,7 @@
 #include "Cp1251Codec.h"
 #include "FormatError.h"
 #include "PageNames.h"
+#include "PageSettingsChecker.h"
 #include "PageTextFile.h"
 
 #include <QDir>
@@ -100,12 +101,22 @@ void PageDataBlock::ReadPageData(const QString &folder, const QString &photoFile
     PhotoRecord &record = table.at(index);
     const QString path = QDir(folder).filePath(pageFileName(photoFile));
     const QStringList lines = PageTextFile::readLines(path);
+    // The settings are shared by every page: only a page read whole gives them, and only
+    // texts that can go into a page.
+    WindowSettings settings = table.settings();
     try {
-        read(lines, record, table.settings());
+        read(lines, record, settings);
     } catch (const FormatError &error) {
         throw FormatError(
             QStringLiteral("Страница %1 не прочитана: %2").arg(path, error.message()));
     }
+    if (const QString problem = PageSettingsChecker::problem(settings); !problem.isEmpty())
+        table.noteRefusedSettings(
+            {pageFileName(photoFile),
+             QStringLiteral("Настройки страницы %1 не приняты, остались прежние: %2")
+                 .arg(path, problem)});
+    else
+        table.settings() = settings;
 }
 
 } // namespace pelorin

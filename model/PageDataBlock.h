@@ -31,7 +31,9 @@ public:
     static void read(const QStringList &lines, PhotoRecord &record, WindowSettings &settings);
 
     // Reads the block of the page that belongs to photoFile (its page file name, in
-    // folder) into record index of table and into the table's settings.
+    // folder) into record index of table, and its settings into the table's when the block
+    // was read whole and PageSettingsChecker accepts them (else the table notes the page's
+    // refused settings and keeps its own).
     static void ReadPageData(const QString &folder, const QString &photoFile, int index,
                              PhotoTable &table);
 };

@@ -15,6 +15,7 @@ void PhotoTable::ClearWorkspace() {
     m_records.clear();
     m_pageFaults.clear();
     m_orphanPages.clear();
+    m_refusedSettings.clear();
 }
 
 static void checkIndex(int index, int count) {

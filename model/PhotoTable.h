@@ -49,6 +49,11 @@ public:
     // By photo index, in index order.
     const QMap<int, PageFault> &pageFaults() const { return m_pageFaults; }
 
+    // Pages read whole whose settings could not go into a page (PageSettingsChecker) and
+    // were not taken, in reading order; the reason names the page and the value.
+    void noteRefusedSettings(const PageFault &refusal) { m_refusedSettings << refusal; }
+    const QList<PageFault> &refusedSettings() const { return m_refusedSettings; }
+
     // Pages of the folder that carry a data block but belong to no photo of it: their photo
     // was deleted or renamed. Bare names, in listing order.
     void setOrphanPages(const QStringList &pages) { m_orphanPages = pages; }
@@ -58,6 +63,7 @@ private:
     std::vector<PhotoRecord> m_records;
     QMap<int, PageFault> m_pageFaults;
     QStringList m_orphanPages;
+    QList<PageFault> m_refusedSettings;
     WindowSettings m_settings;
 };
 

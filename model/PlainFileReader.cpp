@@ -5,19 +5,22 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace pelorin {
 
-PlainFileReader::PlainFileReader(const QString &path)
-    : m_path(path) {
+PlainFileReader::PlainFileReader(const QString &path, const QString &failure)
+    : m_path(path)
+    , m_failure(failure) {
     open(AT_FDCWD, path, 0);
 }
 
 PlainFileReader::PlainFileReader(int folder, const QString &name, const QString &path)
-    : m_path(path) {
+    : m_path(path)
+    , m_failure(DefaultFailure) {
     open(folder, name, O_NOFOLLOW);
 }
 
@@ -25,20 +28,20 @@ void PlainFileReader::open(int folder, const QString &name, int openFlags) {
     m_fd = ::openat(folder, QFile::encodeName(name).constData(),
                     O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | openFlags);
     if (m_fd < 0)
-        fail(m_path, (openFlags & O_NOFOLLOW) && errno == ELOOP ? FileError::kindReason(S_IFLNK)
-                                                                : FileError::systemReason(errno));
-    const auto refuse = [&](const QString &reason) {
+        refuse((openFlags & O_NOFOLLOW) && errno == ELOOP ? FileError::kindReason(S_IFLNK)
+                                                          : FileError::systemReason(errno));
+    const auto closeAndRefuse = [&](const QString &reason) {
         ::close(m_fd);
-        fail(m_path, reason);
+        refuse(reason);
     };
     if (::fstat(m_fd, &m_status) != 0)
-        refuse(FileError::systemReason(errno));
+        closeAndRefuse(FileError::systemReason(errno));
     if (!S_ISREG(m_status.st_mode))
-        refuse(FileError::kindReason(m_status.st_mode));
+        closeAndRefuse(FileError::kindReason(m_status.st_mode));
     // A plain file never blocks; the flag goes so that readers see an ordinary descriptor.
     const int flags = ::fcntl(m_fd, F_GETFL);
     if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        refuse(FileError::systemReason(errno));
+        closeAndRefuse(FileError::systemReason(errno));
 }
 
 PlainFileReader::~PlainFileReader() {
@@ -47,21 +50,28 @@ PlainFileReader::~PlainFileReader() {
 
 QByteArray PlainFileReader::readAll(qint64 maxBytes, const QString &tooLarge) {
     if (m_status.st_size > maxBytes)
-        fail(m_path, tooLarge);
+        refuse(tooLarge);
+    // One byte more than allowed tells a file that grew past the limit while it was read.
+    QByteArray bytes = readUpTo(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        refuse(tooLarge);
+    return bytes;
+}
+
+QByteArray PlainFileReader::readUpTo(qint64 maxBytes) {
     QByteArray bytes;
-    bytes.reserve(qsizetype(m_status.st_size));
+    bytes.reserve(qsizetype(std::clamp<qint64>(m_status.st_size, 0, maxBytes)));
     char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+    while (bytes.size() < maxBytes) {
+        const ssize_t got =
+            ::read(m_fd, buffer, size_t(qMin<qint64>(sizeof buffer, maxBytes - bytes.size())));
         if (got == 0)
             break;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            fail(m_path, FileError::systemReason(errno));
+            refuse(FileError::systemReason(errno));
         }
-        if (bytes.size() + got > maxBytes)
-            fail(m_path, tooLarge);
         bytes.append(buffer, got);
     }
     return bytes;
@@ -73,7 +83,11 @@ QByteArray PlainFileReader::read(const QString &path, qint64 maxBytes, const QSt
 }
 
 void PlainFileReader::fail(const QString &path, const QString &reason) {
-    throw FileError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, reason));
+    throw FileError(DefaultFailure.arg(path, reason));
+}
+
+void PlainFileReader::refuse(const QString &reason) const {
+    throw FileError(m_failure.arg(m_path, reason));
 }
 
 } // namespace pelorin

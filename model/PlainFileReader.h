@@ -15,7 +15,8 @@ namespace pelorin {
 // naming the file.
 class PlainFileReader {
 public:
-    explicit PlainFileReader(const QString &path);
+    // failure words every failure: %1 stands for the file, %2 for the reason.
+    explicit PlainFileReader(const QString &path, const QString &failure = DefaultFailure);
     // Opens name in the open folder folder (a descriptor), without following a symbolic
     // link in its place, which is refused; path names the file in messages.
     PlainFileReader(int folder, const QString &name, const QString &path);
@@ -31,17 +32,23 @@ public:
     // Reads from the current position to the end; a file larger than maxBytes, also one
     // that grows past it while it is read, is refused with tooLarge as the reason.
     QByteArray readAll(qint64 maxBytes, const QString &tooLarge);
+    // Reads from the current position until the end or maxBytes, whichever comes first:
+    // the head of a file that may be of any length.
+    QByteArray readUpTo(qint64 maxBytes);
 
     // Opens and reads path whole: the common case.
     static QByteArray read(const QString &path, qint64 maxBytes, const QString &tooLarge);
 
+    static inline const QString DefaultFailure = QStringLiteral("Не удалось прочитать файл %1: %2");
     // "Не удалось прочитать файл PATH: REASON".
     [[noreturn]] static void fail(const QString &path, const QString &reason);
 
 private:
     void open(int folder, const QString &name, int openFlags);
+    [[noreturn]] void refuse(const QString &reason) const;
 
     QString m_path;
+    QString m_failure;
     int m_fd = -1;
     struct stat m_status {};
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WalkFolderReader.h"
 
-#include "FileError.h"
 #include "FolderListing.h"
 #include "FormatError.h"
 #include "LinkIndexResolver.h"
@@ -11,20 +10,7 @@
 #include "PhotoTable.h"
 #include "TextFlag.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace pelorin {
-
-namespace {
-
-void checkReadable(const QString &folder) {
-    const QFileInfo info(folder);
-    if (!info.isDir() || !info.isReadable() || !info.isExecutable() || !QDir(folder).isReadable())
-        throw FileError(QStringLiteral("Папку %1 не удаётся прочитать").arg(folder));
-}
-
-} // namespace
 
 WalkFolderReader::WalkFolderReader(const QString &folder, const QStringList &photoFiles,
                                    const QStringList &pageFiles, PhotoTable &table)
@@ -35,7 +21,7 @@ WalkFolderReader::WalkFolderReader(const QString &folder, const QStringList &pho
     // reads a page once for every entry that matches.
     , m_pagesByBaseName(pageCountsByBaseName(pageFiles))
     , m_table(table) {
-    checkReadable(folder);
+    FolderListing::checkReadable(folder);
     m_table.ClearWorkspace();
 }
 

@@ -3,9 +3,9 @@
 
 #include "AtomicFileWriter.h"
 #include "FileError.h"
+#include "PlainFileReader.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace pelorin {
 
@@ -16,10 +16,14 @@ const QString StartKey = QStringLiteral("start=");
 } // namespace
 
 QString WalkStartFile::read(const QString &folder) {
-    QFile file(QDir(folder).filePath(FileName));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxSize)
+    QString text;
+    try {
+        // A pipe in the file's place is never waited on.
+        text = QString::fromUtf8(PlainFileReader::read(QDir(folder).filePath(FileName), MaxSize,
+                                                       QStringLiteral("файл слишком велик")));
+    } catch (const FileError &) {
         return QString();
-    const QString text = QString::fromUtf8(file.read(MaxSize));
+    }
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         if (line.startsWith(StartKey))
             return line.mid(StartKey.size());

@@ -83,8 +83,8 @@ private slots:
     void pagesAreLaidOutAsTheWindowLaysThemOut();
     void pageThatCannotBeHandledIsReported_data();
     void pageThatCannotBeHandledIsReported();
-    void skippedPageIsReportedAndLendsSettingsAsTheScanReads_data();
-    void skippedPageIsReportedAndLendsSettingsAsTheScanReads();
+    void skippedPageIsReportedAndLendsNoSettings_data();
+    void skippedPageIsReportedAndLendsNoSettings();
 };
 
 void RegenerateCommandTest::writesEveryPageWithItsBlock() {
@@ -212,10 +212,9 @@ void RegenerateCommandTest::pageThatCannotBeHandledIsReported() {
 
 // Rows: the bytes of b.htm, the last page read, which carries other settings; a block read
 // as far as its settings lends them, as opening the folder in the window reads them.
-void RegenerateCommandTest::skippedPageIsReportedAndLendsSettingsAsTheScanReads_data() {
+void RegenerateCommandTest::skippedPageIsReportedAndLendsNoSettings_data() {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<QString>("reason");
-    QTest::addColumn<bool>("lendsSettings");
     WindowSettings other;
     other.FrameName = QStringLiteral("frameB");
     other.LinkPathPrefix = QStringLiteral("prefixB/");
@@ -224,19 +223,18 @@ void RegenerateCommandTest::skippedPageIsReportedAndLendsSettingsAsTheScanReads_
         return Cp1251Codec::encode(lines.join("\r\n")) + "\r\n";
     };
     QTest::newRow("cut after the settings")
-        << bytes(block.mid(0, 11)) << QStringLiteral("обрывается перед своей строкой 11") << true;
+        << bytes(block.mid(0, 11)) << QStringLiteral("обрывается перед своей строкой 11");
     QStringList badHeight = block;
     badHeight[12] = QStringLiteral("58px");
     QTest::newRow("image height not a number")
-        << bytes(badHeight) << QStringLiteral("«58px», — не целое число") << true;
+        << bytes(badHeight) << QStringLiteral("«58px», — не целое число");
     QTest::newRow("no data block") << QByteArray("<HTML><BODY>Своя страница</BODY></HTML>\r\n")
-                                   << QStringLiteral("нет блока данных") << false;
+                                   << QStringLiteral("нет блока данных");
 }
 
-void RegenerateCommandTest::skippedPageIsReportedAndLendsSettingsAsTheScanReads() {
+void RegenerateCommandTest::skippedPageIsReportedAndLendsNoSettings() {
     QFETCH(QByteArray, page);
     QFETCH(QString, reason);
-    QFETCH(bool, lendsSettings);
     QTemporaryDir dir;
     writePhoto(dir.path(), "a.jpg", {64, 48});
     writePhoto(dir.path(), "b.jpg", {80, 60});
@@ -260,10 +258,10 @@ void RegenerateCommandTest::skippedPageIsReportedAndLendsSettingsAsTheScanReads(
              qPrintable(errText));
     QCOMPARE(readBytes(dir.filePath("b.htm")), page);
     const QString a = Cp1251Codec::decode(readBytes(dir.filePath("a.htm")));
-    QCOMPARE(a.contains("frameB") && a.contains("prefixB"), lendsSettings);
-    // Otherwise a.htm keeps the settings of its own block.
-    if (!lendsSettings)
-        QVERIFY(a.contains(PageDataBlock::Marker + "\r\n0\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\nI1\r\n"));
+    // A page not read whole gives no settings: a.htm keeps those of its own block.
+    QVERIFY(!a.contains("frameB"));
+    QVERIFY(!a.contains("prefixB"));
+    QVERIFY(a.contains(PageDataBlock::Marker + "\r\n0\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\nI1\r\n"));
 }
 
 QTEST_GUILESS_MAIN(RegenerateCommandTest)

@@ -53,6 +53,14 @@ void FolderChangeApplierTest::apply_data() {
         << "1"
         << "0"
         << "прочитана заново: a.htm. Прежние правки отменить больше нельзя";
+    // Read again together: the second page leaves no history to empty, the first did.
+    QTest::newRow("two pages edited, edits saved in the window")
+        << "edit a.htm and b.htm"
+        << "saved"
+        << "from the editor"
+        << "1"
+        << "0"
+        << "прочитаны заново: a.htm, b.htm. Прежние правки отменить больше нельзя";
     QTest::newRow("photo added") << "add c.jpg"
                                  << ""
                                  << "page of a"
@@ -81,9 +89,13 @@ void FolderChangeApplierTest::apply() {
         QCOMPARE(document.savePage(0), QString());
 
     FolderChanges changes;
-    if (change == "edit a.htm") {
+    if (change.startsWith("edit a.htm")) {
         writeOurPage(folder.path(), "a.htm", "from the editor", "b.htm");
         changes.changedPages << "a.htm";
+        if (change == "edit a.htm and b.htm") {
+            writeOurPage(folder.path(), "b.htm", "b from the editor");
+            changes.changedPages << "b.htm"; // after a.htm, which empties the history
+        }
     } else if (change == "remove a.htm") {
         QVERIFY(QFile::remove(folder.filePath("a.htm")));
         changes.removedPages << "a.htm";
@@ -97,12 +109,12 @@ void FolderChangeApplierTest::apply() {
     QCOMPARE(document.record(0).PhotoComment, commentOfA);
     QCOMPARE(document.record(0).HasPage, hasPageOfA);
     QCOMPARE(document.record(0).Modified, modifiedOfA);
-    if (change == "edit a.htm" && edits != "unsaved") // the link read finds b by its page
+    if (change.startsWith("edit a.htm") && edits != "unsaved") // the link read finds b by its page
         QCOMPARE(document.record(0).LinkPhoto[5], "1");
     QCOMPARE(document.table().count(), 2);
     // An edit kept can still be undone; one read over cannot come back.
     QCOMPARE(document.history().canUndo(), edits == "unsaved");
-    QCOMPARE(text.contains("Прежние правки"), edits == "saved");
+    QCOMPARE(text.count("Прежние правки"), edits == "saved" ? 1 : 0);
 }
 
 QTEST_MAIN(FolderChangeApplierTest)

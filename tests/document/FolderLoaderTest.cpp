@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace pelorin;
 using namespace pelorin::test;
 
@@ -21,6 +23,8 @@ private slots:
     void refusedPhotoLoadsTheOthersAndIsReported();
     void cancelKeepsThePhotosLoadedSoFar();
     void unreadableFolderLoadsNothing();
+    void pipesInTheFolderHoldNothing();
+    void pageSettingsRefusedAreReported();
 };
 
 // b.jpg has a page linking it Up to c; the photos are 44 by 34 pixels.
@@ -137,6 +141,48 @@ void FolderLoaderTest::unreadableFolderLoadsNothing() {
     QVERIFY2(outcome.failure.contains(missing), qPrintable(outcome.failure));
     QCOMPARE(document.table().count(), 0);
     QCOMPARE(document.folder(), missing);
+}
+
+// Named pipes where the program expects its start file, a page and a photo (a link to a
+// pipe): the load ends, the photo refused, and a save is decided without waiting on them.
+void FolderLoaderTest::pipesInTheFolderHoldNothing() {
+    QTemporaryDir dir;
+    writePhoto(dir.path(), "a.jpg", QSize(44, 34));
+    for (const char *pipe : {".pelorin", "a.htm", ".pipe"})
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(pipe)).constData(), 0600), 0);
+    QVERIFY(QFile::link(".pipe", dir.filePath("c.jpg")));
+    WalkDocument document;
+    FolderLoader loader(document);
+
+    const FolderLoader::Outcome outcome = loader.load(dir.path(), {"a.jpg", "c.jpg"}, {"a.htm"});
+
+    QCOMPARE(outcome.refused, QStringList{"c.jpg"});
+    QVERIFY2(outcome.failure.contains(dir.filePath("c.jpg")), qPrintable(outcome.failure));
+    QCOMPARE(document.table().count(), 2);
+    QCOMPARE(document.startPhoto(), -1);
+    QVERIFY(document.table().pageFaults().contains(0));
+    QVERIFY(!document.checkSave(0).refuses());
+}
+
+// A page read whole whose layer id would carry script into every page: its settings are not
+// taken, and the load names the page.
+void FolderLoaderTest::pageSettingsRefusedAreReported() {
+    QTemporaryDir dir;
+    writePhoto(dir.path(), "a.jpg", QSize(44, 34));
+    WindowSettings settings;
+    settings.NavLayerId = "nav;alert(1)//";
+    PageTextFile::writeLines(dir.filePath("a.htm"),
+                             PageDataBlock::write(PhotoRecord::blank(), settings, 42, 32));
+    WalkDocument document;
+    FolderLoader loader(document);
+
+    const FolderLoader::Outcome outcome = loader.load(dir.path(), {"a.jpg"}, {"a.htm"});
+
+    QCOMPARE(document.settings().NavLayerId, WindowSettings().NavLayerId);
+    QVERIFY2(outcome.failure.contains(dir.filePath("a.htm")) &&
+                 outcome.failure.contains("nav;alert(1)//"),
+             qPrintable(outcome.failure));
+    QVERIFY(outcome.refused.isEmpty());
 }
 
 QTEST_MAIN(FolderLoaderTest)

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderWatcher.h"
+#include "FilePermissionsEnforced.h"
 #include "TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,8 @@ private slots:
     void reportsChangesByAnotherProgram();
     void ownWritesAreNoChange();
     void photoWrittenInPlace();
+    void folderThatCannotBeListedDropsNothing_data();
+    void folderThatCannotBeListedDropsNothing();
 };
 
 // The system tells of the change; the test waits for the report, not for a time.
@@ -94,6 +98,67 @@ void FolderWatcherTest::photoWrittenInPlace() {
     const auto changes = changed.takeFirst().at(0).value<FolderChanges>();
     QCOMPARE(changes.changedPhotos, QStringList{"a.jpg"});
     QVERIFY(changes.addedPhotos.isEmpty() && changes.removedPhotos.isEmpty());
+}
+
+// Rights taken away for a moment and given back, or the folder moved away and back: the
+// looks meanwhile report nothing gone, say once why the folder cannot be read, and look
+// again until it can; what changed meanwhile is reported once it can be listed.
+void FolderWatcherTest::folderThatCannotBeListedDropsNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("no rights") << "chmod";
+    QTest::newRow("moved away") << "rename";
+}
+
+void FolderWatcherTest::folderThatCannotBeListedDropsNothing() {
+    QFETCH(QString, how);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = root.filePath("walk");
+    QVERIFY(QDir().mkdir(folder));
+    putFile(QDir(folder).filePath("a.jpg"), "a photo");
+    putFile(QDir(folder).filePath("a.htm"), "a page");
+    FolderWatcher watcher;
+    watcher.watch(folder, "*.jpg", "*.htm");
+    QSignalSpy changed(&watcher, &FolderWatcher::folderChanged);
+    QSignalSpy failed(&watcher, &FolderWatcher::listingFailed);
+    FilePermissionsEnforced enforced;
+    const QString away = root.filePath("away");
+    const auto takeAway = [&] {
+        if (how == "chmod")
+            QVERIFY(QFile::setPermissions(folder, {}));
+        else
+            QVERIFY(QDir().rename(folder, away));
+    };
+    const auto giveBack = [&] {
+        if (how == "chmod")
+            QVERIFY(QFile::setPermissions(folder,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        else
+            QVERIFY(QDir().rename(away, folder));
+    };
+    auto restored = qScopeGuard(giveBack);
+
+    takeAway();
+    watcher.look();
+    watcher.look();
+
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(failed.count(), 1);
+    const QString message = failed.at(0).at(0).toString();
+    QVERIFY2(message.contains(folder) && message.contains("не удаётся прочитать"),
+             qPrintable(message));
+    QVERIFY(watcher.isRetrying());
+
+    restored.dismiss();
+    giveBack();
+    putFile(QDir(folder).filePath("b.jpg"), "added meanwhile");
+    watcher.look();
+    QVERIFY(!watcher.isRetrying());
+    QCOMPARE(changed.count(), 1);
+    const auto changes = changed.at(0).at(0).value<FolderChanges>();
+    QCOMPARE(changes.addedPhotos, QStringList{"b.jpg"});
+    QVERIFY(changes.removedPhotos.isEmpty());
+    QVERIFY(changes.removedPages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(FolderWatcherTest)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -52,6 +53,7 @@ private slots:
     void overwriteOnceAllowed();
     void reloadReadsThePageAgain();
     void readOnlyFolderRefusesEverySave();
+    void pageLinkedToAnotherPhotosPageIsNotWritten();
 };
 
 void PageSaveCheckerTest::check_data() {
@@ -72,6 +74,12 @@ void PageSaveCheckerTest::check_data() {
     QTest::newRow("photo of another size")
         << OurPage << "photo 80x48" << int(V::PhotoResized) << "a.jpg";
     QTest::newRow("photo of the same size") << OurPage << "photo 64x48" << int(V::Write) << "";
+    QTest::newRow("photo replaced by another file of the same size")
+        << OurPage << "replace photo" << int(V::PhotoReplaced) << "a.jpg";
+    QTest::newRow("folder replaced by another of the same name")
+        << OurPage << "replace folder" << int(V::FolderReplaced) << "Vwalk";
+    QTest::newRow("folder replaced, no page in either")
+        << QByteArray() << "replace folder" << int(V::FolderReplaced) << "Vwalk";
 }
 
 void PageSaveCheckerTest::check() {
@@ -79,8 +87,11 @@ void PageSaveCheckerTest::check() {
     QFETCH(QString, change);
     QFETCH(int, verdict);
     QFETCH(QString, named);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    // The folder lies in one of its own, so that another can be made under its name.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir folder(root.filePath("Vwalk"));
+    QVERIFY(QDir().mkdir(folder.path()));
     const QString photo = writePhoto(folder.path(), "a.jpg", QSize(64, 48));
     const QString page = folder.filePath("a.htm");
     if (!pageAtLoad.isEmpty())
@@ -109,6 +120,24 @@ void PageSaveCheckerTest::check() {
         QVERIFY(QFile::remove(page));
     } else if (change == "remove photo") {
         QVERIFY(QFile::remove(photo));
+    } else if (change == "replace photo") {
+        // Another file, of the same size and time, renamed over the photo.
+        writePhoto(folder.path(), "new.jpg", QSize(64, 48), QColor(10, 200, 10));
+        setModified(folder.filePath("new.jpg"), before);
+        QCOMPARE(::rename(QFile::encodeName(folder.filePath("new.jpg")).constData(),
+                          QFile::encodeName(photo).constData()),
+                 0);
+    } else if (change == "replace folder") {
+        // The folder moved away, and another made under its name with a photo and a page of
+        // the same names and sizes.
+        QVERIFY(QDir().rename(folder.path(), root.filePath("Vwalk.old")));
+        QVERIFY(QDir().mkdir(folder.path()));
+        writePhoto(folder.path(), "a.jpg", QSize(64, 48), QColor(10, 200, 10));
+        setModified(photo, before);
+        if (!pageAtLoad.isEmpty()) {
+            putFile(page, pageAtLoad);
+            setModified(page, before);
+        }
     } else if (change.startsWith("photo ")) {
         const QStringList size = change.mid(6).split('x');
         writePhoto(folder.path(), "a.jpg", QSize(size[0].toInt(), size[1].toInt()),
@@ -131,6 +160,10 @@ void PageSaveCheckerTest::check() {
         QVERIFY2(failure.contains(named), qPrintable(failure));
         QCOMPARE(fileBytes(page), onDisk);
         QCOMPARE(document.record(0).Modified, "1");
+        if (change == "replace folder") {
+            QCOMPARE(QFile::exists(page), !pageAtLoad.isEmpty());
+            QCOMPARE(QFile::exists(root.filePath("Vwalk.old/a.htm")), !pageAtLoad.isEmpty());
+        }
     }
 }
 
@@ -199,6 +232,31 @@ void PageSaveCheckerTest::readOnlyFolderRefusesEverySave() {
              qPrintable(failure));
     QVERIFY(!QFile::exists(folder.filePath("a.htm")));
     QCOMPARE(document.record(0).Modified, "1");
+}
+
+// b.htm leads to a.htm: b's save would replace a's page. Refused, the edit kept.
+void PageSaveCheckerTest::pageLinkedToAnotherPhotosPageIsNotWritten() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char *photo : {"a.jpg", "b.jpg"})
+        writePhoto(folder.path(), photo, QSize(64, 48));
+    putFile(folder.filePath("a.htm"), OurPage);
+    QVERIFY(QFile::link("a.htm", folder.filePath("b.htm")));
+    WalkDocument document;
+    loadPhotos(document, folder.path(), {"a.jpg", "b.jpg"},
+               [](PhotoTable &table) { table.at(0).HasPage = table.at(1).HasPage = "1"; });
+    document.setComment(1, "b's own");
+
+    const QString failure = document.savePage(1);
+
+    QVERIFY2(failure.contains("b.htm") && failure.contains("a.htm"), qPrintable(failure));
+    QCOMPARE(fileBytes(folder.filePath("a.htm")), OurPage);
+    QVERIFY(QFileInfo(folder.filePath("b.htm")).isSymLink());
+    QCOMPARE(document.record(1).Modified, "1");
+    // a's own page is written as ever.
+    document.setComment(0, "a's own");
+    QCOMPARE(document.savePage(0), QString());
+    QVERIFY(fileBytes(folder.filePath("a.htm")).contains("a's own"));
 }
 
 QTEST_MAIN(PageSaveCheckerTest)

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -18,6 +19,9 @@ private slots:
     void nothingModifiedNothingKept();
     void openPhotoCarriedOver_data();
     void openPhotoCarriedOver();
+    void linkNumbersFollowTheirPhotos();
+    void saveCountsFollowTheirPhotos_data();
+    void saveCountsFollowTheirPhotos();
 };
 
 void UnsavedEditsTest::keptOverANewListing() {
@@ -59,6 +63,73 @@ void UnsavedEditsTest::keptOverANewListing() {
     QVERIFY(document.hasUnsavedWork());
     // b.htm was changed before the new listing: its save still asks.
     QCOMPARE(document.checkSave(1).verdict, PageSaveChecker::Verdict::PageChanged);
+}
+
+// An edit carried over a listing in which its link's target moved: the link's photo number
+// is the target's number now, and the other numbers stay as they were.
+void UnsavedEditsTest::linkNumbersFollowTheirPhotos() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char *photo : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        writePhoto(folder.path(), photo, QSize(64, 48));
+    WalkDocument document;
+    loadFolder(document, folder.path());
+    QVERIFY(document.setLink(3, 5, 2)); // d -> c
+    QVERIFY(document.setLink(3, 3, 0)); // d -> a, which goes
+    QVERIFY(document.setLink(1, 7, 3)); // b -> d
+
+    const UnsavedEdits edits = UnsavedEdits::take(document);
+    QVERIFY(QFile::remove(folder.filePath("a.jpg")));
+    loadFolder(document, folder.path()); // b, c, d
+    QCOMPARE(edits.restore(document).lostEdits, QStringList());
+
+    QCOMPARE(document.record(2).PhotoFile, "d.jpg");
+    QCOMPARE(document.record(2).LinkPhoto[5], "1");
+    QCOMPARE(document.record(2).LinkPage[5], "c.htm");
+    QCOMPARE(document.record(2).LinkPhoto[3], "-1"); // a.jpg is gone
+    QCOMPARE(document.record(0).PhotoFile, "b.jpg");
+    QCOMPARE(document.record(0).LinkPhoto[7], "2");
+    QCOMPARE(document.record(0).Modified, "1");
+}
+
+// A page saved before a new listing holds the edit: undone after the listing, the photo's
+// record is one its page no longer holds, whichever index the photo has now.
+void UnsavedEditsTest::saveCountsFollowTheirPhotos_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("index"); // of b.jpg after the listing
+    QTest::newRow("to index 0") << "remove a.jpg" << 0;
+    QTest::newRow("to index 2") << "add 0.jpg" << 2;
+    QTest::newRow("stays at 1") << "" << 1;
+}
+
+void UnsavedEditsTest::saveCountsFollowTheirPhotos() {
+    QFETCH(QString, change);
+    QFETCH(int, index);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char *photo : {"a.jpg", "b.jpg"})
+        writePhoto(folder.path(), photo, QSize(64, 48));
+    WalkDocument document;
+    loadFolder(document, folder.path());
+    document.setComment(1, "saved");
+    QCOMPARE(document.savePage(1), QString());
+
+    const UnsavedEdits edits = UnsavedEdits::take(document);
+    document.keepHistory();
+    if (change == "remove a.jpg")
+        QVERIFY(QFile::remove(folder.filePath("a.jpg")));
+    else if (change == "add 0.jpg")
+        writePhoto(folder.path(), "0.jpg", QSize(64, 48));
+    loadFolder(document, folder.path());
+    QVERIFY(edits.isEmpty());
+    QVERIFY(!document.resumeHistory());
+    QCOMPARE(document.record(index).PhotoFile, "b.jpg");
+    QCOMPARE(document.record(index).Modified, "0");
+
+    document.history().undo();
+    QCOMPARE(document.record(index).PhotoComment, QString());
+    QCOMPARE(document.record(index).Modified, "1");
+    QVERIFY(document.hasUnsavedWork());
 }
 
 void UnsavedEditsTest::nothingModifiedNothingKept() {

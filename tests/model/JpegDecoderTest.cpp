@@ -5,8 +5,10 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QtEndian>
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace pelorin;
@@ -184,6 +186,14 @@ void JpegDecoderTest::unreadableFileThrowsNamingIt_data() {
     QTest::newRow("not a JPEG") << writeFile(m_dir.path(), "text.jpg", "<html>not a photo</html>");
     QTest::newRow("cut in the header") << writeFile(m_dir.path(), "cut.jpg", bytes.left(40));
     QTest::newRow("folder") << m_dir.path();
+    // Never waited on, never read without end.
+    const QString pipe = m_dir.filePath("pipe.jpg");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QTest::newRow("pipe") << pipe;
+    QVERIFY(QFile::link(pipe, m_dir.filePath("to-pipe.jpg")));
+    QTest::newRow("link to a pipe") << m_dir.filePath("to-pipe.jpg");
+    QVERIFY(QFile::link("/dev/zero", m_dir.filePath("zero.jpg")));
+    QTest::newRow("link to /dev/zero") << m_dir.filePath("zero.jpg");
 }
 
 void JpegDecoderTest::unreadableFileThrowsNamingIt() {

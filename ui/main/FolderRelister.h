@@ -30,7 +30,10 @@ struct FolderChanges;
 // program adds, removes or replaces are listed the same way by themselves: once the folder has been
 // quiet for QuietTime, and never while a modal dialog, a menu, a drag or a scan is under way or the
 // user is typing (then once it has ended), so that a file manager copying many photos causes one
-// new listing. The text box being typed into keeps its cursor over a new listing.
+// new listing. The text box being typed into keeps its cursor over a new listing. A folder
+// that cannot be listed at the moment is not listed: the status bar says so, nothing is
+// dropped, and the listing is tried again after QuietTime until it can be made; a folder
+// put in the place of the one read is not listed at all.
 class FolderRelister : public QObject {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
@@ -16,6 +17,7 @@ class BrowserPanelTest : public QObject {
 private slots:
     void viewCreatedOnFirstNavigation();
     void earlierPagesLeaveTheHistory();
+    void pageScriptReadsNoOtherFile();
 };
 
 namespace {
@@ -75,6 +77,47 @@ void BrowserPanelTest::earlierPagesLeaveTheHistory() {
 
     QCOMPARE(webView(panel)->url(), QUrl::fromLocalFile(second));
     QVERIFY(!webView(panel)->history()->canGoBack());
+}
+
+// A page of a folder someone else filled runs its script in the preview: it may read no
+// other local file, neither beside it nor elsewhere.
+void BrowserPanelTest::pageScriptReadsNoOtherFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile secret(dir.filePath("secret.txt"));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    QVERIFY(secret.write("secret-content") > 0);
+    secret.close();
+    const QString page = dir.filePath("a.htm");
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray script =
+        "<html><body><script>\n"
+        "var got = [];\n"
+        "['" +
+        QUrl::fromLocalFile(secret.fileName()).toEncoded() +
+        "', 'file:///etc/passwd']"
+        ".forEach(function (url) {\n"
+        "  try { var x = new XMLHttpRequest(); x.open('GET', url, false); x.send();\n"
+        "        got.push(x.responseText.length > 0 ? 'read' : 'empty'); }\n"
+        "  catch (e) { got.push('refused'); }\n"
+        "});\n"
+        "document.title = got.join(',');\n"
+        "</script></body></html>";
+    QVERIFY(file.write(script) == script.size());
+    file.close();
+    BrowserPanel panel;
+    panel.resize(200, 150);
+    panel.show();
+
+    panel.navigate(page);
+    QSignalSpy loaded(webView(panel), &QWebEngineView::loadFinished);
+    QVERIFY(loaded.wait(60000));
+    QCOMPARE(loaded.last().at(0).toBool(), true);
+
+    // The title comes from the page's process; it is waited for, not timed.
+    QTRY_VERIFY_WITH_TIMEOUT(webView(panel)->title().contains(','), 60000);
+    QCOMPARE(webView(panel)->title(), QStringLiteral("refused,refused"));
 }
 
 QTEST_MAIN(BrowserPanelTest)

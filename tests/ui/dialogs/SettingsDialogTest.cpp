@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
@@ -82,6 +83,8 @@ private slots:
     void tabGoesDownEachColumn();
     void tabIntoTextBoxKeepsItsText();
     void returnLinksChoiceIsRemembered();
+    void textsThatCannotGoIntoAPageAreRefused_data();
+    void textsThatCannotGoIntoAPageAreRefused();
 };
 
 void SettingsDialogTest::filledFromTable_data() {
@@ -487,6 +490,42 @@ void SettingsDialogTest::returnLinksChoiceIsRemembered() {
         MainWindow window;
         QCOMPARE(window.document().settings().AlwaysAddReturnLinks, on);
     }
+}
+
+// A text every page would carry into its markup or script is refused as typed, with the
+// dialog left open to correct it; nothing is stored and no step made.
+void SettingsDialogTest::textsThatCannotGoIntoAPageAreRefused_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("frame name with a quote") << "Edit1"
+                                             << "I1' onload='alert(1)";
+    QTest::newRow("layer carrying script") << "Edit2"
+                                           << "nav;alert(1)//";
+    QTest::newRow("comment layer with a dot") << "Edit3"
+                                              << "top.x";
+    QTest::newRow("prefix to a script") << "Edit4"
+                                        << "javascript:alert(1)//";
+}
+
+void SettingsDialogTest::textsThatCannotGoIntoAPageAreRefused() {
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    Work work;
+    const WindowSettings before = work.table.settings();
+    SettingsDialog dialog(work.document);
+    dialog.show();
+    child<QLineEdit>(&dialog, qPrintable(edit))->setText(text);
+
+    QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
+
+    QCOMPARE(work.table.settings(), before);
+    QCOMPARE(work.table.at(1).Modified, QStringLiteral("0"));
+    QCOMPARE(work.history.count(), 0);
+    QVERIFY(dialog.isVisible());
+    auto *refused = dialog.findChild<QMessageBox *>("SettingsRefused");
+    QVERIFY(refused);
+    QVERIFY2(refused->text().contains(text), qPrintable(refused->text()));
+    refused->close();
 }
 
 QTEST_MAIN(SettingsDialogTest)

@@ -2,6 +2,7 @@
 #include "FolderRelister.h"
 #include "Direction.h"
 #include "DirectionCellWidget.h"
+#include "FilePermissionsEnforced.h"
 #include "FolderBrowserWidget.h"
 #include "FolderLoader.h"
 #include "FolderWatcher.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -51,6 +53,8 @@ private slots:
     void historyDroppedWithItsPhotos();
     void relistedText_data();
     void relistedText();
+    void folderNotListedKeepsTheWork_data();
+    void folderNotListedKeepsTheWork();
 };
 
 namespace {
@@ -466,6 +470,76 @@ void FolderRelisterTest::relistedText() {
     QFETCH(QString, text);
     QCOMPARE(FolderRelister::relistedText(before, after, lostEdits, closedPhoto, historyDropped),
              text);
+}
+
+// The folder cannot be read for a moment, or another folder was made under its name: the
+// load command lists nothing, drops nothing, says why; a folder unreadable for a moment is
+// listed once it can be read, the edits and their history carried over as ever.
+void FolderRelisterTest::folderNotListedKeepsTheWork_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no rights for a moment") << "chmod"
+                                            << "не удаётся прочитать";
+    QTest::newRow("moved away for a moment") << "rename"
+                                             << "не удаётся прочитать";
+    QTest::newRow("another folder of its name") << "replace"
+                                                << "заменена другой папкой";
+}
+
+void FolderRelisterTest::folderNotListedKeepsTheWork() {
+    QFETCH(QString, how);
+    QFETCH(QString, said);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = root.filePath("walk");
+    const QString away = root.filePath("walk.old");
+    QVERIFY(QDir().mkdir(folder));
+    const auto window = openWithBEdited(folder);
+    WalkDocument &document = window->document();
+    FolderRelister &relister = *window->folderRelister();
+    FilePermissionsEnforced enforced;
+    const auto giveBack = [&] {
+        if (how == "chmod")
+            QVERIFY(QFile::setPermissions(folder,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        else if (how == "rename")
+            QVERIFY(QDir().rename(away, folder));
+    };
+    auto restored = qScopeGuard(giveBack);
+    if (how == "chmod") {
+        QVERIFY(QFile::setPermissions(folder, {}));
+    } else {
+        QVERIFY(QDir().rename(folder, away));
+        if (how == "replace") {
+            QVERIFY(QDir().mkdir(folder));
+            writePhoto(folder, "b.jpg", QSize(64, 48), RedLeft);
+        }
+    }
+
+    const QString failure = relister.relist();
+
+    QVERIFY2(failure.contains(folder) && failure.contains(said), qPrintable(failure));
+    QVERIFY2(window->statusBar()->currentMessage().contains(said),
+             qPrintable(window->statusBar()->currentMessage()));
+    QCOMPARE(photoFiles(document), (QStringList{"b.jpg", "c.jpg"}));
+    QCOMPARE(document.record(0).PhotoComment, "правка b");
+    QCOMPARE(document.record(0).Modified, "1");
+    QCOMPARE(document.history().count(), 1);
+    // Tried again by itself only while it may come back.
+    QCOMPARE(relister.isPending(), how != "replace");
+    if (how == "replace") {
+        QVERIFY(document.savePage(0).contains(said));
+        QVERIFY(!QFile::exists(QDir(folder).filePath("b.htm")));
+        return;
+    }
+
+    restored.dismiss();
+    giveBack();
+    QCOMPARE(relister.relist(), QString());
+    QCOMPARE(photoFiles(document), (QStringList{"b.jpg", "c.jpg"}));
+    QCOMPARE(document.record(0).PhotoComment, "правка b");
+    QCOMPARE(document.record(0).Modified, "1");
+    QCOMPARE(document.history().count(), 1);
 }
 
 QTEST_MAIN(FolderRelisterTest)

@@ -130,12 +130,13 @@ void FolderScanTest::restoresRecordsAndLastPageSettings() {
     QCOMPARE(broken.ShowComment, QStringLiteral("1"));
     QCOMPARE(broken.LinkOn, PhotoRecord::blank().LinkOn);
 
-    // The settings carried by pages are those of the last page read, the damaged one; the
-    // others keep their start values.
+    // The settings carried by pages are those of the last page read whole, c.htm: the
+    // damaged one gives none, though its settings lines were read; the others keep their
+    // start values.
     const WindowSettings &settings = table.settings();
-    QCOMPARE(settings.FrameName, QStringLiteral("F4"));
-    QCOMPARE(settings.NavLayerId, QStringLiteral("nav4"));
-    QCOMPARE(settings.LinkPathPrefix, QStringLiteral("../four/"));
+    QCOMPARE(settings.FrameName, QStringLiteral("F3"));
+    QCOMPARE(settings.NavLayerId, QStringLiteral("nav3"));
+    QCOMPARE(settings.LinkPathPrefix, QString());
     QCOMPARE(settings.CommentLayerId, QStringLiteral("id_Text_comment"));
     QCOMPARE(settings.BorderColorIndex, 0);
 }
