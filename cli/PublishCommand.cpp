@@ -5,7 +5,6 @@
 #include "Error.h"
 #include "PhotoTable.h"
 #include "PublishedWalkChecker.h"
-#include "RussianPlural.h"
 #include "SitePublisher.h"
 
 #include <QTextStream>
@@ -87,19 +86,7 @@ int PublishCommand::run(const QString &folder, const QString &outDir, const Opti
             << Qt::endl;
         return 2;
     }
-    err << "pelorin: "
-        << QStringLiteral("прогулка опубликована в %1: %2, новых снимков для сети %3, "
-                          "записано %4, удалено %5")
-               .arg(outDir,
-                    RussianPlural::counted(summary.published, QStringLiteral("фотография"),
-                                           QStringLiteral("фотографии"),
-                                           QStringLiteral("фотографий")),
-                    QString::number(summary.picturesMade),
-                    RussianPlural::counted(summary.written.size(), QStringLiteral("файл"),
-                                           QStringLiteral("файла"), QStringLiteral("файлов")),
-                    RussianPlural::counted(summary.removed.size(), QStringLiteral("файл"),
-                                           QStringLiteral("файла"), QStringLiteral("файлов")))
-        << Qt::endl;
+    err << "pelorin: " << SitePublisher::doneMessage(outDir, summary) << Qt::endl;
     // The site as a visitor walks it from its start page.
     const PublishedWalkChecker::Result checked =
         PublishedWalkChecker::check(summary.walk, summary.start);

@@ -9,6 +9,7 @@
 #include "PlainFileReader.h"
 #include "PublishManifest.h"
 #include "PublishedPhoto.h"
+#include "RussianPlural.h"
 #include "SiteAssets.h"
 #include "SiteFolder.h"
 #include "SiteIndexGenerator.h"
@@ -465,6 +466,20 @@ QString SitePublisher::clashMessage(const QString &outDir, const QStringList &cl
                           "Публикации в эту папку ещё не было (нет файла %3), так что записала "
                           "их не она")
         .arg(outDir, names, PublishManifest::FileName);
+}
+
+QString SitePublisher::doneMessage(const QString &outDir, const Summary &summary) {
+    const auto files = [](qsizetype count) {
+        return RussianPlural::counted(count, QStringLiteral("файл"), QStringLiteral("файла"),
+                                      QStringLiteral("файлов"));
+    };
+    return QStringLiteral("прогулка опубликована в %1: %2, новых снимков для сети %3, "
+                          "записано %4, удалено %5")
+        .arg(outDir,
+             RussianPlural::counted(summary.published, QStringLiteral("фотография"),
+                                    QStringLiteral("фотографии"), QStringLiteral("фотографий")),
+             QString::number(summary.picturesMade), files(summary.written.size()),
+             files(summary.removed.size()));
 }
 
 } // namespace pelorin

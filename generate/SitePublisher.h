@@ -67,6 +67,9 @@ public:
 
     // What a first run into outDir found there under the site's names, for the user.
     static QString clashMessage(const QString &outDir, const QStringList &clashes);
+    // What a run that published into outDir did, for the user: "прогулка опубликована в …",
+    // the counts in their Russian forms.
+    static QString doneMessage(const QString &outDir, const Summary &summary);
 };
 
 } // namespace pelorin

@@ -233,18 +233,8 @@ void PublishDialog::finishPublishing() {
         text = QStringLiteral("Публикация остановлена. Готовые снимки сохранены; следующая "
                               "публикация продолжит с места остановки.");
     } else {
-        text = QStringLiteral("Прогулка опубликована в %1: %2, новых снимков для сети %3, "
-                              "записано %4, удалено %5.")
-                   .arg(site,
-                        RussianPlural::counted(m_summary.published,
-                                               QStringLiteral("фотография"),
-                                               QStringLiteral("фотографии"),
-                                               QStringLiteral("фотографий")),
-                        QString::number(m_summary.picturesMade),
-                        RussianPlural::counted(m_summary.written.size(), QStringLiteral("файл"),
-                                               QStringLiteral("файла"), QStringLiteral("файлов")),
-                        RussianPlural::counted(m_summary.removed.size(), QStringLiteral("файл"),
-                                               QStringLiteral("файла"), QStringLiteral("файлов")));
+        text = SitePublisher::doneMessage(site, m_summary) + u'.';
+        text[0] = text[0].toUpper();
         if (!m_summary.failures.isEmpty())
             text += QStringLiteral("\nНе опубликованы:\n") + m_summary.failures.join(u'\n');
         if (!m_summary.unwritten.isEmpty())
